@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace wc {
+
+// The application object: the one database connection and the application's menu
+// commands. Exactly one exists while the program runs; App::instance() reaches it.
+class App : public QObject {
+    Q_OBJECT
+public:
+    // Makes the application object with its menu bar (start-up).
+    static App* create();
+    static App* instance();
+    // Ends the object (program end): closes the database.
+    static void destroy();
+
+    // The database connection; nullptr until eventOpen() has run.
+    Database* OrdersDB() const { return m_ordersDB.get(); }
+
+    // Opens the database file, or creates it with its tables. Returns false when the
+    // program must end (the error has been shown).
+    bool eventOpen();
+    void eventClose();
+
+    // "Database Error: " + code + two line ends + message, then a rollback if asked.
+    void DisplayDatabaseError(bool rollback);
+
+    // Registers the application's menu handlers by item name.
+    void addMenuHandlers();
+
+    // Where the database file lives, and where the settings files live.
+    static QString applicationDataFolder();
+    static QString preferencesFolder();
+    static QString databasePath();
+
+    bool autoQuit() const { return m_autoQuit; }
+
+    // Menu commands.
+    bool _AppleAboutOrders_Action();
+    bool _GotoListview_Action();
+    bool _GotoRecordView_Action();
+    bool _Preferences_Action();
+    bool _InternetMailSupport_Action();
+    bool _InternetVisitWebsite_Action();
+    bool _InternetCheckforUpdates_Action();
+    bool _HelpWorkcardHelp_Action();
+    bool _FileNewTicket_Action();
+    bool _FileEmailTicket_Action();
+    bool _FilePrintTicket_Action();
+    bool _FileDeleteTicket_Action();
+    bool _GotoNextRecord_Action();
+    bool _GotoPreviousRecord_Action();
+    bool _Untitled_Action();
+    bool _FileCustomerList_Action();
+    bool _FeaturesAddShipped_Action();
+    bool _FeaturesAddShippedDate_Action();
+    bool _GotoShippingView_Action();
+    bool _FeaturesCustomerList_Action();
+
+private:
+    App();
+    // Creates the four tables that are missing, in one transaction.
+    bool createTables();
+    void CreateDatabaseFile();
+    bool m_createFailed = false;
+
+    std::unique_ptr<Database> m_ordersDB;
+    bool m_autoQuit = false;
+};
+
+// Runs start-up to the point where the event loop can run. Returns false when the
+// program must end at once.
+bool startApplication();
+// Everything after the event loop: closes the database, releases the menus.
+void shutdownApplication();
+
+} // namespace wc

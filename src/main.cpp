@@ -1,0 +1,19 @@
+#include "app/App.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Workcard"));
+    QApplication::setApplicationVersion(QStringLiteral("1.5"));
+    // The program ends after the first-start failures before any window opens.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!wc::startApplication()) {
+        wc::shutdownApplication();
+        return 0;
+    }
+    const int rc = QApplication::exec();
+    wc::shutdownApplication();
+    return rc;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QPrinter;
+
+namespace wc {
+
+// Every message box, file dialog, system beep and print dialog of the program goes
+// through here. In headless mode (tests) nothing is shown: each call takes the next
+// queued answer (or the default) and the texts shown are recorded.
+namespace Dialogs {
+
+enum class Answer { Ok, Cancel };
+
+// Shows a plain-text message with one OK button and waits until it is closed.
+void message(const QString& text, QWidget* parent = nullptr);
+
+// Asks a question with an action and a cancel button; returns which was chosen.
+Answer question(const QString& text, const QString& informative,
+                const QString& actionText, const QString& cancelText, QWidget* parent = nullptr);
+
+// The system beep.
+void beep();
+
+// An open dialog. `filter` is a registered file type's name (see FileTypes);
+// returns the empty text when cancelled.
+QString openFile(const QString& prompt, const QString& filter, QWidget* parent = nullptr);
+// A save dialog suggesting `suggestedName`; returns the empty text when cancelled.
+QString saveFile(const QString& prompt, const QString& suggestedName, QWidget* parent = nullptr);
+
+// Page setup, then the printer dialog. Each returns false when cancelled.
+bool pageSetup(QPrinter& printer, QWidget* parent = nullptr);
+bool printDialog(QPrinter& printer, QWidget* parent = nullptr);
+
+// ----- test hooks
+void setHeadless(bool headless);
+bool headless();
+// The answer that the next question() gives (default: Ok).
+void setNextAnswer(Answer answer);
+// The file name the next open/save dialog gives; empty means cancelled.
+void setNextFileName(const QString& path);
+// The next print: false cancels the page setup (or printer dialog); a PDF path
+// sends the printout to that file.
+void setNextPageSetupAnswer(bool accept);
+void setNextPrintAnswer(bool accept);
+void setNextPrintFile(const QString& pdfPath);
+// Texts shown since the last reset, oldest first.
+QStringList shownMessages();
+int beepCount();
+// The last prompt/filter/suggested name a file dialog was given.
+QString lastFilePrompt();
+QString lastFileFilter();
+QString lastSuggestedName();
+void resetRecord();
+
+} // namespace Dialogs
+} // namespace wc

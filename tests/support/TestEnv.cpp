@@ -1,0 +1,56 @@
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace wc::test {
+
+namespace {
+QString& homeStorage()
+{
+    static QString home;
+    return home;
+}
+} // namespace
+
+void setHomeDir(const QString& dir) { homeStorage() = dir; }
+
+QString homeDir() { return homeStorage(); }
+
+std::unique_ptr<QTemporaryDir> freshDir()
+{
+    auto dir = std::make_unique<QTemporaryDir>(homeDir() + QStringLiteral("/tmp-XXXXXX"));
+    return dir;
+}
+
+QString sourcePicturesDir() { return QStringLiteral(WORKCARD_SOURCE_DIR "/resources/pictures"); }
+
+QString pdfText(const QString& pdfPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+} // namespace wc::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace wc::test {
+
+// The temporary home every test program runs in: HOME and the XDG folders point
+// inside it, so no test touches a user's real files.
+QString homeDir();
+
+// A fresh, empty folder for one test.
+std::unique_ptr<QTemporaryDir> freshDir();
+
+// The source tree's pictures folder.
+QString sourcePicturesDir();
+
+// Runs `pdftotext -layout` on a PDF and returns its text (empty on failure).
+QString pdfText(const QString& pdfPath);
+
+// Writes bytes to a file, making its folder.
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+} // namespace wc::test

@@ -1,0 +1,45 @@
+// Entry point of every test program: a private home, the offscreen platform, a fixed
+// locale and headless dialogs, then GoogleTest.
+#include "TestEnv.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileTypes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace wc::test {
+void setHomeDir(const QString& dir);
+}
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/workcard-test-XXXXXX"));
+    const QByteArray h = QFile::encodeName(home.path());
+    const QByteArray runtime = h + "/runtime";
+    QDir().mkpath(QString::fromLocal8Bit(runtime));
+    QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("HOME", h.constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
+    setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("SESSION_MANAGER");
+    wc::test::setHomeDir(home.path());
+
+    QApplication app(argc, argv);
+    wc::Dialogs::setHeadless(true);
+    wc::FileTypes::initialize();
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    return rc;
+}
