@@ -3,6 +3,7 @@
 #include "app/AboutWindow.h"
 #include "app/AppConfig.h"
 #include "app/MenuBar1.h"
+#include "app/Schema.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -23,31 +24,6 @@ App*& theApp()
     static App* app = nullptr;
     return app;
 }
-
-// The four tables, created in this order.
-struct TableDef {
-    const char* name;
-    const char* sql;
-};
-const TableDef kTables[] = {
-    {"Customers",
-     "create table Customers (FirstName varchar, LastName varchar, Address varchar, Email varchar, "
-     "Company varchar, Phone varchar, Fax varchar, City varchar, State varchar, PostalCode varchar, "
-     "prioritymenu integer, jobstatus integer, paymentstatus integer, shipmentstatus integer,"
-     "jobdescription varchar, receiveddate varchar, duedate varchar, shippeddate varchar, invoice varchar,"
-     "subtotal varchar, taxfield varchar, shippingcharges varchar, grandtotal varchar, taxrate varchar, "
-     "salestatus integer, taxshipping boolean, suppliestotal varchar,supplieslist varchar, vendorlist varchar, "
-     "servicestotal varchar, shippedvia integer, tracking varchar, shipcost2 varchar, shipcomments varchar, "
-     "itemID varchar, paidby integer,ID integer NOT NULL PRIMARY KEY)"},
-    {"Orders",
-     "create table Orders (DateOrdered date, DateShipped date, PurchaseOrder varchar, ShipMethod varchar, "
-     "Total double, SubTotal double, TotalTax double, TaxRate double, OrderNumber integer NOT NULL PRIMARY KEY, "
-     "CustomerID integer)"},
-    {"LineItems",
-     "create table LineItems (ID integer NOT NULL PRIMARY KEY, Price double, Quantity integer, "
-     "ProductName varchar, LineTotal double, PartNumber varchar, OrderNumber integer)"},
-    {"Products", "create table Products (Name varchar, Price double, Image binary, PartNumber varchar)"},
-};
 
 const QString kCreateError = QStringLiteral("Database Error") + QStringLiteral("\n\n")
     + QStringLiteral("There was an error when creating the database.");
@@ -134,27 +110,7 @@ void App::CreateDatabaseFile()
     }
 }
 
-bool App::createTables()
-{
-    Database& db = *m_ordersDB;
-    QList<const TableDef*> missing;
-    for (const TableDef& t : kTables) {
-        if (!db.hasTable(QString::fromLatin1(t.name))) {
-            if (db.error())
-                return false;
-            missing << &t;
-        }
-    }
-    if (missing.isEmpty())
-        return true;
-    if (!db.begin())
-        return false;
-    for (const TableDef* t : missing) {
-        if (!db.execute(QString::fromLatin1(t->sql)))
-            return false; // the caller reports the error and rolls back
-    }
-    return db.commit();
-}
+bool App::createTables() { return Schema::createMissingTables(*m_ordersDB); }
 
 void App::eventClose()
 {
