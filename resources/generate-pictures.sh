@@ -31,8 +31,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Options that keep dates, comments and profiles out of the written files.
-PNG_OUT=(-strip -define png:exclude-chunk=date,time,tEXt,zTXt,iTXt)
-TIFF_OUT=(-strip -compress LZW -define tiff:rows-per-strip=64)
+PNG_OUT=(-strip -define "png:exclude-chunk=date,time,tEXt,zTXt,iTXt")
+TIFF_OUT=(-strip -depth 8 -compress LZW -define tiff:rows-per-strip=64)
 
 im() { "$CONVERT" "$@"; }
 
@@ -157,16 +157,15 @@ searchbar() {
         -fill none -stroke "$glass" -strokewidth 2 \
         -draw 'circle 467,17 467,21.5' \
         -draw 'line 470.5,20.5 475,25' \
-        -alpha off "${TIFF_OUT[@]}" "TIFF:$out/$name.tiff"
+        -alpha off -type TrueColor "${TIFF_OUT[@]}" "TIFF:$out/$name.tiff"
 }
 searchbar searchbar      '#f6f8fa' '#dbe1e8' '#a3aebb' '#a3aebb' '#7d8995'
 searchbar searchbarfocus '#eef4fb' '#cfdff0' '#7f9fc4' '#5b8bc6' '#4d77a8'
 
 # clear-search icon: a grey disc with an "x", on white (white turns transparent)
-im -size 64x64 xc:white -fill '#8a939c' -draw 'circle 32,32 32,3' \
-    -stroke white -strokewidth 7 -draw 'line 21,21 43,43' -draw 'line 43,21 21,43' \
-    -filter Triangle -resize 16x16 \
-    -alpha off -colors 32 -strip "GIF:$out/joborder.gif"
+im -size 16x16 xc:white -fill '#848d96' -draw 'circle 7.5,7.5 7.5,0.8' \
+    -stroke white -strokewidth 1.5 -draw 'line 5.2,5.2 9.8,9.8' -draw 'line 9.8,5.2 5.2,9.8' \
+    -fuzz 1% -fill white -opaque white +fuzz -alpha off -strip "GIF:$out/joborder.gif"
 
 # --- toolbar icons -----------------------------------------------------------
 
@@ -179,11 +178,11 @@ masked() {
     local alpha=("$CONVERT" "$src" -alpha extract -negate -colorspace Gray)
     case $pic in
         *.jpg) "${flat[@]}" -strip -quality 95 -sampling-factor 1x1 "JPEG:$out/$pic" ;;
-        *.tiff) "${flat[@]}" "${TIFF_OUT[@]}" "TIFF:$out/$pic" ;;
+        *.tiff) "${flat[@]}" -type TrueColor "${TIFF_OUT[@]}" "TIFF:$out/$pic" ;;
     esac
     case $mask in
         *.jpg) "${alpha[@]}" -strip -quality 95 "JPEG:$out/$mask" ;;
-        *.tiff) "${alpha[@]}" "${TIFF_OUT[@]}" -depth 8 "TIFF:$out/$mask" ;;
+        *.tiff) "${alpha[@]}" -type Grayscale "${TIFF_OUT[@]}" "TIFF:$out/$mask" ;;
     esac
 }
 masked "$TANGO/actions/document-new.png"     newticket.tiff   newticketmask.jpg
@@ -192,7 +191,7 @@ masked "$TANGO/actions/edit-delete.png"      deleteicon.tiff  deleteiconmask.tif
 masked "$TANGO/actions/mail-message-new.png" EmailTicket.tiff EmailTicketmask.tiff
 
 # Customer list: the Tango address book, kept with its transparency.
-im "$TANGO/mimetypes/x-office-address-book.png" "${TIFF_OUT[@]}" "TIFF:$out/CustomerList.tiff"
+im "$TANGO/mimetypes/x-office-address-book.png" -type TrueColorAlpha "${TIFF_OUT[@]}" "TIFF:$out/CustomerList.tiff"
 
 # List view: a sheet with a header and rows, in the same style as the others.
 im -size 128x128 xc:none \
@@ -208,14 +207,13 @@ im -size 128x128 xc:none \
     -draw 'rectangle 36,44 100,50' -draw 'rectangle 36,60 92,66' \
     -draw 'rectangle 36,76 104,82' -draw 'rectangle 36,92 86,98' \
     -filter Triangle -resize 32x32 \
-    "${TIFF_OUT[@]}" "TIFF:$out/Listview.tiff"
+    -type TrueColorAlpha "${TIFF_OUT[@]}" "TIFF:$out/Listview.tiff"
 
 # --- About window backdrop ---------------------------------------------------
 
 # 713 x 340. "Workcard" stands right of a card drawing; the version and notice
 # lines are drawn by the window over x 334..601, y 258..311, which stays plain.
 im -size 713x340 'gradient:#ffffff-#e6ecf2' \
-    -fill '#dfe6ee' -stroke none -draw 'rectangle 0,0 712,5' \
     \( -size 170x210 xc:none \
        -fill '#00000026' -draw 'roundrectangle 8,10 167,207 12,12' \
        -fill '#ffffff' -stroke '#9aa6b3' -strokewidth 2 -draw 'roundrectangle 2,2 160,200 12,12' \
