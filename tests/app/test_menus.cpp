@@ -1,0 +1,216 @@
+#include "AppFixture.h"
+
+#include "app/AboutWindow.h"
+#include "app/AppConfig.h"
+#include "app/MenuBar1.h"
+#include "platform/Desktop.h"
+#include "platform/MenuHandlers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace wc;
+using wc::test::AppFixture;
+
+namespace {
+
+struct ItemCase {
+    const char* menu;
+    const char* name;
+    const char* text;
+    const char* shortcut;
+};
+
+const ItemCase kItems[] = {
+    {"FileMenu", "FileNewTicket", "New Ticket", "Ctrl+N"},
+    {"FileMenu", "FileDeleteTicket", "Delete Ticket", "Ctrl+D"},
+    {"FileMenu", "FileCustomerList", "Customer List", "Ctrl+L"},
+    {"FileMenu", "FileImportCustomers", "Import Workcards...", ""},
+    {"FileMenu", "FileExportCustomers", "Export Workcards...", ""},
+    {"FileMenu", "FilePrintCustomerLabels", "Print Customer Labels...", ""},
+    {"FileMenu", "FileExportDatabaseasText", "Export Database as Text", ""},
+    {"FileMenu", "FileEmailTicket", "Email Ticket...", "Ctrl+E"},
+    {"FileMenu", "FilePrintTicket", "Print Ticket...", "Ctrl+P"},
+    {"FileMenu", "Preferences", "Preferences...", ""},
+    {"FileMenu", "FileQuit", "Quit", "Ctrl+Q"},
+    {"EditMenu", "EditUndo", "Undo", "Ctrl+Z"},
+    {"EditMenu", "EditCut", "Cut", "Ctrl+X"},
+    {"EditMenu", "EditCopy", "Copy", "Ctrl+C"},
+    {"EditMenu", "EditPaste", "Paste", "Ctrl+V"},
+    {"EditMenu", "EditClear", "Clear", ""},
+    {"EditMenu", "EditSelectAll", "Select All", "Ctrl+A"},
+    {"GotoMenu", "GotoListview", "Order List", "Ctrl+1"},
+    {"GotoMenu", "GotoRecordView", "Record View", "Ctrl+2"},
+    {"GotoMenu", "GotoShippingView", "Shipping View", "Ctrl+3"},
+    {"GotoMenu", "GotoNextRecord", "Next Record", "Ctrl+]"},
+    {"GotoMenu", "GotoPreviousRecord", "Previous Record", "Ctrl+["},
+    {"InternetMenu", "InternetCheckforUpdates", "Check for Program Updates", ""},
+    {"FeaturesMenu", "FeaturesAddShipped", "Add Received Date", "Ctrl+R"},
+    {"FeaturesMenu", "FeaturesAddShippedDate", "Add Shipped Date", "Ctrl+T"},
+    // Two actions with one shortcut would both stop working: only File's carries it.
+    {"FeaturesMenu", "FeaturesCustomerList", "Customer List", ""},
+    {"HelpMenu", "AppleAboutOrders", "About Workcard", ""},
+    {"HelpMenu", "HelpWorkcardHelp", "Workcard Help", ""},
+};
+
+TEST(MenuBar, EveryItemHasItsNameTextAndShortcut)
+{
+    MenuBar1* bar = MenuBar1::instance();
+    for (const ItemCase& c : kItems) {
+        SCOPED_TRACE(c.name);
+        QAction* a = bar->item(QString::fromLatin1(c.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut)));
+        QMenu* menu = bar->menu(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->actions().contains(a));
+        if (!a->shortcut().isEmpty())
+            EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
+    }
+}
+
+TEST(MenuBar, MenusStandInOrderWithTheirTitles)
+{
+    QStringList titles;
+    QStringList names;
+    for (QMenu* m : MenuBar1::instance()->menus()) {
+        titles << m->title();
+        names << m->objectName();
+    }
+    EXPECT_EQ(names, (QStringList{"FileMenu", "EditMenu", "GotoMenu", "InternetMenu", "FeaturesMenu", "HelpMenu"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "Go to", "Internet", "Features", "Help"}));
+}
+
+TEST(MenuBar, InternetItemsNameTheMakersAddresses)
+{
+    MenuBar1* bar = MenuBar1::instance();
+    EXPECT_EQ(bar->item(QStringLiteral("InternetVisitWebsite"))->text(), QStringLiteral("Visit ") + AppConfig::websiteDomain());
+    EXPECT_EQ(bar->item(QStringLiteral("InternetMailSupport"))->text(), QStringLiteral("Mail ") + AppConfig::supportEmail());
+}
+
+TEST(MenuBar, NoTwoItemsShareAShortcut)
+{
+    QStringList seen;
+    for (const QString& name : MenuBar1::instance()->itemNames()) {
+        const QKeySequence k = MenuBar1::instance()->item(name)->shortcut();
+        if (k.isEmpty())
+            continue;
+        EXPECT_FALSE(seen.contains(k.toString())) << name.toStdString();
+        seen << k.toString();
+    }
+}
+
+TEST_F(AppFixture, ApplicationHandlersAreRegisteredByItemName)
+{
+    App::create()->addMenuHandlers();
+    const char* names[] = {"AppleAboutOrders", "GotoListview", "GotoRecordView", "Preferences",
+                           "InternetMailSupport", "InternetVisitWebsite", "InternetCheckforUpdates",
+                           "HelpWorkcardHelp", "FileNewTicket", "FileEmailTicket", "FilePrintTicket",
+                           "FileDeleteTicket", "GotoNextRecord", "GotoPreviousRecord", "Untitled",
+                           "FileCustomerList", "FeaturesAddShipped", "FeaturesAddShippedDate",
+                           "GotoShippingView", "FeaturesCustomerList"};
+    for (const char* n : names)
+        EXPECT_TRUE(MenuHandlers::hasAppHandler(QString::fromLatin1(n))) << n;
+    EXPECT_FALSE(MenuHandlers::hasAppHandler(QStringLiteral("EditCopy")));
+}
+
+TEST_F(AppFixture, HelpCommandShowsItsMessageEveryTime)
+{
+    App::create()->addMenuHandlers();
+    MenuHandlers::dispatch(QStringLiteral("HelpWorkcardHelp"), nullptr);
+    MenuBar1::instance()->item(QStringLiteral("HelpWorkcardHelp"))->trigger();
+    EXPECT_EQ(Dialogs::shownMessages(),
+              (QStringList{"Consult the Workcard manual for help", "Consult the Workcard manual for help"}));
+}
+
+TEST_F(AppFixture, InternetCommandsOpenTheMakersAddresses)
+{
+    App::create()->addMenuHandlers();
+    MenuBar1::instance()->item(QStringLiteral("InternetVisitWebsite"))->trigger();
+    EXPECT_EQ(Desktop::lastOpenedUrl(), QUrl(AppConfig::websiteUrl()));
+    MenuBar1::instance()->item(QStringLiteral("InternetMailSupport"))->trigger();
+    EXPECT_EQ(Desktop::lastOpenedUrl(), QUrl(QStringLiteral("mailto:") + AppConfig::supportEmail()));
+}
+
+TEST_F(AppFixture, FrontWindowHandlerWinsOverTheApplications)
+{
+    App::create()->addMenuHandlers();
+    QWidget front;
+    int windowCalls = 0;
+    MenuHandlers::addWindowHandler(&front, QStringLiteral("HelpWorkcardHelp"), [&] {
+        ++windowCalls;
+        return true;
+    });
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("HelpWorkcardHelp"), &front));
+    EXPECT_EQ(windowCalls, 1);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    // Another window in front: the application's handler answers.
+    QWidget other;
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("HelpWorkcardHelp"), &other));
+    EXPECT_EQ(windowCalls, 1);
+    EXPECT_EQ(Dialogs::shownMessages().size(), 1);
+    EXPECT_FALSE(MenuHandlers::dispatch(QStringLiteral("NoSuchItem"), &front));
+}
+
+TEST(EditMenu, ItemsActOnTheFocusedTextField)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    field->setText(QStringLiteral("hello"));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    MenuBar1::instance()->item(QStringLiteral("EditSelectAll"))->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("hello"));
+    MenuBar1::instance()->item(QStringLiteral("EditCut"))->trigger();
+    EXPECT_EQ(field->text(), QString());
+    MenuBar1::instance()->item(QStringLiteral("EditPaste"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("hello"));
+    MenuBar1::instance()->item(QStringLiteral("EditUndo"))->trigger();
+    EXPECT_EQ(field->text(), QString());
+}
+
+TEST_F(AppFixture, AboutOpensOnceAndAfreshAfterClosing)
+{
+    App::create()->addMenuHandlers();
+    MenuHandlers::dispatch(QStringLiteral("AppleAboutOrders"), nullptr);
+    AboutWindow* first = AboutWindow::existing();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    MenuHandlers::dispatch(QStringLiteral("AppleAboutOrders"), nullptr);
+    EXPECT_EQ(AboutWindow::existing(), first);
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += qobject_cast<AboutWindow*>(w) != nullptr && w->isVisible();
+    EXPECT_EQ(count, 1);
+
+    EXPECT_EQ(first->size(), QSize(713, 340));
+    EXPECT_EQ(first->windowTitle(), QString());
+    EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("StatAppCopyright1"))->text(), QStringLiteral("Version 1.5"));
+    EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("StatAppCopyright"))->text(),
+              QStringLiteral("\u00A9 2009 Workcard Software"));
+
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(AboutWindow::existing(), nullptr);
+    MenuHandlers::dispatch(QStringLiteral("AppleAboutOrders"), nullptr);
+    ASSERT_NE(AboutWindow::existing(), nullptr);
+    EXPECT_TRUE(AboutWindow::existing()->isVisible());
+    AboutWindow::existing()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(AboutWindow, YearPlaceholderIsReplacedEverywhere)
+{
+    EXPECT_EQ(AboutWindow::withYear(QStringLiteral("%1 and %1"), 2026), QStringLiteral("2026 and 2026"));
+    EXPECT_EQ(AboutWindow::withYear(QStringLiteral("\u00A9 2009"), 2026), QStringLiteral("\u00A9 2009"));
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "AppFixture.h"
+#include "TestEnv.h"
+
+#include "app/App.h"
+#include "app/Schema.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace wc;
+using wc::test::AppFixture;
+
+namespace {
+
+const QString kCreateError = QStringLiteral("Database Error\n\nThere was an error when creating the database.");
+
+QStringList tablesIn(Database& db)
+{
+    QStringList names;
+    RecordSet rs = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+    for (; !rs.isEOF(); rs.moveNext())
+        names << rs.idxField(1).stringValue();
+    return names;
+}
+
+TEST_F(AppFixture, DatabaseLivesInTheDataFolder)
+{
+    EXPECT_EQ(App::databasePath(), test::homeDir() + QStringLiteral("/.local/share/Workcard/WorkcardDB.rsd"));
+    EXPECT_EQ(App::preferencesFolder(), test::homeDir() + QStringLiteral("/.config/Workcard"));
+}
+
+TEST_F(AppFixture, FirstStartCreatesTheFileWithExactlyTheFourTables)
+{
+    ASSERT_TRUE(openApp());
+    EXPECT_TRUE(QFileInfo::exists(App::databasePath()));
+    EXPECT_EQ(tablesIn(db()), (QStringList{"Customers", "LineItems", "Orders", "Products"}));
+    RecordSet rs = db().select(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Customers'"));
+    // SQLite keeps the statement as sent, with its first two words in capitals.
+    EXPECT_EQ(rs.idxField(1).stringValue().mid(12), Schema::createStatement(QStringLiteral("Customers")).mid(12));
+    rs = db().select(QStringLiteral("SELECT count(*) FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), 0);
+    EXPECT_TRUE(App::instance()->autoQuit());
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+TEST_F(AppFixture, SecondStartOpensTheFileUnchanged)
+{
+    ASSERT_TRUE(openApp());
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('Acme')")));
+    App::destroy();
+    const QByteArray before = test::readFile(App::databasePath());
+    ASSERT_TRUE(openApp());
+    RecordSet rs = db().select(QStringLiteral("SELECT Company FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).stringValue(), QStringLiteral("Acme"));
+    rs.close();
+    App::destroy();
+    EXPECT_EQ(test::readFile(App::databasePath()), before);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+TEST_F(AppFixture, AFileThatIsNotADatabaseEndsTheProgramAndStaysUntouched)
+{
+    const QByteArray bytes = QByteArray("Not a database at all.\n").repeated(100);
+    ASSERT_TRUE(test::writeFile(App::databasePath(), bytes));
+    EXPECT_FALSE(openApp());
+    ASSERT_EQ(Dialogs::shownMessages().size(), 1);
+    EXPECT_EQ(Dialogs::shownMessages().first(), QStringLiteral("Database Error: 26\n\nfile is not a database"));
+    EXPECT_FALSE(App::instance()->autoQuit());
+    App::destroy();
+    EXPECT_EQ(test::readFile(App::databasePath()), bytes);
+}
+
+TEST_F(AppFixture, AFolderThatCannotBeMadeGivesTheCreationError)
+{
+    auto dir = test::freshDir();
+    const QString blocker = dir->filePath(QStringLiteral("plainfile"));
+    ASSERT_TRUE(test::writeFile(blocker, "x"));
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker + QStringLiteral("/share")));
+    const bool opened = openApp();
+    qputenv("XDG_DATA_HOME", saved);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{kCreateError});
+    EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
+
+TEST_F(AppFixture, AFileMissingSomeTablesGetsOnlyThose)
+{
+    {
+        Database raw;
+        raw.setDatabaseFile(App::databasePath());
+        ASSERT_TRUE(raw.createDatabaseFile());
+        ASSERT_TRUE(raw.execute(Schema::createStatement(QStringLiteral("Customers"))));
+        ASSERT_TRUE(raw.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('Kept')")));
+    }
+    ASSERT_TRUE(openApp());
+    EXPECT_EQ(tablesIn(db()), (QStringList{"Customers", "LineItems", "Orders", "Products"}));
+    RecordSet rs = db().select(QStringLiteral("SELECT Company FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).stringValue(), QStringLiteral("Kept"));
+}
+
+TEST_F(AppFixture, AnEmptyFileGetsTheFourTables)
+{
+    ASSERT_TRUE(test::writeFile(App::databasePath(), QByteArray()));
+    ASSERT_TRUE(openApp());
+    EXPECT_EQ(tablesIn(db()), (QStringList{"Customers", "LineItems", "Orders", "Products"}));
+}
+
+TEST_F(AppFixture, FailingToAddMissingTablesRollsBackAndEnds)
+{
+    {
+        Database raw;
+        raw.setDatabaseFile(App::databasePath());
+        ASSERT_TRUE(raw.createDatabaseFile());
+        ASSERT_TRUE(raw.execute(Schema::createStatement(QStringLiteral("Customers"))));
+        // An index that takes the name of a missing table makes creating it fail.
+        ASSERT_TRUE(raw.execute(QStringLiteral("CREATE INDEX Products ON Customers(Company)")));
+    }
+    const QByteArray before = test::readFile(App::databasePath());
+    EXPECT_FALSE(openApp());
+    ASSERT_EQ(Dialogs::shownMessages().size(), 1);
+    EXPECT_TRUE(Dialogs::shownMessages().first().startsWith(QStringLiteral("Database Error: 1\n\n")));
+    App::destroy();
+    Database check;
+    check.setDatabaseFile(App::databasePath());
+    ASSERT_TRUE(check.connect());
+    EXPECT_EQ(tablesIn(check), QStringList{"Customers"});
+    check.close();
+    EXPECT_EQ(test::readFile(App::databasePath()), before);
+}
+
+TEST_F(AppFixture, DeletingTheFileBetweenStartsGivesAnEmptyDatabase)
+{
+    ASSERT_TRUE(openApp());
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('Gone')")));
+    App::destroy();
+    QFile::remove(App::databasePath());
+    ASSERT_TRUE(openApp());
+    RecordSet rs = db().select(QStringLiteral("SELECT count(*) FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), 0);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+TEST_F(AppFixture, DatabaseErrorReportShowsCodeAndMessage)
+{
+    ASSERT_TRUE(openApp());
+    EXPECT_FALSE(db().execute(QStringLiteral("SELECT * FROM Missing")));
+    App::instance()->DisplayDatabaseError(false);
+    EXPECT_EQ(Dialogs::shownMessages().last(), QStringLiteral("Database Error: 1\n\nno such table: Missing"));
+}
+
+TEST_F(AppFixture, DatabaseErrorReportRollsBackOnlyWhenAsked)
+{
+    ASSERT_TRUE(openApp());
+    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('a')")));
+    App::instance()->DisplayDatabaseError(false);
+    EXPECT_TRUE(db().inTransaction());
+    EXPECT_EQ(Dialogs::shownMessages().last(), QStringLiteral("Database Error: 0\n\n"));
+    App::instance()->DisplayDatabaseError(true);
+    EXPECT_FALSE(db().inTransaction());
+    RecordSet rs = db().select(QStringLiteral("SELECT count(*) FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), 0);
+    // With no transaction open the rollback is harmless.
+    App::instance()->DisplayDatabaseError(true);
+}
+
+} // namespace
