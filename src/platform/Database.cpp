@@ -161,6 +161,14 @@ Field RecordSet::idxField(int index) const
     }
 }
 
+QByteArrayView RecordSet::utf8Text(int index) const
+{
+    if (!m_stmt || m_eof || index < 1 || index > fieldCount())
+        return QByteArrayView();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index - 1));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, index - 1)) : QByteArrayView();
+}
+
 Field RecordSet::field(const QString& name) const
 {
     if (!m_stmt)
@@ -356,6 +364,102 @@ RecordSet Database::select(const QString& sql, const QVariantList& params)
     if (!stmt)
         return RecordSet();
     return RecordSet(this, stmt);
+}
+
+Statement Database::prepareStatement(const QString& sql)
+{
+    clearError();
+    if (!m_db) {
+        setError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        return Statement();
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(rc);
+        sqlite3_finalize(stmt);
+        return Statement();
+    }
+    return Statement(this, stmt);
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Statement&& o) noexcept : m_db(o.m_db), m_stmt(o.m_stmt)
+{
+    o.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept
+{
+    if (this != &o) {
+        close();
+        m_db = o.m_db;
+        m_stmt = o.m_stmt;
+        o.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { close(); }
+
+void Statement::close()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+bool Statement::checkBind(int rc)
+{
+    if (rc == SQLITE_OK)
+        return true;
+    if (m_db)
+        m_db->setError(rc);
+    return false;
+}
+
+bool Statement::bindText(int index, QByteArrayView utf8)
+{
+    if (!m_stmt)
+        return false;
+    // A null view would bind NULL: empty text stays text.
+    const char* data = utf8.data() ? utf8.data() : "";
+    return checkBind(sqlite3_bind_text64(m_stmt, index, data, sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8));
+}
+
+bool Statement::bindInteger(int index, qint64 value)
+{
+    return m_stmt && checkBind(sqlite3_bind_int64(m_stmt, index, value));
+}
+
+bool Statement::bindNull(int index)
+{
+    return m_stmt && checkBind(sqlite3_bind_null(m_stmt, index));
+}
+
+bool Statement::execute()
+{
+    if (!m_stmt) {
+        if (m_db)
+            m_db->setError(SQLITE_MISUSE, QStringLiteral("the statement is not prepared"));
+        return false;
+    }
+    if (m_db)
+        m_db->clearError();
+    int rc;
+    do {
+        rc = sqlite3_step(m_stmt);
+    } while (rc == SQLITE_ROW);
+    // The step's error, with its message, before reset() may replace it.
+    if (rc != SQLITE_DONE && m_db)
+        m_db->setError(rc);
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    return rc == SQLITE_DONE;
 }
 
 qint64 Database::lastInsertId() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -13,6 +14,7 @@ struct sqlite3_stmt;
 namespace wc {
 
 class Database;
+class Statement;
 
 // One value of the current row of a record set. A column without a value reads as
 // the empty text, 0 or false.
@@ -47,6 +49,9 @@ public:
     bool moveNext();
     Field field(const QString& name) const;
     Field idxField(int index) const;   // 1 is the first column
+    // A column's value as UTF-8 text, straight from the row (numbers as their decimal
+    // text, no value as empty text), valid until the set moves on. For bulk reads.
+    QByteArrayView utf8Text(int index) const;
     int fieldCount() const;
     QStringList fieldNames() const;
     bool error() const { return m_errorCode != 0; }
@@ -61,6 +66,36 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     bool m_eof = true;
     int m_errorCode = 0;
+};
+
+// One statement prepared once and run many times, each time with fresh bound values
+// (bulk inserts). Values are bound by 1-based position; text is UTF-8 and copied.
+// A failure of any step lands on the database, as for Database::execute().
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+    bool bindText(int index, QByteArrayView utf8);
+    bool bindInteger(int index, qint64 value);
+    bool bindNull(int index);
+    // Runs the statement to its end with the values bound, then readies it for the
+    // next run with every value cleared. Returns false on an error.
+    bool execute();
+    void close();
+
+private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    bool checkBind(int rc);
+
+    Database* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
 };
 
 // One connection to one SQLite file. SQL is passed as text with '?' placeholders;
@@ -85,6 +120,8 @@ public:
 
     bool execute(const QString& sql, const QVariantList& params = {});
     RecordSet select(const QString& sql, const QVariantList& params = {});
+    // Prepares `sql` for repeated runs; an invalid Statement on an error.
+    Statement prepareStatement(const QString& sql);
     qint64 lastInsertId() const;
     int changes() const;
 
@@ -104,6 +141,7 @@ public:
 
 private:
     friend class RecordSet;
+    friend class Statement;
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
     void setError(int code);
     void setError(int code, const QString& message);

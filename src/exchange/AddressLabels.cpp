@@ -1,0 +1,76 @@
+#include "exchange/AddressLabels.h"
+
+#include "platform/Database.h"
+#include "platform/PageGraphics.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wc {
+
+QString AddressLabels::selectSql()
+{
+    return QStringLiteral("SELECT Company, FirstName, LastName, Address, City, State, PostalCode FROM Customers");
+}
+
+QString AddressLabels::labelText(const Address& a)
+{
+    const QString text = a.company + QLatin1Char('\n') + a.firstName + QLatin1Char(' ') + a.lastName
+        + QLatin1Char('\n') + a.address + QLatin1Char('\n') + a.city + QStringLiteral(", ") + a.state
+        + QLatin1Char(' ') + a.postalCode;
+    return text.toUpper();
+}
+
+void AddressLabels::draw(PageGraphics& g, const std::function<bool(Address&)>& next)
+{
+    g.setTextFont(QStringLiteral("Arial"));
+    g.setTextSize(9);
+    const double columnWidth = std::floor(g.width() / 3.0);
+    const double labelHeight = 4 * g.textHeight();
+
+    double y = 0;
+    Address address;
+    bool more = next(address);
+    while (more) {
+        QStringList row;
+        int lines = 4;
+        while (more && row.size() < LabelsPerRow) {
+            row << labelText(address);
+            lines = std::max<int>(lines, int(PageGraphics::splitLines(row.back()).size()));
+            more = next(address);
+        }
+        // A row that would run past the bottom goes to the next page, unless it
+        // already starts a page (then no page would hold it whole).
+        if (y > 0 && y + lines * g.textHeight() > g.height()) {
+            g.nextPage();
+            y = 0;
+        }
+        for (int column = 0; column < row.size(); ++column)
+            g.drawString(row.at(column), column * columnWidth, y + g.textAscent(), 0);
+        if (!more)
+            break;
+        y += labelHeight + g.textHeight();
+    }
+}
+
+bool AddressLabels::draw(PageGraphics& g, RecordSet& rows)
+{
+    draw(g, [&rows](Address& a) {
+        if (rows.isEOF())
+            return false;
+        a.company = rows.idxField(1).stringValue();
+        a.firstName = rows.idxField(2).stringValue();
+        a.lastName = rows.idxField(3).stringValue();
+        a.address = rows.idxField(4).stringValue();
+        a.city = rows.idxField(5).stringValue();
+        a.state = rows.idxField(6).stringValue();
+        a.postalCode = rows.idxField(7).stringValue();
+        rows.moveNext();
+        return true;
+    });
+    return !rows.error();
+}
+
+} // namespace wc

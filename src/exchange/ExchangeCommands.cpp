@@ -1,0 +1,111 @@
+#include "exchange/ExchangeCommands.h"
+
+#include "app/App.h"
+#include "exchange/AddressLabels.h"
+#include "exchange/ExchangeTransfer.h"
+#include "platform/Dialogs.h"
+#include "platform/PageGraphics.h"
+
+#include <QPrinter>
+
+namespace wc::ExchangeCommands {
+
+namespace {
+
+const QString kLineEnds = QStringLiteral("\n\n");
+
+Database* ordersDB()
+{
+    App* app = App::instance();
+    return app ? app->OrdersDB() : nullptr;
+}
+
+void fileError(const QString& title, const QString& text)
+{
+    Dialogs::beep();
+    Dialogs::message(title + kLineEnds + text);
+}
+
+} // namespace
+
+bool importCustomers(std::function<void()> refreshList)
+{
+    const QString path = Dialogs::openFile(QStringLiteral("Select a Job Order file to import"), QStringLiteral("text"));
+    if (path.isEmpty())
+        return true;
+    Database* db = ordersDB();
+    if (!db)
+        return true;
+
+    const QString title = QStringLiteral("Import Error");
+    switch (ExchangeTransfer::importTickets(*db, path)) {
+    case ExchangeTransfer::Result::Ok:
+        if (refreshList)
+            refreshList();
+        break;
+    case ExchangeTransfer::Result::OpenError:
+        fileError(title, QStringLiteral("There was an error when opening the customers file."));
+        break;
+    case ExchangeTransfer::Result::IoError:
+        fileError(title, QStringLiteral("There was an error when reading the customers file."));
+        break;
+    case ExchangeTransfer::Result::DbError:
+        // The import has rolled back already; the report's own rollback finds nothing left.
+        App::instance()->DisplayDatabaseError(true);
+        break;
+    }
+    return true;
+}
+
+bool exportCustomers()
+{
+    const QString path = Dialogs::saveFile(QStringLiteral("Export Job Orders to"),
+                                           QStringLiteral("Workcard_Customer_Database.txt"));
+    if (path.isEmpty())
+        return true;
+    Database* db = ordersDB();
+    if (!db)
+        return true;
+
+    const QString title = QStringLiteral("Export Error");
+    switch (ExchangeTransfer::exportTickets(*db, path)) {
+    case ExchangeTransfer::Result::Ok:
+        break;
+    case ExchangeTransfer::Result::OpenError:
+        fileError(title, QStringLiteral("Could not create the customers file."));
+        break;
+    case ExchangeTransfer::Result::IoError:
+        fileError(title, QStringLiteral("Could not write the customers file."));
+        break;
+    case ExchangeTransfer::Result::DbError:
+        App::instance()->DisplayDatabaseError(false);
+        break;
+    }
+    return true;
+}
+
+bool printCustomerLabels()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Dialogs::printDialog(printer))
+        return true;
+    Database* db = ordersDB();
+    if (!db)
+        return true;
+
+    RecordSet rows = db->select(AddressLabels::selectSql());
+    if (db->error()) {
+        App::instance()->DisplayDatabaseError(false);
+        return true;
+    }
+    PrinterPageGraphics page(printer);
+    if (!page.begin())
+        return true; // no print job could be started: nothing to print on
+    const bool complete = AddressLabels::draw(page, rows);
+    page.end();
+    if (!complete)
+        App::instance()->DisplayDatabaseError(false);
+    return true;
+}
+
+} // namespace wc::ExchangeCommands

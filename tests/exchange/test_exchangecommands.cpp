@@ -1,0 +1,259 @@
+// The File menu's exchange commands with a running application object: dialogs,
+// messages, the database report and the printed labels.
+#include "exchange/ExchangeCommands.h"
+#include "exchange/ExchangeTransfer.h"
+
+#include "app/App.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/FileTypes.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace wc;
+
+namespace {
+
+class ExchangeCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(App::databasePath());
+        Dialogs::resetRecord();
+        App::create();
+        ASSERT_TRUE(App::instance()->eventOpen());
+        m_dir = test::freshDir();
+    }
+    void TearDown() override
+    {
+        ExchangeTransfer::failNextReadAfter(-1);
+        ExchangeTransfer::failNextWriteAfter(-1);
+        App::destroy();
+        QFile::remove(App::databasePath());
+        Dialogs::resetRecord();
+    }
+
+    Database& db() { return *App::instance()->OrdersDB(); }
+    QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
+
+    void addTickets(int n)
+    {
+        ASSERT_TRUE(db().begin());
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(db().execute(
+                QStringLiteral("INSERT INTO Customers (Company, FirstName, LastName, Address, City, State, "
+                               "PostalCode, prioritymenu, jobstatus, paymentstatus, shipmentstatus, paidby, "
+                               "shippedvia) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 1, 1, 1, 1, 1)"),
+                {QStringLiteral("Company %1").arg(i), QStringLiteral("First%1").arg(i),
+                 QStringLiteral("Last%1").arg(i), QStringLiteral("%1 Main Street").arg(i),
+                 QStringLiteral("City%1").arg(i), QStringLiteral("ST"), QStringLiteral("%1").arg(10000 + i)}));
+        }
+        ASSERT_TRUE(db().commit());
+    }
+
+    qint64 count()
+    {
+        RecordSet rs = db().select(QStringLiteral("SELECT count(*) FROM Customers"));
+        return rs.idxField(1).integerValue();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- export
+
+TEST_F(ExchangeCommandsTest, ExportCancelledDoesNothing)
+{
+    Dialogs::setNextFileName(QString());
+    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_EQ(Dialogs::lastFilePrompt(), QStringLiteral("Export Job Orders to"));
+    EXPECT_EQ(Dialogs::lastSuggestedName(), QStringLiteral("Workcard_Customer_Database.txt"));
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    EXPECT_EQ(Dialogs::beepCount(), 0);
+}
+
+TEST_F(ExchangeCommandsTest, ExportWritesTheFileQuietly)
+{
+    addTickets(3);
+    const QString out = path(QStringLiteral("Workcard_Customer_Database.txt"));
+    Dialogs::setNextFileName(out);
+    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    const QByteArray text = test::readFile(out);
+    EXPECT_EQ(text.count('\n'), 3);
+    EXPECT_TRUE(text.startsWith("Company 0|,|First0|,|Last0|,|No Data|,|"));
+    EXPECT_TRUE(text.contains("|,|Rush|,|Finished|,|Unbilled|,|PayPal|,|Pickup|,|Shipped\n"));
+}
+
+TEST_F(ExchangeCommandsTest, ExportToAPlaceThatCannotBeCreated)
+{
+    const QString blocker = path(QStringLiteral("file"));
+    ASSERT_TRUE(test::writeFile(blocker, "x"));
+    Dialogs::setNextFileName(blocker + QStringLiteral("/out.txt"));
+    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_EQ(Dialogs::beepCount(), 1);
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Export Error\n\nCould not create the customers file.")});
+}
+
+TEST_F(ExchangeCommandsTest, ExportWriteFailureKeepsTheOldFile)
+{
+    addTickets(2);
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_TRUE(test::writeFile(out, "earlier export\n"));
+    ExchangeTransfer::failNextWriteAfter(0);
+    Dialogs::setNextFileName(out);
+    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_EQ(Dialogs::beepCount(), 1);
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Export Error\n\nCould not write the customers file.")});
+    EXPECT_EQ(test::readFile(out), QByteArray("earlier export\n"));
+}
+
+TEST_F(ExchangeCommandsTest, ExportDatabaseErrorKeepsTheOldFile)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_TRUE(test::writeFile(out, "earlier export\n"));
+    ASSERT_TRUE(db().execute(QStringLiteral("ALTER TABLE Customers RENAME TO Gone")));
+    Dialogs::setNextFileName(out);
+    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_EQ(Dialogs::beepCount(), 0);
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: Customers")});
+    EXPECT_EQ(test::readFile(out), QByteArray("earlier export\n"));
+}
+
+// ---------------------------------------------------------------- import
+
+TEST_F(ExchangeCommandsTest, ImportCancelledDoesNothing)
+{
+    int refreshed = 0;
+    Dialogs::setNextFileName(QString());
+    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_EQ(Dialogs::lastFilePrompt(), QStringLiteral("Select a Job Order file to import"));
+    EXPECT_EQ(Dialogs::lastFileFilter(), QStringLiteral("text"));
+    // The "text" type has no extension: the dialog offers every file.
+    EXPECT_EQ(FileTypes::dialogFilter(QStringLiteral("text")), QStringLiteral("text (*)"));
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+TEST_F(ExchangeCommandsTest, ImportAddsTicketsAndRefreshesTheList)
+{
+    addTickets(1);
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "A|,|x\r\nB\r\n\r\n"));
+    int refreshed = 0;
+    Dialogs::setNextFileName(in);
+    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(count(), 3);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+
+    // An empty file still ends in a refresh.
+    ASSERT_TRUE(test::writeFile(in, ""));
+    Dialogs::setNextFileName(in);
+    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(ExchangeCommandsTest, ImportOfAFileThatCannotBeOpened)
+{
+    int refreshed = 0;
+    Dialogs::setNextFileName(path(QStringLiteral("missing.txt")));
+    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_EQ(Dialogs::beepCount(), 1);
+    EXPECT_EQ(Dialogs::shownMessages(),
+              QStringList{QStringLiteral("Import Error\n\nThere was an error when opening the customers file.")});
+    EXPECT_EQ(refreshed, 0);
+}
+
+TEST_F(ExchangeCommandsTest, ImportReadFailureKeepsNothing)
+{
+    addTickets(2);
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "one\ntwo\nthree\nfour\n"));
+    ExchangeTransfer::failNextReadAfter(10);
+    int refreshed = 0;
+    Dialogs::setNextFileName(in);
+    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_EQ(Dialogs::beepCount(), 1);
+    EXPECT_EQ(Dialogs::shownMessages(),
+              QStringList{QStringLiteral("Import Error\n\nThere was an error when reading the customers file.")});
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(ExchangeCommandsTest, ImportFailingInsertRollsBackAndReports)
+{
+    addTickets(2);
+    ASSERT_TRUE(db().execute(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON Customers WHEN NEW.Company='boom' "
+                                            "BEGIN SELECT RAISE(ABORT,'boom'); END")));
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "one\ntwo\nthree\nfour\nboom\nsix\n"));
+    int refreshed = 0;
+    Dialogs::setNextFileName(in);
+    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_EQ(Dialogs::beepCount(), 0);
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 19\n\nboom")});
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+// ---------------------------------------------------------------- labels
+
+TEST_F(ExchangeCommandsTest, LabelsCancelledPrintNothing)
+{
+    addTickets(2);
+    Dialogs::setNextPrintAnswer(false);
+    Dialogs::setNextPrintFile(path(QStringLiteral("labels.pdf")));
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("labels.pdf"))));
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+TEST_F(ExchangeCommandsTest, LabelsDatabaseErrorPrintsNothing)
+{
+    ASSERT_TRUE(db().execute(QStringLiteral("ALTER TABLE Customers RENAME TO Gone")));
+    Dialogs::setNextPrintFile(path(QStringLiteral("labels.pdf")));
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: Customers")});
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("labels.pdf"))));
+}
+
+TEST_F(ExchangeCommandsTest, LabelsPrintToPdfWithoutCuttingALabel)
+{
+    const int n = 90; // 30 rows: more than one page
+    addTickets(n);
+    const QString pdf = path(QStringLiteral("labels.pdf"));
+    Dialogs::setNextPrintFile(pdf);
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+
+    const QString text = test::pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext gave nothing";
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < n; ++i) {
+        // Every label's four lines, upper-cased, on one page.
+        const QString company = QStringLiteral("COMPANY %1").arg(i);
+        const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(company));
+        int found = 0;
+        for (const QString& page : pages) {
+            if (!page.contains(whole))
+                continue;
+            ++found;
+            EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\bFIRST%1 LAST%1\\b").arg(i)))) << i;
+            EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("\\b%1 MAIN STREET\\b").arg(i)))) << i;
+            EXPECT_TRUE(page.contains(QStringLiteral("CITY%1, ST %2").arg(i).arg(10000 + i))) << i;
+        }
+        EXPECT_EQ(found, 1) << company.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Company 0"))); // upper-cased
+}

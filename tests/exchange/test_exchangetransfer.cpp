@@ -1,0 +1,461 @@
+// Export and import of the exchange file against real database files.
+#include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeTransfer.h"
+
+#include "app/Schema.h"
+#include "platform/Database.h"
+#include "TestEnv.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace wc;
+using ExchangeTransfer::Result;
+
+namespace {
+
+class ExchangeTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = test::freshDir();
+        ASSERT_TRUE(m_dir->isValid());
+        openFresh(db, path(QStringLiteral("a.rsd")));
+    }
+    void TearDown() override
+    {
+        ExchangeTransfer::failNextReadAfter(-1);
+        ExchangeTransfer::failNextWriteAfter(-1);
+    }
+
+    QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
+
+    static void openFresh(Database& d, const QString& file)
+    {
+        d.setDatabaseFile(file);
+        ASSERT_TRUE(d.createDatabaseFile()) << d.errorMessage().toStdString();
+        ASSERT_TRUE(Schema::createMissingTables(d)) << d.errorMessage().toStdString();
+    }
+
+    // Inserts a ticket with the given columns; the rest stay without value.
+    static void insert(Database& d, const QVariantMap& columns)
+    {
+        QStringList names, marks;
+        QVariantList params;
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            names << it.key();
+            marks << QStringLiteral("?");
+            params << it.value();
+        }
+        const QString sql = QStringLiteral("INSERT INTO Customers (%1) VALUES (%2)")
+                                .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        ASSERT_TRUE(d.execute(sql, params)) << d.errorMessage().toStdString();
+    }
+
+    static qint64 count(Database& d)
+    {
+        RecordSet rs = d.select(QStringLiteral("SELECT count(*) FROM Customers"));
+        return rs.idxField(1).integerValue();
+    }
+
+    // Every ticket's 24 exchange columns, each value with its SQL type, in rowid order.
+    static std::vector<QStringList> rows(Database& d)
+    {
+        QStringList cols;
+        for (const QString& c : ExchangeFile::columns())
+            cols << QStringLiteral("typeof(%1), %1").arg(c);
+        RecordSet rs = d.select(QStringLiteral("SELECT %1 FROM Customers ORDER BY ID").arg(cols.join(u',')));
+        std::vector<QStringList> out;
+        while (!rs.isEOF()) {
+            QStringList row;
+            for (int i = 1; i <= rs.fieldCount(); i += 2)
+                row << rs.idxField(i).stringValue() + QLatin1Char(':') + rs.idxField(i + 1).stringValue();
+            out.push_back(row);
+            rs.moveNext();
+        }
+        return out;
+    }
+
+    static QVariantMap fullTicket(int i)
+    {
+        QVariantMap m;
+        const QStringList cols = ExchangeFile::columns();
+        for (int f = 0; f < 18; ++f)
+            m[cols[f]] = QStringLiteral("%1 %2").arg(cols[f]).arg(i);
+        for (int f = 18; f < 24; ++f)
+            m[cols[f]] = i % (ExchangeFile::listWords(f + 1).size());
+        return m;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    Database db;
+};
+
+const QByteArray kEmptyLine =
+    "|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data"
+    "|,|None Selected|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data"
+    "|,|None Selected|,|None Selected|,|None Selected|,|None Selected|,|None Selected|,|None Selected";
+
+} // namespace
+
+// ---------------------------------------------------------------- export
+
+TEST_F(ExchangeTransferTest, ExportOfEmptyTableIsAnEmptyFile)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_EQ(ExchangeTransfer::exportTickets(db, out), Result::Ok);
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_EQ(test::readFile(out), QByteArray());
+}
+
+TEST_F(ExchangeTransferTest, ExportWritesOneLinePerTicketInDatabaseOrder)
+{
+    insert(db, {{"prioritymenu", 0}, {"jobstatus", 0}, {"paymentstatus", 0}, {"paidby", 0}, {"shippedvia", 0},
+                {"shipmentstatus", 0}});
+    insert(db, {{"Company", "Acme"},
+                {"FirstName", "Ann"},
+                {"jobdescription", "line one\r\nline two\n"},
+                {"shipcomments", "a^b"},
+                {"prioritymenu", 4},
+                {"jobstatus", 5},
+                {"paymentstatus", 5},
+                {"paidby", 6},
+                {"shippedvia", 7},
+                {"shipmentstatus", 3}});
+    insert(db, {{"Company", "Beta"}}); // list columns without value
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_EQ(ExchangeTransfer::exportTickets(db, out), Result::Ok);
+
+    const QByteArray second =
+        "Acme|,|Ann|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data"
+        "|,|None Selected|,|No Data|,|No Data|,|No Data|,|line one^line two^|,|No Data|,|No Data|,|a^b"
+        "|,|Low|,|Other|,|Other|,|Other|,|Other|,|";
+    const QByteArray third =
+        "Beta|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data"
+        "|,|None Selected|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data|,|No Data"
+        "|,||,||,||,||,||,|";
+    EXPECT_EQ(test::readFile(out), kEmptyLine + "\n" + second + "\n" + third + "\n");
+}
+
+TEST_F(ExchangeTransferTest, ExportReplacesAnEarlierFile)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_TRUE(test::writeFile(out, "old line 1\nold line 2\nold line 3\n"));
+    insert(db, {{"Company", "New"}});
+    ASSERT_EQ(ExchangeTransfer::exportTickets(db, out), Result::Ok);
+    EXPECT_TRUE(test::readFile(out).startsWith("New|,|"));
+    EXPECT_EQ(test::readFile(out).count('\n'), 1);
+}
+
+TEST_F(ExchangeTransferTest, ExportDatabaseErrorLeavesOldFileAlone)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_TRUE(test::writeFile(out, "keep me\n"));
+    ASSERT_TRUE(db.execute(QStringLiteral("ALTER TABLE Customers RENAME TO Elsewhere")));
+    EXPECT_EQ(ExchangeTransfer::exportTickets(db, out), Result::DbError);
+    EXPECT_TRUE(db.error());
+    EXPECT_TRUE(db.errorMessage().contains(QStringLiteral("Customers"))) << db.errorMessage().toStdString();
+    EXPECT_EQ(test::readFile(out), QByteArray("keep me\n"));
+    EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::Files).size(), 2); // a.rsd and out.txt, no leftovers
+}
+
+TEST_F(ExchangeTransferTest, ExportWriteFailureLeavesOldFileAlone)
+{
+    ASSERT_TRUE(db.begin());
+    for (int i = 0; i < 5000; ++i)
+        insert(db, fullTicket(i)); // well over one write chunk
+    ASSERT_TRUE(db.commit());
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_TRUE(test::writeFile(out, "keep me\n"));
+    for (qint64 after : {qint64(0), qint64(300 * 1024)}) {
+        ExchangeTransfer::failNextWriteAfter(after);
+        EXPECT_EQ(ExchangeTransfer::exportTickets(db, out), Result::IoError) << after;
+        EXPECT_EQ(test::readFile(out), QByteArray("keep me\n"));
+    }
+    EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);
+    // The seam is used up: the next export works.
+    EXPECT_EQ(ExchangeTransfer::exportTickets(db, out), Result::Ok);
+    EXPECT_EQ(test::readFile(out).count('\n'), 5000);
+}
+
+TEST_F(ExchangeTransferTest, ExportToAPlaceThatCannotHoldAFile)
+{
+    const QString blocker = path(QStringLiteral("plain-file"));
+    ASSERT_TRUE(test::writeFile(blocker, "x"));
+    EXPECT_EQ(ExchangeTransfer::exportTickets(db, blocker + QStringLiteral("/out.txt")), Result::OpenError);
+    EXPECT_EQ(ExchangeTransfer::exportTickets(db, m_dir->path()), Result::OpenError); // a folder
+    EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
+
+// ---------------------------------------------------------------- import
+
+TEST_F(ExchangeTransferTest, ImportStoresTextsAndListIndexes)
+{
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(
+        in, "Acme|,|No Data|,|Lee|,|1|,|2|,|e|,|a|,|c|,|s|,|p|,|None Selected|,|r|,|d|,|s|,|one^two|,|t|,|9.50|,|"
+            "|,|Rush|,|Other|,|Refunded|,|Credit Card|,|Courier|,|Not Shipped\n"
+            "Solo\n"
+            "Odd|,|a|,|b|,|c|,|d|,|e|,|f|,|g|,|h|,|i|,|j|,|k|,|l|,|m|,|n|,|o|,|p|,|q"
+            "|,|rush|,| Finished|,|Paid |,||,|None Selected|,|Shipped|,|extra|,|more\n"));
+    qint64 n = -1;
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::Ok) << db.errorMessage().toStdString();
+    EXPECT_EQ(n, 3);
+    EXPECT_FALSE(db.inTransaction());
+
+    const auto r = rows(db);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0],
+              (QStringList{"text:Acme", "text:No Data", "text:Lee", "text:1", "text:2", "text:e", "text:a",
+                           "text:c", "text:s", "text:p", "text:None Selected", "text:r", "text:d", "text:s",
+                           "text:one\rtwo", "text:t", "text:9.50", "text:", "integer:1", "integer:5",
+                           "integer:4", "integer:5", "integer:6", "integer:2"}));
+    QStringList solo{"text:Solo"};
+    for (int i = 1; i < 18; ++i)
+        solo << "text:";
+    for (int i = 0; i < 6; ++i)
+        solo << "null:";
+    EXPECT_EQ(r[1], solo);
+    EXPECT_EQ(r[2].mid(18), (QStringList{"null:", "null:", "null:", "null:", "integer:0", "integer:1"}));
+
+    // The columns the file does not carry stay without value.
+    RecordSet rs = db.select(QStringLiteral(
+        "SELECT count(*) FROM Customers WHERE invoice IS NULL AND supplieslist IS NULL AND vendorlist IS NULL "
+        "AND subtotal IS NULL AND taxfield IS NULL AND shippingcharges IS NULL AND grandtotal IS NULL "
+        "AND taxrate IS NULL AND salestatus IS NULL AND taxshipping IS NULL AND suppliestotal IS NULL "
+        "AND servicestotal IS NULL"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), 3);
+}
+
+TEST_F(ExchangeTransferTest, ImportAddsToExistingTicketsEveryTime)
+{
+    insert(db, {{"Company", "Already here"}});
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "One\nTwo\n"));
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in), Result::Ok);
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in), Result::Ok);
+    EXPECT_EQ(count(db), 5);
+    RecordSet rs = db.select(QStringLiteral("SELECT count(DISTINCT ID) FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), 5);
+}
+
+TEST_F(ExchangeTransferTest, EmptyFilesImportNothing)
+{
+    const QByteArray contents[] = {"", "\n", "\r\n\r\n", "\r\r\r", "\xEF\xBB\xBF", "\xEF\xBB\xBF\n\n"};
+    for (const QByteArray& bytes : contents) {
+        const QString in = path(QStringLiteral("empty.txt"));
+        ASSERT_TRUE(test::writeFile(in, bytes));
+        qint64 n = -1;
+        EXPECT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::Ok) << bytes.toHex().constData();
+        EXPECT_EQ(n, 0);
+        EXPECT_FALSE(db.inTransaction());
+    }
+    EXPECT_EQ(count(db), 0);
+}
+
+TEST_F(ExchangeTransferTest, LineEndsOfEveryKindImportTheSameTickets)
+{
+    const QByteArray lines[] = {
+        "Acme|,|Ann|,|Lee|,|p|,|f|,|e|,|a|,|c|,|s|,|z|,|i|,|r|,|d|,|s|,|multi^line|,|t|,|c|,|x"
+            "|,|High|,|Stalled|,|Billed|,|Cash|,|UPS|,|Shipped",
+        "\xEF\xBB\xBF-not-a-bom-here",
+        "Second",
+        "Third|,|x",
+    };
+    QByteArray lf, crlf, cr, mixed;
+    for (int i = 0; i < 4; ++i) {
+        lf += lines[i] + "\n";
+        crlf += lines[i] + "\r\n";
+        cr += lines[i] + "\r";
+        mixed += lines[i] + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\n");
+    }
+    std::vector<std::vector<QStringList>> results;
+    Database d0;
+    openFresh(d0, path(QStringLiteral("first.rsd")));
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("first.txt")), lf));
+    ASSERT_EQ(ExchangeTransfer::importTickets(d0, path(QStringLiteral("first.txt"))), Result::Ok);
+    int k = 0;
+    for (const QByteArray& bytes : {lf, crlf, cr, mixed, lf.chopped(1), cr.chopped(1)}) {
+        Database d;
+        openFresh(d, path(QStringLiteral("le%1.rsd").arg(k)));
+        const QString in = path(QStringLiteral("le%1.txt").arg(k++));
+        ASSERT_TRUE(test::writeFile(in, bytes));
+        ASSERT_EQ(ExchangeTransfer::importTickets(d, in), Result::Ok);
+        results.push_back(rows(d));
+    }
+    ASSERT_EQ(results[0].size(), 4u);
+    EXPECT_EQ(results[0][0][14], QStringLiteral("text:multi\rline"));
+    // Only a mark at the start of the file is dropped.
+    RecordSet rs = d0.select(QStringLiteral("SELECT hex(Company) FROM Customers WHERE ID = 2"));
+    EXPECT_EQ(rs.idxField(1).stringValue(), QString::fromLatin1(QByteArray("\xEF\xBB\xBF-not-a-bom-here").toHex().toUpper()));
+    for (size_t i = 1; i < results.size(); ++i)
+        EXPECT_EQ(results[i], results[0]) << "variant " << i;
+}
+
+TEST_F(ExchangeTransferTest, ByteOrderMarkAndLatin1)
+{
+    const QString in = path(QStringLiteral("enc.txt"));
+    // UTF-8 with a byte-order mark.
+    ASSERT_TRUE(test::writeFile(in, "\xEF\xBB\xBFM\xC3\xBCller|,|Jos\xC3\xA9\n"));
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in), Result::Ok);
+    // Not UTF-8 (an older program's Latin-1): read as Latin-1.
+    ASSERT_TRUE(test::writeFile(in, "M\xFCller|,|Jos\xE9\nS\xF8n|,|\xC3\xA9\n"));
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in), Result::Ok);
+    const auto r = rows(db);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0][0], QStringLiteral("text:Müller"));
+    EXPECT_EQ(r[0][1], QStringLiteral("text:José"));
+    EXPECT_EQ(r[1][0], QStringLiteral("text:Müller"));
+    EXPECT_EQ(r[1][1], QStringLiteral("text:José"));
+    EXPECT_EQ(r[2][0], QStringLiteral("text:Søn"));
+    EXPECT_EQ(r[2][1], QStringLiteral("text:Ã©")); // the whole file is Latin-1
+}
+
+TEST_F(ExchangeTransferTest, FailingInsertRollsBackTheWholeImport)
+{
+    insert(db, {{"Company", "Before"}});
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON Customers WHEN NEW.Company='boom' "
+                                          "BEGIN SELECT RAISE(ABORT,'boom'); END")));
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "one\ntwo\n\nthree\nfour\nboom|,|x\nsix\n"));
+    qint64 n = -1;
+    EXPECT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::DbError);
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.errorCode(), 19); // SQLITE_CONSTRAINT
+    EXPECT_EQ(db.errorMessage(), QStringLiteral("boom"));
+    const auto r = rows(db);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0], QStringLiteral("text:Before"));
+}
+
+TEST_F(ExchangeTransferTest, ReadFailureRollsBackTheWholeImport)
+{
+    const QString in = path(QStringLiteral("in.txt"));
+    QByteArray bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += "ticket " + QByteArray::number(i) + "\n";
+    ASSERT_TRUE(test::writeFile(in, bytes));
+    ExchangeTransfer::failNextReadAfter(bytes.size() / 2);
+    EXPECT_EQ(ExchangeTransfer::importTickets(db, in), Result::IoError);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(db), 0);
+
+    // A device that fails its first read.
+    EXPECT_EQ(ExchangeTransfer::importTickets(db, QStringLiteral("/proc/self/mem")), Result::IoError);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(ExchangeTransferTest, ImportOfAFileThatCannotBeOpened)
+{
+    EXPECT_EQ(ExchangeTransfer::importTickets(db, path(QStringLiteral("missing.txt"))), Result::OpenError);
+    EXPECT_EQ(ExchangeTransfer::importTickets(db, m_dir->path()), Result::OpenError);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(ExchangeTransferTest, ImportDatabaseErrorBeforeAnyRow)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("ALTER TABLE Customers RENAME TO Elsewhere")));
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "one\n"));
+    EXPECT_EQ(ExchangeTransfer::importTickets(db, in), Result::DbError);
+    EXPECT_TRUE(db.errorMessage().contains(QStringLiteral("Customers")));
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(ExchangeTransferTest, RoundTripGivesTheSameFile)
+{
+    // Texts of every kind that forms no "|,|" with its separators: empty, blanks, placeholders typed in, breaks
+    // (which come back as CR and are written as "^" again), non-ASCII, long.
+    const QString texts[] = {
+        QString(), QStringLiteral("   "), QStringLiteral("No Data"), QStringLiteral("None Selected"),
+        QStringLiteral("two\r\nlines"), QStringLiteral("a\nb\n"), QStringLiteral("caret^typed"),
+        QStringLiteral("Grüße, 東京 – ok"), QString(3000, QLatin1Char('x')), QStringLiteral(",|lead"), QStringLiteral("a|b, c|"),
+        QStringLiteral("tab\there"), QStringLiteral("\"quoted\""),
+    };
+    const QStringList cols = ExchangeFile::columns();
+    int t = 0;
+    for (int i = 0; i < 60; ++i) {
+        QVariantMap m;
+        for (int f = 0; f < 18; ++f)
+            m[cols[f]] = texts[(t++) % std::size(texts)];
+        for (int f = 18; f < 24; ++f) {
+            const int size = int(ExchangeFile::listWords(f + 1).size());
+            const int v = (i + f) % (size + 2) - 1; // -1 .. size: some outside the list
+            if (v != size)
+                m[cols[f]] = v;                      // v == size: no value at all
+        }
+        insert(db, m);
+    }
+    const QString first = path(QStringLiteral("first.txt"));
+    ASSERT_EQ(ExchangeTransfer::exportTickets(db, first), Result::Ok);
+
+    Database other;
+    openFresh(other, path(QStringLiteral("b.rsd")));
+    ASSERT_EQ(ExchangeTransfer::importTickets(other, first), Result::Ok);
+    EXPECT_EQ(count(other), 60);
+    const QString second = path(QStringLiteral("second.txt"));
+    ASSERT_EQ(ExchangeTransfer::exportTickets(other, second), Result::Ok);
+
+    const QByteArray a = test::readFile(first), b = test::readFile(second);
+    EXPECT_EQ(a.count('\n'), 60);
+    EXPECT_EQ(a, b);
+
+}
+
+// ---------------------------------------------------------------- line reader and UTF-8 check
+
+TEST(ExchangeLineReader, LinesAcrossChunkBoundaries)
+{
+    const QByteArray bytes = "\xEF\xBB\xBF" "one\r\ntwo\rthree\n\nfour\r\r\nfive";
+    const QList<QByteArray> expected = {"one", "two", "three", "", "four", "", "five"};
+    for (qsizetype chunk : {1, 2, 3, 4, 5, 7, 64}) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        ExchangeTransfer::LineReader reader(buffer, chunk);
+        QList<QByteArray> got;
+        QByteArray line;
+        while (reader.readLine(line))
+            got << line;
+        EXPECT_FALSE(reader.failed());
+        EXPECT_EQ(got, expected) << "chunk " << chunk;
+    }
+}
+
+TEST(ExchangeUtf8Check, ValidAndInvalidSequences)
+{
+    struct Case {
+        QByteArray bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ascii text, longer than eight bytes", true},
+        {"caf\xC3\xA9", true},
+        {"\xE2\x82\xAC euro", true},
+        {"\xF0\x9F\x98\x80 smile", true},
+        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF
+        {"\xEF\xBB\xBF" "bom", true},
+        {"M\xFCller", false},              // Latin-1
+        {"\xC0\xAF", false},               // overlong
+        {"\xE0\x80\xAF", false},           // overlong
+        {"\xED\xA0\x80", false},           // surrogate
+        {"\xF4\x90\x80\x80", false},       // past U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"abc\xC3", false},                // cut short at the end
+        {"\xE2\x82 x", false},
+        {"\x80", false},                   // stray continuation
+    };
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        bool readError = true;
+        EXPECT_EQ(ExchangeTransfer::isValidUtf8(buffer, &readError), c.valid) << c.bytes.toHex().constData();
+        EXPECT_FALSE(readError);
+    }
+}
