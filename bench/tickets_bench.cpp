@@ -1,0 +1,212 @@
+// Ticket records on generated databases: the list rebuild, a search keystroke, loading
+// and saving one ticket, and the memory a full list takes. The list query is also run
+// by the sqlite3 command-line tool into /dev/null, side by side, as the yardstick.
+#include "BenchSupport.h"
+
+#include "platform/Database.h"
+#include "tickets/TicketStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace wc;
+
+namespace {
+
+struct TicketsFile {
+    QString path;
+    Database db;
+    std::vector<qint64> ids;
+};
+
+// One generated database per ticket count, made at first use and kept for the run;
+// the indexed variant is a copy of it with TicketStore::listIndexStatement() applied.
+TicketsFile& ticketsFile(int count, bool indexed)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<TicketsFile>> files;
+    auto& slot = files[{count, indexed}];
+    if (!slot) {
+        slot = std::make_unique<TicketsFile>();
+        slot->path = bench::scratchDir() + QStringLiteral("/tickets_%1%2.rsd").arg(count).arg(indexed ? "_ix" : "");
+        if (indexed) {
+            QFile::remove(slot->path);
+            if (!QFile::copy(ticketsFile(count, false).path, slot->path))
+                qFatal("could not copy the tickets database");
+        } else if (!bench::makeTicketsDatabase(slot->path, count)) {
+            qFatal("could not generate the tickets database");
+        }
+        slot->db.setDatabaseFile(slot->path);
+        if (!slot->db.connect())
+            qFatal("could not open the tickets database");
+        if (indexed && !slot->db.execute(TicketStore::listIndexStatement()))
+            qFatal("could not create the list index");
+        RecordSet rs = slot->db.select(QStringLiteral("SELECT ID FROM Customers"));
+        while (!rs.isEOF()) {
+            slot->ids.push_back(rs.idxField(1).integerValue());
+            rs.moveNext();
+        }
+    }
+    return *slot;
+}
+
+// The search keystrokes measured: the last name column narrowed by "smi" (one ticket
+// in eight), and the company column by "c", which every ticket matches.
+struct Search {
+    int item;
+    const char* text;
+};
+const Search kSearches[] = {{1, "smi"}, {0, "c"}};
+
+QString cliStatement(const Search* search)
+{
+    QString sql = TicketStore::listStatement(search ? search->item : -1, search != nullptr);
+    if (search)   // the benchmark's own fixed text, no quotes in it
+        sql.replace(QStringLiteral("?"), QStringLiteral("'%1'").arg(QString::fromLatin1(search->text)));
+    return sql;
+}
+
+void listTickets(benchmark::State& state, const Search* search)
+{
+    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    TicketStore store(f.db);
+    int rows = 0;
+    for (auto _ : state) {
+        StoreResult<TicketList> r = search ? store.listTickets(search->item, QString::fromLatin1(search->text))
+                                           : store.listTickets(-1, QString());
+        if (!r.ok())
+            state.SkipWithError("list failed");
+        rows = r.value.rowCount();
+        benchmark::DoNotOptimize(r.value.cellView(rows - 1, 7).data());
+    }
+    state.counters["rows"] = rows;
+}
+
+void sqliteCli(benchmark::State& state, const Search* search)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        state.SkipWithError("sqlite3 command-line tool not found");
+        return;
+    }
+    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    const QString sql = cliStatement(search);
+    for (auto _ : state) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(sqlite3, {f.path, sql});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            state.SkipWithError("sqlite3 failed");
+    }
+}
+
+void BM_ListRebuild(benchmark::State& state) { listTickets(state, nullptr); }
+void BM_ListRebuild_sqlite3Cli(benchmark::State& state) { sqliteCli(state, nullptr); }
+void BM_SearchLastNameSmi(benchmark::State& state) { listTickets(state, &kSearches[0]); }
+void BM_SearchLastNameSmi_sqlite3Cli(benchmark::State& state) { sqliteCli(state, &kSearches[0]); }
+void BM_SearchCompanyC(benchmark::State& state) { listTickets(state, &kSearches[1]); }
+void BM_SearchCompanyC_sqlite3Cli(benchmark::State& state) { sqliteCli(state, &kSearches[1]); }
+
+void BM_LoadTicket(benchmark::State& state)
+{
+    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    TicketStore store(f.db);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const qint64 id = f.ids[(i++ * 7919) % f.ids.size()];
+        StoreResult<Ticket> r = store.load(TicketIdText::fromId(id));
+        if (!r.ok())
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(r.value.invoice.size());
+    }
+}
+
+// The save as record navigation runs it: one update and its commit, no list rebuild.
+void BM_SaveTicket(benchmark::State& state)
+{
+    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    TicketStore store(f.db);
+    StoreResult<Ticket> loaded = store.load(f.ids[f.ids.size() / 2]);
+    if (!loaded.ok()) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    Ticket t = loaded.value;
+    int n = 0;
+    for (auto _ : state) {
+        t.jobdescription = QStringLiteral("edited %1").arg(++n);
+        const StoreResult<qint64> r = store.save(t);
+        if (!r.ok())
+            state.SkipWithError("save failed");
+    }
+}
+
+// Memory: the process's peak resident size with the full list held, and the list's own
+// buffers.
+void BM_PeakMemoryFullList(benchmark::State& state)
+{
+    TicketsFile& f = ticketsFile(int(state.range(0)), false);
+    TicketStore store(f.db);
+    const long before = bench::peakRssKiB();
+    std::size_t listBytes = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        StoreResult<TicketList> r = store.listTickets(-1, QString());
+        listBytes = r.value.memoryBytes();
+        rows = r.value.rowCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["list_KiB"] = double(listBytes) / 1024.0;
+    state.counters["peak_rss_KiB"] = double(bench::peakRssKiB());
+    state.counters["peak_rss_before_KiB"] = double(before);
+}
+
+std::set<int> counts()
+{
+    return {bench::ticketCount(10000), bench::ticketCount(100000)};
+}
+
+// Each runs on the schema as it is (index 0) and with the list index (index 1).
+void sizesAndIndex(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"tickets", "index"});
+    for (const int indexed : {0, 1})
+        for (const int n : counts())
+            b->Args({n, indexed});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void largestSize(benchmark::internal::Benchmark* b)
+{
+    b->Arg(bench::ticketCount(100000))->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+} // namespace
+
+BENCHMARK(BM_PeakMemoryFullList)->Apply(largestSize);
+BENCHMARK(BM_ListRebuild)->Apply(sizesAndIndex);
+BENCHMARK(BM_ListRebuild_sqlite3Cli)->Apply(sizesAndIndex);
+BENCHMARK(BM_SearchLastNameSmi)->Apply(sizesAndIndex);
+BENCHMARK(BM_SearchLastNameSmi_sqlite3Cli)->Apply(sizesAndIndex);
+BENCHMARK(BM_SearchCompanyC)->Apply(sizesAndIndex);
+BENCHMARK(BM_SearchCompanyC_sqlite3Cli)->Apply(sizesAndIndex);
+BENCHMARK(BM_LoadTicket)->Apply(sizesAndIndex);
+BENCHMARK(BM_SaveTicket)->Apply(sizesAndIndex);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

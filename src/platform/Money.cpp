@@ -1,0 +1,116 @@
+#include "platform/Money.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace wc::Money {
+
+namespace {
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+} // namespace
+
+double parse(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+
+    // Gather the number's characters: digits, one point, digits, an exponent.
+    std::string number;
+    bool anyDigit = false;
+    while (i < n && isDigit(text[i])) {
+        number += char(text[i].unicode());
+        anyDigit = true;
+        ++i;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        number += '.';
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            number += char(text[i].unicode());
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit)
+        return 0.0;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+'))) {
+            exponent += char(text[j].unicode());
+            ++j;
+        }
+        if (j < n && isDigit(text[j])) {
+            while (j < n && isDigit(text[j])) {
+                exponent += char(text[j].unicode());
+                ++j;
+            }
+            number += exponent;
+        }
+    }
+
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    Q_UNUSED(end);
+    if (ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return negative ? -value : value;
+}
+
+QString format(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("0.00");
+
+    // The decimal value to nine places (correctly rounded), then half away from zero
+    // to two places on those digits.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(amount),
+                                         std::chars_format::fixed, 9);
+    if (ec != std::errc())
+        return QStringLiteral("0.00");
+    std::string digits(buffer, end);
+    const std::size_t point = digits.find('.');
+    std::string intPart = digits.substr(0, point);
+    std::string cents = digits.substr(point + 1, 2);
+    const bool roundUp = digits[point + 3] >= '5';
+
+    if (roundUp) {
+        // Add one cent, carrying through the cents and the integer digits.
+        std::string whole = intPart + cents;
+        int k = int(whole.size()) - 1;
+        while (k >= 0) {
+            if (whole[k] == '9') {
+                whole[k] = '0';
+                --k;
+            } else {
+                ++whole[k];
+                break;
+            }
+        }
+        if (k < 0)
+            whole.insert(whole.begin(), '1');
+        intPart = whole.substr(0, whole.size() - 2);
+        cents = whole.substr(whole.size() - 2);
+    }
+
+    const bool isZero = intPart.find_first_not_of('0') == std::string::npos && cents == "00";
+    QString out;
+    if (amount < 0 && !isZero)
+        out += QLatin1Char('-');
+    out += QLatin1String(intPart.data(), qsizetype(intPart.size()));
+    out += QLatin1Char('.');
+    out += QLatin1String(cents.data(), 2);
+    return out;
+}
+
+} // namespace wc::Money

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace wc {
+
+// Money text: amounts are kept as the text a field or grid cell shows. This is the one
+// place that reads such a text as a number and writes a number back as text; every
+// total of the program goes through these two functions.
+namespace Money {
+
+// The number at the start of the text, the way a lenient "value of" reads it:
+// leading blanks are skipped, then an optional sign, digits with an optional decimal
+// point and an optional exponent ("1e3"). Reading stops at the first character that
+// does not belong to the number, so "12 pcs" is 12 and "1,234" is 1. A text that is
+// empty or does not start with a number ("abc", "$5") is 0, and so is a number too
+// large for a double. Independent of the locale: the decimal point is always '.'.
+double parse(const QString& text);
+
+// The amount with the pattern "#.00": the integer digits (at least one, so 0.5 gives
+// "0.50"), a point and exactly two decimals; a minus sign for negative amounts
+// ("-5.00"); no thousands separator, no currency sign. Rounded half away from zero
+// to the cent, on the amount's decimal value to nine places, so an amount that reads
+// as 2.675 gives "2.68" although the nearest double lies a hair below it. An amount
+// that rounds to zero is "0.00", never "-0.00". A value that is not finite gives
+// "0.00".
+QString format(double amount);
+
+} // namespace Money
+
+} // namespace wc

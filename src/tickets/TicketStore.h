@@ -1,0 +1,208 @@
+#pragma once
+
+// The SQL of the ticket records: the ticket list with its search, loading, saving and
+// deleting a ticket. Plain code over the database wrapper; windows call it and show
+// what it returns.
+//
+// How a window uses it (the database is App::instance()->OrdersDB()):
+//
+//   TicketStore store(*App::instance()->OrdersDB());
+//
+//   List and search (UpdateCustomerList): read CustomerSearchBy's index, the
+//   CustomerSearchOption index and CustomerSearchFor's text, then
+//       auto r = store.listTickets(searchBy, text, SearchOption(option));
+//       if (r.failed()) { App::instance()->DisplayDatabaseError(false); return; }  // keep old rows
+//       model->setRows(std::move(r.value));   // TicketList: 8 cells a row, ready to paint
+//
+//   Load (CustomersList_Change): take cell 0 of the selected row (the ticket ID text):
+//       auto r = store.load(idText);
+//       if (r.failed())   App::instance()->DisplayDatabaseError(false);
+//       else if (r.ok())  put r.value's members into the controls named by
+//                         TicketColumns::all() (grids: GridText::read(r.value.invoice, ...)).
+//       r.notFound(): the row is gone since the list was filled; load nothing.
+//
+//   Save (saveticketmethod): fill a Ticket from the controls (grids: GridText::write);
+//   Ticket::ID = the loaded ticket's ID, or 0 for a ticket not saved yet (a new ticket
+//   or no ticket at all), then
+//       auto r = store.save(ticket);
+//       if (r.ok())            put r.value (the ID) into StatCustomerNumber and
+//                              StatCustomerNumber1; the record is now "loaded", so the
+//                              next save updates the same row;
+//       else if (r.notFound()) keep the edits on screen and show
+//                              "The ticket could not be saved because it no longer exists.";
+//       else                   App::instance()->DisplayDatabaseError(true);
+//   Nothing is written in the last two cases; a save never leaves a transaction open.
+//
+//   Delete (deletemethod), after the confirmation: cell 0 of the selected row, then
+//       auto r = store.deleteTicket(idText);
+//       if (r.failed()) { App::instance()->DisplayDatabaseError(true); return; }
+//       then refresh the list, page 0, "No Ticket Selected" (ok and notFound alike).
+//   A failed delete has already been rolled back; the database keeps the failing
+//   statement's error code and message for the report.
+//
+// Every value reaches SQL as a bound parameter: the search text, the IDs and all the
+// ticket's columns. The searched column comes from the fixed table of search items.
+//
+// Read the outcome from the result, not from Database::error(): a list that succeeds
+// leaves the database's error state untouched. On failure the database holds the
+// failing statement's code and message, as App::DisplayDatabaseError expects.
+//
+// Speed: listIndexStatement() is the index that lets the list and the search skip the
+// grids' text; the schema should create it (CREATE INDEX IF NOT EXISTS).
+
+#include "tickets/Ticket.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace wc {
+
+class Database;
+
+enum class StoreOutcome {
+    Ok,
+    NotFound,       // no ticket has that ID (or the ID text is not an ID)
+    DatabaseError,  // the database failed; errorCode/errorMessage, also left on the Database
+};
+
+// What an operation of the store gives back: an outcome, a value when Ok, and the
+// database's error code and message when it failed.
+template <typename T>
+struct StoreResult {
+    StoreOutcome outcome = StoreOutcome::Ok;
+    T value{};
+    int errorCode = 0;
+    QString errorMessage;
+
+    bool ok() const { return outcome == StoreOutcome::Ok; }
+    bool notFound() const { return outcome == StoreOutcome::NotFound; }
+    bool failed() const { return outcome == StoreOutcome::DatabaseError; }
+};
+struct Done {};
+
+// The items of the search-by pop-up (CustomerSearchBy), by index, and the column each
+// searches.
+struct SearchItem {
+    const char* text;    // "Company Name", ...
+    const char* column;  // Company, ...
+};
+namespace SearchItems {
+std::span<const SearchItem> all();
+} // namespace SearchItems
+
+// The comparison of the hidden search-option pop-up (CustomerSearchOption), by index.
+// All compare case-insensitively as SQLite's upper() folds; % and _ in the search text
+// act as LIKE wildcards.
+enum class SearchOption { Contains = 0, IsExactly = 1, BeginsWith = 2, EndsWith = 3 };
+QStringList searchOptionTexts();  // "Contains", "Is Exactly", "Begins With", "Ends With"
+
+// The rows of the ticket list: eight cells a row (ID text, first name, last name,
+// company, received, due date, shipped date, description), held in one buffer so a
+// list of 100,000 tickets costs a few allocations, not 800,000.
+class TicketList {
+public:
+    static constexpr int kColumns = 8;
+
+    TicketList() = default;
+    TicketList(const TicketList& other);
+    TicketList& operator=(const TicketList& other);
+    TicketList(TicketList&&) noexcept = default;
+    TicketList& operator=(TicketList&&) noexcept = default;
+    // "ID", "First", "Last", "Company", "Received", "Due Date", "Shipped Date", "Description".
+    static QStringList headings();
+
+    int rowCount() const { return int(m_ids.size()); }
+    // The cell's text; valid while the list lives and is not changed.
+    QStringView cellView(int row, int column) const;
+    QString cell(int row, int column) const { return cellView(row, column).toString(); }
+    // The ticket's ID (cell 0 is its ticket ID text).
+    qint64 id(int row) const { return m_ids[std::size_t(row)]; }
+
+    // Bytes held by the list's buffers.
+    std::size_t memoryBytes() const;
+
+    // Building (used by the store and by tests).
+    void clear();
+    void reserve(int rows, qsizetype chars);
+    void squeeze();
+    void beginRow(qint64 id);
+    void appendCell(QStringView text);
+    void appendUtf8Cell(const char* bytes, int size);
+    void appendIdText(qint64 id);
+    qsizetype textSize() const { return qsizetype(m_size); }
+
+private:
+    char16_t* grow(std::size_t n);
+    void endCell();
+
+    void reallocate(std::size_t capacity);
+
+    // Every cell's text, one after another. Allocated without initialising, so what is
+    // reserved but never written costs no memory pages.
+    std::unique_ptr<char16_t[]> m_text;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+    std::vector<quint32> m_ends;    // end of each cell in m_text, row by row
+    std::vector<qint64> m_ids;
+};
+
+class TicketStore {
+public:
+    explicit TicketStore(Database& db);
+
+    // The tickets, in the database's order. With an empty text, or a searchItem outside
+    // the search items (-1: none), every ticket; otherwise the tickets whose column of
+    // that search item matches the text by the option.
+    StoreResult<TicketList> listTickets(int searchItem, const QString& text,
+                                        SearchOption option = SearchOption::Contains);
+
+    // The ticket with the ID that a ticket ID text ("00042") or ID label ("42") shows.
+    StoreResult<Ticket> load(QStringView idText);
+    StoreResult<Ticket> load(qint64 id);
+
+    // A new row from every column but ID; gives the ID the database assigned.
+    StoreResult<qint64> insert(const Ticket& ticket);
+    // Rewrites every column but ID of the row with that ID. NotFound, with nothing
+    // written, when no row has it.
+    StoreResult<Done> update(qint64 id, const Ticket& ticket);
+    // insert() when ticket.ID is 0, otherwise update(ticket.ID); gives the ticket's ID.
+    StoreResult<qint64> save(const Ticket& ticket);
+
+    // Deletes the ticket and its orders with their line items, in one transaction that
+    // is committed only when every statement succeeded and rolled back otherwise.
+    // NotFound when the ID text is not an ID (nothing is sent) or no ticket row had it
+    // (its orders, if any, are still deleted).
+    StoreResult<Done> deleteTicket(QStringView idText);
+    StoreResult<Done> deleteTicket(qint64 id);
+
+    // The SELECT the list runs, with one '?' for the search text when it has one.
+    static QString listStatement(int searchItem, bool withText, SearchOption option = SearchOption::Contains);
+
+    // An index holding, in ID order, the list's columns and the searched columns: with
+    // it the list and the search read this narrow copy instead of every row's grids
+    // (two to three times faster at 100,000 tickets). The list's rows and their order
+    // are the same with or without it. "CREATE INDEX IF NOT EXISTS ...".
+    static QString listIndexStatement();
+
+private:
+    // Reads the list straight from SQLite into the list's buffer; false on any failure,
+    // which the caller then repeats through the database wrapper.
+    bool readListFast(const QString& sql, const QString* text, TicketList& list);
+
+    template <typename T>
+    StoreResult<T> failure();
+    // Rolls back an open transaction, keeping the failed statement's error.
+    template <typename T>
+    StoreResult<T> failAndRollBack();
+
+    Database& m_db;
+    // The size of the last list, so the next one is allocated in one go.
+    int m_lastListRows = 0;
+    qsizetype m_lastListChars = 0;
+};
+
+} // namespace wc
