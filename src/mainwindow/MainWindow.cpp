@@ -1,11 +1,28 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/MenuBar1.h"
+#include "mainwindow/Toolbar1.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/MaskedEdit.h"
+#include "platform/MenuHandlers.h"
 #include "platform/PagePanel.h"
-#include "platform/SingleInstance.h"
+#include "platform/TextArea.h"
 
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <functional>
 
 namespace wc {
 
@@ -15,6 +32,23 @@ QPointer<MainWindow>& theInstance()
     static QPointer<MainWindow> w;
     return w;
 }
+
+// The content area: 800 x 625 when the window opens, never smaller than 800 x 623.
+class ContentArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> onResize;
+    QSize sizeHint() const override { return {800, 625}; }
+    QSize minimumSizeHint() const override { return {800, 623}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
+};
 } // namespace
 
 MainWindow* MainWindow::instance()
@@ -32,23 +66,162 @@ MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("MainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Workcard"));
-    resize(800, 625);
-    MenuBar1::instance()->installOn(this);
-    PagePanel1 = new PagePanel(7, this);
-    PagePanel1->setObjectName(QStringLiteral("PagePanel1"));
-    setCentralWidget(PagePanel1);
+    auto* content = new ContentArea(this);
+    content->setObjectName(QStringLiteral("MainWindowContent"));
+    content->setMinimumSize(800, 623);
+    content->setMaximumSize(32000, 32000);
+    m_content = content;
+    setCentralWidget(content);
+
+    Layout();
+    CreateControls();
+    attachHandlers();
+    applyTabOrder();
+    AddMenuHandlers();
+    raiseOpenEvents();
+
+    content->onResize = [this] { resizeSteps(); };
+    resize(sizeHint());
+    markRecordClean();
 }
+
+// ---------------------------------------------------------------- window events
 
 void MainWindow::eventOpen()
 {
+    UpdateOrderList();
+    UpdateCustomerList();
+    UpdateProductList();
+    preferencesmethod();
     arrowchange = 1;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closing the main window ends the program; nothing is saved and nothing asked.
     event->accept();
     QApplication::quit();
 }
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        eventActivate();
+        eventEnableMenuItems();
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::eventActivate() { nochange = 0; }
+
+void MainWindow::eventEnableMenuItems()
+{
+    if (QAction* item = MenuBar1::instance()->item(QStringLiteral("FileExportDatabaseasText")))
+        item->setEnabled(true);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    eventKeyDown(event);
+    QMainWindow::keyPressEvent(event);
+}
+
+namespace {
+// A focused control that takes typed text keeps its keys to itself.
+bool isTextField(QWidget* w)
+{
+    if (!w)
+        return false;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)
+        || qobject_cast<QAbstractSpinBox*>(w))
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->isEditable();
+}
+} // namespace
+
+bool MainWindow::eventKeyDown(QKeyEvent* event)
+{
+    if (PagePanel1->value() != 0)
+        return false;
+    if (isTextField(QApplication::focusWidget()))
+        return false;
+    if (event->key() == Qt::Key_Enter)
+        PagePanel1->setValue(1);
+    if (event->key() == Qt::Key_Delete)
+        showDeleteWindow();
+    return false;
+}
+
+void MainWindow::resizeSteps()
+{
+    const int width = m_content->width();
+    PagePanel1->resize(m_content->size());
+    for (Canvas* bar : {topbaracross, topbaracross1, topbaracross11, topbaracross111, topbaracross1111})
+        bar->resize(width, bar->height());
+    searchcanvas->resize(width, searchcanvas->height());
+    CustomersList->resize(width, CustomersList->height());
+}
+
+// ---------------------------------------------------------------- menu handlers
+
+void MainWindow::AddMenuHandlers()
+{
+    struct Row {
+        const char* item;
+        bool (MainWindow::*handler)();
+    };
+    const Row rows[] = {
+        {"FileImportCustomers", &MainWindow::_FileImportCustomers_Action},
+        {"FileExportCustomers", &MainWindow::_FileExportCustomers_Action},
+        {"FilePrintCustomerLabels", &MainWindow::_FilePrintCustomerLabels_Action},
+        {"FileClose", &MainWindow::_FileClose_Action},
+        {"FileExportTextBackup", &MainWindow::_FileExportTextBackup_Action},
+        {"FileExportDatabaseasText", &MainWindow::_FileExportDatabaseasText_Action},
+    };
+    for (const Row& r : rows) {
+        auto handler = r.handler;
+        QPointer<MainWindow> self(this);
+        MenuHandlers::addWindowHandler(this, QString::fromLatin1(r.item), [self, handler] {
+            return self ? (self.data()->*handler)() : false;
+        });
+    }
+}
+
+bool MainWindow::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+bool MainWindow::_FileExportTextBackup_Action() { return false; }
+
+// ---------------------------------------------------------------- record state
+
+QStringList MainWindow::recordSnapshot() const
+{
+    QStringList s;
+    for (QLineEdit* e : {CustomerCompany, CustomerFirst, CustomerLast, CustomerEmail, CustomerAddress,
+                         CustomerCity, CustomerState, CustomerPostalCode, receiveddate, duedate, shippeddate,
+                         itemID, subtotall, taxfield, grandtotall, taxratee, shippingcharges, suppliestotal,
+                         servicestotal, tracking, shipcost2})
+        s << e->text();
+    // A phone or fax field holding only the "(" its mask puts in counts as empty.
+    for (MaskedEdit* e : {CustomerPhone, CustomerFax})
+        s << (e->text().size() <= 1 ? QString() : e->text());
+    s << jobdescription->text() << shipcomments->text();
+    for (QComboBox* p : {prioritymenu, jobstatus, paymentstatus, shipmentstatus, paidby, salestatus, shippedvia})
+        s << QString::number(p->currentIndex());
+    s << (taxshipping->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    for (ListBox* g : {invoicelist, supplieslist, servicelist}) {
+        for (int r = 0; r < g->listCount(); ++r)
+            s << g->rowCells(r).join(QLatin1Char('\t'));
+    }
+    return s;
+}
+
+bool MainWindow::recordModified() const { return recordSnapshot() != m_cleanSnapshot; }
+
+void MainWindow::markRecordClean() { m_cleanSnapshot = recordSnapshot(); }
 
 } // namespace wc

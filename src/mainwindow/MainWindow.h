@@ -1,31 +1,450 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QMap>
+#include <QPoint>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
 
 namespace wc {
 
+class Canvas;
+class ListBox;
+class MaskedEdit;
 class PagePanel;
+class TextArea;
+class Toolbar1;
 
-// The main window: the ticket list and the record view in the pages of PagePanel1.
+// The main window: the ticket list (page 0) and the record view (pages 1 to 5) on
+// the page panel PagePanel1, with the toolbar Toolbar11. Every control is a member
+// named as the control and carries that name as its objectName; the members of the
+// control array Label are Label[18] .. Label[28] (objectNames "Label18" ..).
+//
+// Source files: MainWindow.cpp (accessor, window events, record state),
+// MainWindowLayout.cpp (controls, their Open handlers), MainWindowNavigation.cpp
+// (pages, tabs, record navigation), MainWindowToolbar.cpp (toolbar commands),
+// TicketCommands.cpp (the application's ticket and page menu commands), and the
+// handlers other parts of the program supply: MainWindowTickets.cpp (ticket records),
+// MainWindowExchange.cpp (exchange, backup, printing), MainWindowAddressBook.cpp,
+// MainWindowSettings.cpp.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The single instance, made (and shown) on first use.
     static MainWindow* instance();
+    // The instance if one exists, without making one.
     static MainWindow* existing();
 
-    // Open step: fills the ticket list, runs the launch tasks.
-    void eventOpen();
-
-    PagePanel* PagePanel1 = nullptr;
+    // ------------------------------------------------------------ state
+    // 0 while a record-navigation step saves, 1 otherwise (after the open event).
     int arrowchange = 0;
+    int Untitled = 0;
+    // The tax and total recompute runs only while this is 0 (always).
+    int nochange = 0;
+    // The list row of the ticket shown: set when a ticket is loaded from the list
+    // (a click, a double-click, a navigation step); not reset by a refresh; clamped
+    // to the list's rows where it is used.
     int databasenumber = 0;
+
+    // What the record view holds: nothing, a ticket loaded from the database (its ID
+    // in loadedId), or a new ticket not saved yet. The ticket methods keep it.
+    enum class RecordState { None, Loaded, New };
+    RecordState recordState = RecordState::None;
+    qint64 loadedId = 0;
+
+    // True when a record control has been changed since the ticket was loaded,
+    // started or saved (markRecordClean()).
+    bool recordModified() const;
+    // Takes the record controls as they stand as the unchanged state.
+    void markRecordClean();
+
+    // ------------------------------------------------------------ window events
+    // Open step: fills the ticket list, runs the launch tasks, arrowchange = 1.
+    void eventOpen();
+    void eventEnableMenuItems();
+    void eventActivate();
+    // The keys of the list page: keypad Enter shows the record page, forward Delete
+    // the "Confirm Delete" window. Returns false (the key is not consumed).
+    bool eventKeyDown(QKeyEvent* event);
+    // Page panel as large as the content area; tab bars, search bar and ticket list
+    // as wide.
+    void resizeSteps();
+    void AddMenuHandlers();
+    bool _FileClose_Action();
+    bool _FileExportTextBackup_Action();
+    void Untitled1() {}
+
+    // ------------------------------------------------------------ commands
+    // New Ticket of the menu and the toolbar: a new ticket with blank fields, grids
+    // and amounts, on the general page.
+    void newTicketCommand();
+    // One record-navigation step: saves the ticket shown (see saveBeforeLeaving),
+    // then moves the list's selection (next wraps, previous stops at row 0).
+    void nextRecord();
+    void previousRecord();
+    // Saves the ticket shown before the record view leaves it: a loaded ticket
+    // always, a new ticket only when it was edited, nothing in state None. Returns
+    // false when a save failed (the ticket stays on screen).
+    bool saveBeforeLeaving();
+    // On a record page showing a new, unsaved ticket a delete is refused with
+    // "You must have a record selected in order to delete it."; returns true then.
+    bool refuseDeleteOfNewTicket();
+
+    // ------------------------------------------------------------ page navigation
+    void PagePanel1_Change();
+    // Back to the list (Canvas5 .. Canvas9) and the tabs of the record pages.
+    bool Canvas5_MouseDown(int x, int y);
+    bool Canvas6_MouseDown(int x, int y);
+    bool Canvas7_MouseDown(int x, int y);
+    bool Canvas8_MouseDown(int x, int y);
+    bool Canvas9_MouseDown(int x, int y);
+    void Canvas5_MouseEnter();
+    void Canvas5_MouseExit();
+    void Canvas6_MouseEnter();
+    void Canvas6_MouseExit();
+    void Canvas7_MouseEnter();
+    void Canvas7_MouseExit();
+    void Canvas8_MouseEnter();
+    void Canvas8_MouseExit();
+    void Canvas9_MouseEnter();
+    void Canvas9_MouseExit();
+    bool button1_MouseDown(int x, int y);
+    bool button2_MouseDown(int x, int y);
+    bool button3_MouseDown(int x, int y);
+    bool button4_MouseDown(int x, int y);
+    bool button5_MouseDown(int x, int y);
+    bool button11_MouseDown(int x, int y);
+    bool button21_MouseDown(int x, int y);
+    bool button31_MouseDown(int x, int y);
+    bool button41_MouseDown(int x, int y);
+    bool button51_MouseDown(int x, int y);
+    bool button111_MouseDown(int x, int y);
+    bool button211_MouseDown(int x, int y);
+    bool button311_MouseDown(int x, int y);
+    bool button411_MouseDown(int x, int y);
+    bool button511_MouseDown(int x, int y);
+    bool button1111_MouseDown(int x, int y);
+    bool button2111_MouseDown(int x, int y);
+    bool button3111_MouseDown(int x, int y);
+    bool button4111_MouseDown(int x, int y);
+    bool button5111_MouseDown(int x, int y);
+    bool button11111_MouseDown(int x, int y);
+    bool button21111_MouseDown(int x, int y);
+    bool button31111_MouseDown(int x, int y);
+    bool button41111_MouseDown(int x, int y);
+    bool button51111_MouseDown(int x, int y);
+
+    // ------------------------------------------------------------ record navigation
+    bool Canvas2_MouseDown(int x, int y);
+    bool Canvas3_MouseDown(int x, int y);
+    bool Canvas11_MouseDown(int x, int y);
+    bool Canvas4_MouseDown(int x, int y);
+    void Canvas2_MouseEnter();
+    void Canvas2_MouseExit();
+    void Canvas3_MouseEnter();
+    void Canvas3_MouseExit();
+    void Canvas11_MouseEnter();
+    void Canvas11_MouseExit();
+    void Canvas4_MouseEnter();
+    void Canvas4_MouseExit();
+
+    // ------------------------------------------------------------ toolbar
+    void Toolbar11_Action(QAction* item);
+
+    // ------------------------------------------------------------ Open handlers
+    void CustomersList_Open();
+    void CustomerSearchBy_Open();
+    void prioritymenu_Open();
+    void jobstatus_Open();
+    void paymentstatus_Open();
+    void shipmentstatus_Open();
+    void paidby_Open();
+    void salestatus_Open();
+    void shippedvia_Open();
+    void invoicelist_Open();
+    void supplieslist_Open();
+    void servicelist_Open();
+
+    // ------------------------------------------------------------ ticket records
+    // (MainWindowTickets.cpp)
+    void UpdateCustomerList();
+    void UpdateOrderList();
+    void UpdateProductList();
+    // Saves the ticket shown; true on success. With arrowchange at 1 it refreshes
+    // the list and leaves pages 1 and 5 for the list.
+    bool saveticketmethod();
+    void newticketmethod();
+    void deletemethod();
+    // Shows the "Confirm Delete" window.
+    void showDeleteWindow();
+    void CustomersList_Change();
+    void CustomersList_DoubleClick();
+    void CustomersList_GotFocus();
+    void CustomerSearchFor_TextChange();
+    void CustomerSearchFor_GotFocus();
+    void CustomerSearchBy_Change();
+    void CustomerSearchOption_Change();
+    bool closecanvas_MouseDown(int x, int y);
+    void NewCustomer_Action();
+    void CustomerPhone_GotFocus();
+    void CustomerPhone_LostFocus();
+    void CustomerPhone_ValidationError(const QString& text, int position);
+    bool CustomerPhone_KeyDown(const QString& key);
+    void CustomerFax_GotFocus();
+    void CustomerFax_LostFocus();
+    void CustomerFax_ValidationError(const QString& text, int position);
+    bool CustomerFax_KeyDown(const QString& key);
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void SaveCustomer_Action();
+    void DeleteCustomer_Action();
+    void DeleteCustomer1_Action();
+    void SaveCustomer1_Action();
+    void DeleteCustomer12_Action();
+    void DeleteCustomer11_Action();
+    bool invoicelist_CellClick(int row, int column, int x, int y);
+    void invoicelist_CellTextChange(int row, int column);
+    bool supplieslist_CellClick(int row, int column, int x, int y);
+    void supplieslist_CellTextChange(int row, int column);
+    bool servicelist_CellClick(int row, int column, int x, int y);
+    void servicelist_CellTextChange(int row, int column);
+    void subtotall_TextChange();
+    void salestatus_Change();
+    void taxratee_TextChange();
+    void shippingcharges_TextChange();
+    void taxshipping_Action();
+    void invoice_Action();
+
+    // ------------------------------------------------------------ exchange, backup,
+    // printing (MainWindowExchange.cpp)
+    bool _FileImportCustomers_Action();
+    bool _FileExportCustomers_Action();
+    bool _FilePrintCustomerLabels_Action();
+    bool _FileExportDatabaseasText_Action();
+    void printpage();
+    void printinvoice();
+
+    // ------------------------------------------------------------ address book
+    // (MainWindowAddressBook.cpp)
+    void PushButton4_Action();
+    void PushButton5_Action();
+    // Makes the "Customer Selection" window visible.
+    void showCustomerSelectWindow();
+
+    // ------------------------------------------------------------ settings, mail
+    // (MainWindowSettings.cpp)
+    void preferencesmethod();
+    void emailsettingsmethod();
+    // Shows the "Email Ticket" window.
+    void showEmailWindow();
+
+    // ------------------------------------------------------------ controls
+    // Window level (outside the pages).
+    PagePanel* PagePanel1 = nullptr;
+    Toolbar1* Toolbar11 = nullptr;
+    QLineEdit* emailsettings = nullptr;
+    QComboBox* CustomerSearchOption = nullptr;
+    QPushButton* ShowOrders = nullptr;
+    QPushButton* NewOrderForCustomer = nullptr;
+    QPushButton* NewCustomer = nullptr;
+    QToolButton* ClearCustomerSearch = nullptr;
+    QMap<int, QLabel*> Label; // members 18 to 28
+
+    // Page 0, the ticket list.
+    ListBox* CustomersList = nullptr;
+    Canvas* searchcanvas = nullptr;
+    QLabel* ticketviewnum = nullptr;
+    MaskedEdit* CustomerSearchFor = nullptr;
+    QComboBox* CustomerSearchBy = nullptr;
+    Canvas* closecanvas = nullptr;
+
+    // Page 1, general.
+    QGroupBox* CustomerGroupBox = nullptr;
+    QLineEdit* CustomerCompany = nullptr;
+    QLineEdit* CustomerFirst = nullptr;
+    QLineEdit* CustomerLast = nullptr;
+    MaskedEdit* CustomerPhone = nullptr;
+    MaskedEdit* CustomerFax = nullptr;
+    QLineEdit* CustomerEmail = nullptr;
+    QLineEdit* CustomerAddress = nullptr;
+    QLineEdit* CustomerCity = nullptr;
+    QLineEdit* CustomerState = nullptr;
+    QLineEdit* CustomerPostalCode = nullptr;
+    QPushButton* PushButton4 = nullptr;
+    QPushButton* PushButton5 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QComboBox* prioritymenu = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QComboBox* jobstatus = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QComboBox* paymentstatus = nullptr;
+    QLabel* StaticText4 = nullptr;
+    QLabel* StaticText5 = nullptr;
+    QComboBox* shipmentstatus = nullptr;
+    QLabel* StaticText7 = nullptr;
+    QLabel* StaticText8 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QLabel* StaticText9 = nullptr;
+    QLabel* StaticText10 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    TextArea* jobdescription = nullptr;
+    QLineEdit* receiveddate = nullptr;
+    QLineEdit* duedate = nullptr;
+    QLineEdit* shippeddate = nullptr;
+    QLabel* StaticText26 = nullptr;
+    QLineEdit* itemID = nullptr;
+    QComboBox* paidby = nullptr;
+    QLabel* StaticText27 = nullptr;
+    QPushButton* SaveCustomer = nullptr;
+    QPushButton* DeleteCustomer = nullptr;
+    QPushButton* DeleteCustomer1 = nullptr;
+    Canvas* Canvas1 = nullptr;
+    Canvas* Canvas2 = nullptr;
+    Canvas* Canvas3 = nullptr;
+    QLabel* StatCustomerNumber = nullptr;
+    Canvas* topbaracross = nullptr;
+    Canvas* Canvas5 = nullptr;
+    Canvas* button1 = nullptr;
+    Canvas* button2 = nullptr;
+    Canvas* button3 = nullptr;
+    Canvas* button4 = nullptr;
+    Canvas* button5 = nullptr;
+
+    // Page 2, invoice.
+    QLabel* StaticText24 = nullptr;
+    ListBox* invoicelist = nullptr;
+    QComboBox* salestatus = nullptr;
+    QLabel* StaticText14 = nullptr;
+    QLineEdit* taxratee = nullptr;
+    QLabel* StaticText15 = nullptr;
+    QCheckBox* taxshipping = nullptr;
+    QPushButton* invoice = nullptr;
+    QLabel* StaticText11 = nullptr;
+    QLineEdit* subtotall = nullptr;
+    QLabel* StaticText12 = nullptr;
+    QLineEdit* taxfield = nullptr;
+    QLabel* StaticText16 = nullptr;
+    QLineEdit* shippingcharges = nullptr;
+    QLabel* StaticText13 = nullptr;
+    QLineEdit* grandtotall = nullptr;
+    Canvas* topbaracross1 = nullptr;
+    Canvas* Canvas6 = nullptr;
+    Canvas* button11 = nullptr;
+    Canvas* button21 = nullptr;
+    Canvas* button31 = nullptr;
+    Canvas* button41 = nullptr;
+    Canvas* button51 = nullptr;
+
+    // Page 3, supplies.
+    QLabel* StaticText25 = nullptr;
+    ListBox* supplieslist = nullptr;
+    QLabel* StaticText18 = nullptr;
+    QLineEdit* suppliestotal = nullptr;
+    Canvas* topbaracross11 = nullptr;
+    Canvas* Canvas7 = nullptr;
+    Canvas* button111 = nullptr;
+    Canvas* button211 = nullptr;
+    Canvas* button311 = nullptr;
+    Canvas* button411 = nullptr;
+    Canvas* button511 = nullptr;
+
+    // Page 4, services.
+    ListBox* servicelist = nullptr;
+    QLabel* StaticText19 = nullptr;
+    QLineEdit* servicestotal = nullptr;
+    Canvas* topbaracross111 = nullptr;
+    Canvas* Canvas8 = nullptr;
+    Canvas* button1111 = nullptr;
+    Canvas* button2111 = nullptr;
+    Canvas* button3111 = nullptr;
+    Canvas* button4111 = nullptr;
+    Canvas* button5111 = nullptr;
+
+    // Page 5, shipping.
+    QLabel* StaticText20 = nullptr;
+    QComboBox* shippedvia = nullptr;
+    QLabel* StaticText21 = nullptr;
+    QLineEdit* tracking = nullptr;
+    QLabel* StaticText22 = nullptr;
+    QLineEdit* shipcost2 = nullptr;
+    QLabel* StaticText23 = nullptr;
+    TextArea* shipcomments = nullptr;
+    Canvas* Canvas10 = nullptr;
+    Canvas* Canvas11 = nullptr;
+    Canvas* Canvas4 = nullptr;
+    QLabel* StatCustomerNumber1 = nullptr;
+    QPushButton* DeleteCustomer12 = nullptr;
+    QPushButton* DeleteCustomer11 = nullptr;
+    QPushButton* SaveCustomer1 = nullptr;
+    Canvas* topbaracross1111 = nullptr;
+    Canvas* Canvas9 = nullptr;
+    Canvas* button11111 = nullptr;
+    Canvas* button21111 = nullptr;
+    Canvas* button31111 = nullptr;
+    Canvas* button41111 = nullptr;
+    Canvas* button51111 = nullptr;
+
+    // Page 6, welcome.
+    QLabel* StaticText29 = nullptr;
+    QLabel* StaticText28 = nullptr; // the one member of the control array StaticText28
+
+    // The area below the menu bar and toolbar that the controls' positions refer to.
+    QWidget* contentArea() const { return m_content; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     MainWindow();
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void attachHandlers();
+    void raiseOpenEvents();
+    void applyTabOrder();
+    void ResizeLinuxControls();
+
+    // Placing controls: positions are content-area coordinates, also for controls
+    // inside a group box or canvas.
+    template <class W>
+    W* make(const char* name, QWidget* parent, int left, int top, int width, int height, int tab = -1);
+    QWidget* page(int index) const;
+    QLabel* makeText(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                     const QString& text, int textSize = 0, Qt::Alignment align = Qt::AlignLeft);
+    QPushButton* makeButton(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                            const QString& caption, int textSize = 0);
+    QLineEdit* makeField(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                         int textSize = 0);
+    QComboBox* makePopup(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                         int textSize = 0);
+    Canvas* makeCanvas(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                       const QPixmap* picture);
+    ListBox* makeGrid(const char* name, int pageIndex, int tab, const char* widths);
+
+    // Back to the list from a record page; `reselect` for the general page's button.
+    void backToList(bool reselect);
+    void showPage(int page);
+    QStringList recordSnapshot() const;
+
+    QWidget* m_content = nullptr;
+    QHash<QWidget*, QPoint> m_origin;
+    QHash<QWidget*, int> m_tabIndex;
+    QStringList removedLineItems;
+    QStringList m_cleanSnapshot;
 };
 
 } // namespace wc

@@ -1,0 +1,13 @@
+// The general page's two address-book buttons and the way to the "Customer
+// Selection" window.
+//
+// PLACEHOLDER until the address book is written; every function must stay defined.
+#include "mainwindow/MainWindow.h"
+
+namespace wc {
+
+void MainWindow::PushButton4_Action() {}
+void MainWindow::PushButton5_Action() {}
+void MainWindow::showCustomerSelectWindow() {}
+
+} // namespace wc

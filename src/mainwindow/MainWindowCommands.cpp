@@ -1,0 +1,95 @@
+// The toolbar's commands and the New Ticket command it shares with the menu.
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/Toolbar1.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/PagePanel.h"
+#include "platform/TextArea.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace wc {
+
+void MainWindow::newTicketCommand()
+{
+    newticketmethod();
+    jobdescription->setText(QString());
+    receiveddate->setText(QString());
+    duedate->setText(QString());
+    shippeddate->setText(QString());
+    prioritymenu->setCurrentIndex(0);
+    jobstatus->setCurrentIndex(0);
+    paymentstatus->setCurrentIndex(0);
+    shipmentstatus->setCurrentIndex(0);
+    paidby->setCurrentIndex(0);
+    itemID->setText(QString());
+    shippedvia->setCurrentIndex(0);
+    tracking->setText(QString());
+    shipcost2->setText(QString());
+    shipcomments->setText(QString());
+    // A new ticket starts with empty grids and amounts, not the last ticket's.
+    for (ListBox* grid : {invoicelist, supplieslist, servicelist}) {
+        for (int r = 0; r < grid->listCount(); ++r) {
+            for (int c = 0; c < grid->columnCount(); ++c)
+                grid->setCell(r, c, QString());
+        }
+    }
+    // The amounts that drive the tax go first: their change recomputes tax and total.
+    subtotall->setText(QString());
+    shippingcharges->setText(QString());
+    taxfield->setText(QString());
+    grandtotall->setText(QString());
+    suppliestotal->setText(QString());
+    servicestotal->setText(QString());
+    markRecordClean();
+}
+
+void MainWindow::Toolbar11_Action(QAction* item)
+{
+    const QString name = item ? item->objectName() : QString();
+    if (name == QLatin1String("newticketitem")) {
+        newTicketCommand();
+    } else if (name == QLatin1String("custlist")) {
+        showCustomerSelectWindow();
+    } else if (name == QLatin1String("deleteticketitem")) {
+        if (CustomersList->listIndex() == -1) {
+            Dialogs::message(QStringLiteral("You must have a record selected in order to delete it."), this);
+            return;
+        }
+        if (refuseDeleteOfNewTicket())
+            return;
+        deletemethod();
+    } else if (name == QLatin1String("Listviewaction")) {
+        if (PagePanel1->value() == 0) {
+            Dialogs::message(QStringLiteral("You are already in listview."), this);
+            return;
+        }
+        showPage(0);
+    } else if (name == QLatin1String("printticketitem")) {
+        if (CustomersList->listIndex() == -1) {
+            Dialogs::message(QStringLiteral("You must select a record in order to print it."), this);
+            return;
+        }
+        if (PagePanel1->value() == 0)
+            showPage(1);
+        printpage();
+    } else if (name == QLatin1String("emailticketitem")) {
+        if (CustomersList->listIndex() == -1) {
+            Dialogs::message(QStringLiteral("You must select a record in order to email it."), this);
+            return;
+        }
+        if (emailsettings->text().isEmpty()) {
+            Dialogs::message(QStringLiteral("You must configure your email settings in the preferences before "
+                                            "emailing a ticket"),
+                             this);
+            return;
+        }
+        showPage(1);
+        showEmailWindow();
+    }
+}
+
+} // namespace wc

@@ -1,0 +1,211 @@
+// Moving between the main window's pages (tab bars, back-to-list buttons) and between
+// the tickets of the list (the previous and next arrows and menu commands).
+#include "mainwindow/MainWindow.h"
+
+#include "app/Pictures.h"
+#include "mainwindow/ListFormWarningWindow.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/PagePanel.h"
+
+#include <algorithm>
+
+namespace wc {
+
+void MainWindow::showPage(int page) { PagePanel1->setValue(page); }
+
+void MainWindow::PagePanel1_Change()
+{
+    if (PagePanel1->value() == 1) {
+        searchcanvas->setBackdrop(searchbar());
+        closecanvas->setBackdrop(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- saving first
+
+bool MainWindow::saveBeforeLeaving()
+{
+    switch (recordState) {
+    case RecordState::None:
+        return true;
+    case RecordState::New:
+        // A new ticket nobody typed into is dropped, not stored as a blank row.
+        if (!recordModified())
+            return true;
+        break;
+    case RecordState::Loaded:
+        break;
+    }
+    const bool saved = saveticketmethod();
+    if (saved)
+        markRecordClean();
+    return saved;
+}
+
+bool MainWindow::refuseDeleteOfNewTicket()
+{
+    if (PagePanel1->value() == 0 || recordState != RecordState::New)
+        return false;
+    Dialogs::message(QStringLiteral("You must have a record selected in order to delete it."), this);
+    return true;
+}
+
+// ---------------------------------------------------------------- back to the list
+
+void MainWindow::backToList(bool reselect)
+{
+    if (PagePanel1->value() == 0) {
+        listformwarningwindow* notice = listformwarningwindow::instance();
+        notice->show();
+        notice->raise();
+        return;
+    }
+    // The save refreshes the list and leaves the record pages; after a failed save
+    // the record page stays with the edits on it.
+    if (!saveBeforeLeaving())
+        return;
+    showPage(0);
+    if (reselect && CustomersList->listCount() > 0)
+        CustomersList->setListIndex(std::clamp(databasenumber, 0, CustomersList->listCount() - 1));
+}
+
+bool MainWindow::Canvas5_MouseDown(int, int)
+{
+    backToList(true);
+    return false;
+}
+
+bool MainWindow::Canvas6_MouseDown(int, int)
+{
+    backToList(false);
+    return false;
+}
+
+bool MainWindow::Canvas7_MouseDown(int, int)
+{
+    backToList(false);
+    return false;
+}
+
+bool MainWindow::Canvas8_MouseDown(int, int)
+{
+    backToList(false);
+    return false;
+}
+
+bool MainWindow::Canvas9_MouseDown(int, int)
+{
+    backToList(false);
+    return false;
+}
+
+void MainWindow::Canvas5_MouseEnter() { Canvas5->setBackdrop(gotolistdark()); }
+void MainWindow::Canvas5_MouseExit() { Canvas5->setBackdrop(backtolist()); }
+void MainWindow::Canvas6_MouseEnter() { Canvas6->setBackdrop(gotolistdark()); }
+void MainWindow::Canvas6_MouseExit() { Canvas6->setBackdrop(backtolist()); }
+void MainWindow::Canvas7_MouseEnter() { Canvas7->setBackdrop(gotolistdark()); }
+void MainWindow::Canvas7_MouseExit() { Canvas7->setBackdrop(backtolist()); }
+void MainWindow::Canvas8_MouseEnter() { Canvas8->setBackdrop(gotolistdark()); }
+void MainWindow::Canvas8_MouseExit() { Canvas8->setBackdrop(backtolist()); }
+void MainWindow::Canvas9_MouseEnter() { Canvas9->setBackdrop(gotolistdark()); }
+void MainWindow::Canvas9_MouseExit() { Canvas9->setBackdrop(backtolist()); }
+
+// ---------------------------------------------------------------- tabs (save nothing)
+
+// General tabs.
+bool MainWindow::button1_MouseDown(int, int) { showPage(1); return false; }
+bool MainWindow::button11_MouseDown(int, int) { showPage(1); return false; }
+bool MainWindow::button111_MouseDown(int, int) { showPage(1); return false; }
+bool MainWindow::button1111_MouseDown(int, int) { showPage(1); return false; }
+bool MainWindow::button11111_MouseDown(int, int) { showPage(1); return false; }
+// Invoice tabs.
+bool MainWindow::button2_MouseDown(int, int) { showPage(2); return false; }
+bool MainWindow::button21_MouseDown(int, int) { showPage(2); return false; }
+bool MainWindow::button211_MouseDown(int, int) { showPage(2); return false; }
+bool MainWindow::button2111_MouseDown(int, int) { showPage(2); return false; }
+bool MainWindow::button21111_MouseDown(int, int) { showPage(2); return false; }
+// Supplies tabs.
+bool MainWindow::button3_MouseDown(int, int) { showPage(3); return false; }
+bool MainWindow::button31_MouseDown(int, int) { showPage(3); return false; }
+bool MainWindow::button311_MouseDown(int, int) { showPage(3); return false; }
+bool MainWindow::button3111_MouseDown(int, int) { showPage(3); return false; }
+bool MainWindow::button31111_MouseDown(int, int) { showPage(3); return false; }
+// Services tabs.
+bool MainWindow::button4_MouseDown(int, int) { showPage(4); return false; }
+bool MainWindow::button41_MouseDown(int, int) { showPage(4); return false; }
+bool MainWindow::button411_MouseDown(int, int) { showPage(4); return false; }
+bool MainWindow::button4111_MouseDown(int, int) { showPage(4); return false; }
+bool MainWindow::button41111_MouseDown(int, int) { showPage(4); return false; }
+// Shipping tabs.
+bool MainWindow::button5_MouseDown(int, int) { showPage(5); return false; }
+bool MainWindow::button51_MouseDown(int, int) { showPage(5); return false; }
+bool MainWindow::button511_MouseDown(int, int) { showPage(5); return false; }
+bool MainWindow::button5111_MouseDown(int, int) { showPage(5); return false; }
+bool MainWindow::button51111_MouseDown(int, int) { showPage(5); return false; }
+
+// ---------------------------------------------------------------- record navigation
+
+void MainWindow::nextRecord()
+{
+    const int n = CustomersList->listCount();
+    arrowchange = 0;
+    const bool saved = saveBeforeLeaving();
+    arrowchange = 1;
+    if (!saved || n == 0 || CustomersList->listCount() == 0)
+        return;
+    int row = CustomersList->listIndex() + 1;
+    if (row > n - 1)
+        row = 0; // from the last row back to the first
+    CustomersList->setListIndex(row);
+}
+
+void MainWindow::previousRecord()
+{
+    arrowchange = 0;
+    const bool saved = saveBeforeLeaving();
+    arrowchange = 1;
+    if (!saved)
+        return;
+    const int row = CustomersList->listIndex();
+    if (row >= 1)
+        CustomersList->setListIndex(row - 1);
+    else if (row == 0)
+        CustomersList->setListIndex(0); // no wrap: the first row is read again
+}
+
+bool MainWindow::Canvas2_MouseDown(int, int)
+{
+    previousRecord();
+    return false;
+}
+
+bool MainWindow::Canvas11_MouseDown(int, int)
+{
+    previousRecord();
+    return false;
+}
+
+bool MainWindow::Canvas3_MouseDown(int, int)
+{
+    nextRecord();
+    return false;
+}
+
+bool MainWindow::Canvas4_MouseDown(int, int)
+{
+    nextRecord();
+    return false;
+}
+
+void MainWindow::Canvas2_MouseEnter() { Canvas2->setBackdrop(leftarrowdark()); }
+void MainWindow::Canvas2_MouseExit() { Canvas2->setBackdrop(leftarrow()); }
+void MainWindow::Canvas11_MouseEnter() { Canvas11->setBackdrop(leftarrowdark()); }
+void MainWindow::Canvas11_MouseExit() { Canvas11->setBackdrop(leftarrow()); }
+void MainWindow::Canvas3_MouseEnter() { Canvas3->setBackdrop(rightarrowdark()); }
+void MainWindow::Canvas3_MouseExit() { Canvas3->setBackdrop(rightarrow()); }
+void MainWindow::Canvas4_MouseEnter() { Canvas4->setBackdrop(rightarrowdark()); }
+void MainWindow::Canvas4_MouseExit() { Canvas4->setBackdrop(rightarrow()); }
+
+} // namespace wc
