@@ -7,7 +7,6 @@
 #include "tickets/TicketStore.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -27,27 +26,19 @@ struct TicketsFile {
     std::vector<qint64> ids;
 };
 
-// One generated database per ticket count, made at first use and kept for the run;
-// the indexed variant is a copy of it with TicketStore::listIndexStatement() applied.
-TicketsFile& ticketsFile(int count, bool indexed)
+// One generated database per ticket count, made at first use and kept for the run.
+TicketsFile& ticketsFile(int count)
 {
-    static std::map<std::pair<int, bool>, std::unique_ptr<TicketsFile>> files;
-    auto& slot = files[{count, indexed}];
+    static std::map<int, std::unique_ptr<TicketsFile>> files;
+    auto& slot = files[count];
     if (!slot) {
         slot = std::make_unique<TicketsFile>();
-        slot->path = bench::scratchDir() + QStringLiteral("/tickets_%1%2.rsd").arg(count).arg(indexed ? "_ix" : "");
-        if (indexed) {
-            QFile::remove(slot->path);
-            if (!QFile::copy(ticketsFile(count, false).path, slot->path))
-                qFatal("could not copy the tickets database");
-        } else if (!bench::makeTicketsDatabase(slot->path, count)) {
+        slot->path = bench::scratchDir() + QStringLiteral("/tickets_%1.rsd").arg(count);
+        if (!bench::makeTicketsDatabase(slot->path, count))
             qFatal("could not generate the tickets database");
-        }
         slot->db.setDatabaseFile(slot->path);
         if (!slot->db.connect())
             qFatal("could not open the tickets database");
-        if (indexed && !slot->db.execute(TicketStore::listIndexStatement()))
-            qFatal("could not create the list index");
         RecordSet rs = slot->db.select(QStringLiteral("SELECT ID FROM Customers"));
         while (!rs.isEOF()) {
             slot->ids.push_back(rs.idxField(1).integerValue());
@@ -75,7 +66,7 @@ QString cliStatement(const Search* search)
 
 void listTickets(benchmark::State& state, const Search* search)
 {
-    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    TicketsFile& f = ticketsFile(int(state.range(0)));
     TicketStore store(f.db);
     int rows = 0;
     for (auto _ : state) {
@@ -96,7 +87,7 @@ void sqliteCli(benchmark::State& state, const Search* search)
         state.SkipWithError("sqlite3 command-line tool not found");
         return;
     }
-    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    TicketsFile& f = ticketsFile(int(state.range(0)));
     const QString sql = cliStatement(search);
     for (auto _ : state) {
         QProcess p;
@@ -116,7 +107,7 @@ void BM_SearchCompanyC_sqlite3Cli(benchmark::State& state) { sqliteCli(state, &k
 
 void BM_LoadTicket(benchmark::State& state)
 {
-    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    TicketsFile& f = ticketsFile(int(state.range(0)));
     TicketStore store(f.db);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -131,7 +122,7 @@ void BM_LoadTicket(benchmark::State& state)
 // The save as record navigation runs it: one update and its commit, no list rebuild.
 void BM_SaveTicket(benchmark::State& state)
 {
-    TicketsFile& f = ticketsFile(int(state.range(0)), state.range(1) != 0);
+    TicketsFile& f = ticketsFile(int(state.range(0)));
     TicketStore store(f.db);
     StoreResult<Ticket> loaded = store.load(f.ids[f.ids.size() / 2]);
     if (!loaded.ok()) {
@@ -152,7 +143,7 @@ void BM_SaveTicket(benchmark::State& state)
 // buffers.
 void BM_PeakMemoryFullList(benchmark::State& state)
 {
-    TicketsFile& f = ticketsFile(int(state.range(0)), false);
+    TicketsFile& f = ticketsFile(int(state.range(0)));
     TicketStore store(f.db);
     const long before = bench::peakRssKiB();
     std::size_t listBytes = 0;
@@ -173,13 +164,11 @@ std::set<int> counts()
     return {bench::ticketCount(10000), bench::ticketCount(100000)};
 }
 
-// Each runs on the schema as it is (index 0) and with the list index (index 1).
-void sizesAndIndex(benchmark::internal::Benchmark* b)
+void sizes(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"tickets", "index"});
-    for (const int indexed : {0, 1})
-        for (const int n : counts())
-            b->Args({n, indexed});
+    b->ArgNames({"tickets"});
+    for (const int n : counts())
+        b->Args({n});
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
@@ -191,14 +180,14 @@ void largestSize(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_PeakMemoryFullList)->Apply(largestSize);
-BENCHMARK(BM_ListRebuild)->Apply(sizesAndIndex);
-BENCHMARK(BM_ListRebuild_sqlite3Cli)->Apply(sizesAndIndex);
-BENCHMARK(BM_SearchLastNameSmi)->Apply(sizesAndIndex);
-BENCHMARK(BM_SearchLastNameSmi_sqlite3Cli)->Apply(sizesAndIndex);
-BENCHMARK(BM_SearchCompanyC)->Apply(sizesAndIndex);
-BENCHMARK(BM_SearchCompanyC_sqlite3Cli)->Apply(sizesAndIndex);
-BENCHMARK(BM_LoadTicket)->Apply(sizesAndIndex);
-BENCHMARK(BM_SaveTicket)->Apply(sizesAndIndex);
+BENCHMARK(BM_ListRebuild)->Apply(sizes);
+BENCHMARK(BM_ListRebuild_sqlite3Cli)->Apply(sizes);
+BENCHMARK(BM_SearchLastNameSmi)->Apply(sizes);
+BENCHMARK(BM_SearchLastNameSmi_sqlite3Cli)->Apply(sizes);
+BENCHMARK(BM_SearchCompanyC)->Apply(sizes);
+BENCHMARK(BM_SearchCompanyC_sqlite3Cli)->Apply(sizes);
+BENCHMARK(BM_LoadTicket)->Apply(sizes);
+BENCHMARK(BM_SaveTicket)->Apply(sizes);
 
 int main(int argc, char** argv)
 {

@@ -433,6 +433,7 @@ int ListBox::columnCount() const { return m_model->columnCount(); }
 void ListBox::setColumnCount(int count)
 {
     m_model->setColumns(count);
+    applyResizeModes();
     applyColumnWidths();
 }
 
@@ -445,7 +446,11 @@ void ListBox::setColumnWidths(const QString& widths)
 void ListBox::applyColumnWidths()
 {
     const QStringList parts = m_columnWidths.split(QLatin1Char(','));
-    // The last column stretches over the room that is left.
+    // The last column stretches over the room that is left. A stretched column never
+    // gets narrower than the default width, so with every other width given the
+    // default is made small enough for the rest to fit.
+    if (!m_columnWidths.trimmed().isEmpty() && parts.size() >= columnCount() - 1)
+        horizontalHeader()->setDefaultSectionSize(horizontalHeader()->minimumSectionSize());
     for (int i = 0; i < parts.size() && i < columnCount() - 1; ++i) {
         bool ok = false;
         const int w = parts.at(i).trimmed().toInt(&ok);
@@ -470,8 +475,18 @@ void ListBox::setHeadings(const QStringList& texts)
 
 void ListBox::setColumnsResizable(bool on)
 {
-    horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
-    horizontalHeader()->setStretchLastSection(true);
+    m_columnsResizable = on;
+    applyResizeModes();
+}
+
+void ListBox::applyResizeModes()
+{
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(m_columnsResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    // The last column takes the room that is left.
+    header->setStretchLastSection(true);
+    if (!m_columnsResizable && columnCount() > 0)
+        header->setSectionResizeMode(columnCount() - 1, QHeaderView::Stretch);
 }
 
 int ListBox::listCount() const { return m_model->rowCount(); }

@@ -172,6 +172,7 @@ private:
     void syncIndexSilently();
     void selectRowSilently(int row);
     void applyColumnWidths();
+    void applyResizeModes();
     // Called by the editor: the user changed the text of a cell.
     void editorTextEdited(const QModelIndex& index, const QString& text);
     // Tab in the editor: moves to the next (or previous) cell and edits it.
@@ -182,6 +183,7 @@ private:
     bool m_requiresSelection = false;
     bool m_silent = false;
     bool m_striped = false;
+    bool m_columnsResizable = false;
     QString m_columnWidths;
     QPersistentModelIndex m_editIndex;
 };

@@ -292,19 +292,6 @@ QString TicketStore::listStatement(int searchItem, bool withText, SearchOption o
     return sql;
 }
 
-QString TicketStore::listIndexStatement()
-{
-    QStringList columns = {QStringLiteral("ID"), QStringLiteral("FirstName"), QStringLiteral("LastName"),
-                           QStringLiteral("Company"), QStringLiteral("receiveddate"), QStringLiteral("duedate"),
-                           QStringLiteral("shippeddate"), QStringLiteral("jobdescription")};
-    for (const SearchItem& item : kSearchItems) {
-        if (!columns.contains(QLatin1String(item.column)))
-            columns << QLatin1String(item.column);
-    }
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS CustomersList ON Customers (%1)")
-        .arg(columns.join(QStringLiteral(", ")));
-}
-
 StoreResult<TicketList> TicketStore::listTickets(int searchItem, const QString& text, SearchOption option)
 {
     const bool withText = !text.isEmpty() && searchItem >= 0 && searchItem < int(kSearchItems.size());

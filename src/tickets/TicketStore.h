@@ -46,9 +46,6 @@
 // Read the outcome from the result, not from Database::error(): a list that succeeds
 // leaves the database's error state untouched. On failure the database holds the
 // failing statement's code and message, as App::DisplayDatabaseError expects.
-//
-// Speed: listIndexStatement() is the index that lets the list and the search skip the
-// grids' text; the schema should create it (CREATE INDEX IF NOT EXISTS).
 
 #include "tickets/Ticket.h"
 
@@ -181,12 +178,6 @@ public:
 
     // The SELECT the list runs, with one '?' for the search text when it has one.
     static QString listStatement(int searchItem, bool withText, SearchOption option = SearchOption::Contains);
-
-    // An index holding, in ID order, the list's columns and the searched columns: with
-    // it the list and the search read this narrow copy instead of every row's grids
-    // (two to three times faster at 100,000 tickets). The list's rows and their order
-    // are the same with or without it. "CREATE INDEX IF NOT EXISTS ...".
-    static QString listIndexStatement();
 
 private:
     // Reads the list straight from SQLite into the list's buffer; false on any failure,

@@ -380,43 +380,31 @@ TEST_F(TicketStoreTest, ListStatementNeverHoldsTheSearchText)
     EXPECT_FALSE(TicketStore::listStatement(0, false).contains(QStringLiteral("WHERE")));
 }
 
-TEST_F(TicketStoreTest, ListIndexGivesTheSameRowsAndIsUsed)
+TEST_F(TicketStoreTest, StoreAddsNothingToTheFilesSchema)
 {
-    TicketStore store(db);
-    for (int i = 0; i < 30; ++i) {
-        Ticket t = fullTicket();
-        t.LastName = QStringLiteral("Name%1").arg((i * 7) % 30);   // not in ID order
-        t.City = i % 2 ? QStringLiteral("Springfield") : QStringLiteral("Riverton");
-        ASSERT_TRUE(store.insert(t).ok());
-    }
-    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID IN (3, 17)")));
-    auto snapshot = [&](int item, const QString& text) {
-        QStringList rows;
-        const auto r = store.listTickets(item, text);
-        EXPECT_TRUE(r.ok());
-        for (int i = 0; i < r.value.rowCount(); ++i) {
-            QStringList cells;
-            for (int c = 0; c < TicketList::kColumns; ++c)
-                cells << r.value.cell(i, c);
-            rows << cells.join(QLatin1Char('|'));
+    // The file keeps exactly the tables it was created with: listing, searching,
+    // saving and deleting create no index, table or trigger in a user's file.
+    auto schema = [&] {
+        QStringList objects;
+        RecordSet rs = db.select(QStringLiteral("SELECT type || ' ' || name FROM sqlite_master ORDER BY 1"));
+        while (!rs.isEOF()) {
+            objects << rs.idxField(1).stringValue();
+            rs.moveNext();
         }
-        return rows;
+        return objects;
     };
-    const QStringList all = snapshot(-1, QString());
-    const QStringList city = snapshot(2, QStringLiteral("spring"));
-    ASSERT_EQ(all.size(), 28);
-    ASSERT_EQ(city.size(), 15);
-
-    ASSERT_TRUE(db.execute(TicketStore::listIndexStatement()));
-    ASSERT_TRUE(db.execute(TicketStore::listIndexStatement()));   // IF NOT EXISTS
-    EXPECT_EQ(snapshot(-1, QString()), all);
-    EXPECT_EQ(snapshot(2, QStringLiteral("spring")), city);
-    for (const bool withText : {false, true}) {
-        RecordSet plan = db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + TicketStore::listStatement(6, withText),
-                                   withText ? QVariantList{QStringLiteral("x")} : QVariantList{});
-        EXPECT_TRUE(plan.field(QStringLiteral("detail")).stringValue().contains(QStringLiteral("COVERING INDEX CustomersList")))
-            << plan.field(QStringLiteral("detail")).stringValue().toStdString();
-    }
+    const QStringList before = schema();
+    TicketStore store(db);
+    const qint64 id = store.insert(fullTicket()).value;
+    ASSERT_TRUE(store.listTickets(-1, QString()).ok());
+    ASSERT_TRUE(store.listTickets(6, QStringLiteral("x")).ok());
+    ASSERT_TRUE(store.load(id).ok());
+    ASSERT_TRUE(store.save(store.load(id).value).ok());
+    ASSERT_TRUE(store.deleteTicket(id).ok());
+    EXPECT_EQ(schema(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                    "AND tbl_name = 'Customers'")),
+              "0");
 }
 
 class DeleteTest : public TicketStoreTest {

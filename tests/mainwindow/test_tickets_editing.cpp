@@ -1,0 +1,425 @@
+// Editing a ticket in the record view: the line grids with their line totals and
+// column sums, tax and grand total, the phone and fax masks and the today's-date
+// buttons, driven through the controls.
+#include "test_tickets_support.h"
+
+#include "platform/Dates.h"
+
+#include <QPushButton>
+
+namespace wc::test {
+namespace {
+
+class EditingTest : public TicketWindowTest {
+protected:
+    // A window with one ticket loaded, on the given page.
+    void openOnPage(int p)
+    {
+        addTickets(1);
+        openWindow();
+        select(0);
+        showPage(p);
+    }
+
+    // Clicks the cell, as a user does, and types the text over what it holds.
+    static void typeIntoCell(ListBox* grid, int row, int column, const QString& text)
+    {
+        const QModelIndex at = grid->model()->index(row, column);
+        grid->scrollTo(at);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(at).center());
+        auto* editor = qobject_cast<QLineEdit*>(grid->cellEditor());
+        ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+
+    static QLineEdit* editorOf(ListBox* grid) { return qobject_cast<QLineEdit*>(grid->cellEditor()); }
+
+    static void retype(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+};
+
+// ---------------------------------------------------------------- line grids
+
+TEST_F(EditingTest, InvoiceLineTotalSubtotalTaxAndGrandTotal)
+{
+    openOnPage(2);
+    typeIntoCell(w->invoicelist, 0, 0, QStringLiteral("Flyers"));
+    typeIntoCell(w->invoicelist, 0, 2, QStringLiteral("3"));
+    typeIntoCell(w->invoicelist, 0, 3, QStringLiteral("19.99"));
+    EXPECT_EQ(w->invoicelist->cell(0, 4), "59.97");
+    EXPECT_EQ(w->subtotall->text(), "59.97");
+    EXPECT_EQ(w->taxfield->text(), "3.00");      // 5 % of 59.97 is 2.9985
+    EXPECT_EQ(w->grandtotall->text(), "62.97");  // 59.97 + 2.9985
+    // Shipping charges, taxed once the box is checked.
+    QTest::keyClicks(w->shippingcharges, QStringLiteral("10"));
+    EXPECT_EQ(w->grandtotall->text(), "72.97");
+    QTest::mouseClick(w->taxshipping, Qt::LeftButton);
+    EXPECT_EQ(w->taxfield->text(), "3.50");
+    EXPECT_EQ(w->grandtotall->text(), "73.47");
+    // Stored as shown.
+    EXPECT_TRUE(w->saveticketmethod());
+    const Ticket t = storedTicket(1);
+    EXPECT_EQ(t.subtotal, "59.97");
+    EXPECT_EQ(t.taxfield, "3.50");
+    EXPECT_EQ(t.grandtotal, "73.47");
+    EXPECT_EQ(GridText::read(t.invoice, GridKind::Invoice).cell(0, 4), "59.97");
+}
+
+struct LineCase {
+    const char* name;
+    const char* quantity;
+    const char* price;
+    const char* line;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class LineTotals : public EditingTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineTotals, InvoiceAndSuppliesComputeQuantityTimesPrice)
+{
+    const LineCase& c = GetParam();
+    openOnPage(2);
+    typeIntoCell(w->invoicelist, 4, 2, QString::fromUtf8(c.quantity));
+    typeIntoCell(w->invoicelist, 4, 3, QString::fromUtf8(c.price));
+    EXPECT_EQ(w->invoicelist->cell(4, 4), c.line);
+    EXPECT_EQ(w->subtotall->text(), c.line);
+
+    showPage(3);
+    typeIntoCell(w->supplieslist, 7, 1, QString::fromUtf8(c.quantity));
+    typeIntoCell(w->supplieslist, 7, 2, QString::fromUtf8(c.price));
+    EXPECT_EQ(w->supplieslist->cell(7, 3), c.line);
+    EXPECT_EQ(w->suppliestotal->text(), c.line);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Amounts, LineTotals, ::testing::Values(
+    LineCase{"ThreeAt1999", "3", "19.99", "59.97"},
+    LineCase{"LargePriceKeepsItsCents", "1", "150000.01", "150000.01"},
+    LineCase{"HalfCentRoundsUp", "1", "0.005", "0.01"},
+    LineCase{"LettersCountAsZero", "abc", "5", "0.00"},
+    LineCase{"EmptyPrice", "4", "", "0.00"},
+    LineCase{"NumberThenText", "12 pcs", "2", "24.00"},
+    LineCase{"Fraction", "2.5", "0.1", "0.25"},
+    LineCase{"Negative", "-2", "3", "-6.00"}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(EditingTest, ColumnSumAddsTheLineTotalsAsShown)
+{
+    openOnPage(2);
+    for (int row = 0; row < 10; ++row) {
+        typeIntoCell(w->invoicelist, row, 2, QStringLiteral("1"));
+        typeIntoCell(w->invoicelist, row, 3, QStringLiteral("0.004"));
+        EXPECT_EQ(w->invoicelist->cell(row, 4), "0.00");
+    }
+    EXPECT_EQ(w->subtotall->text(), "0.00"); // not 0.04
+    EXPECT_EQ(w->grandtotall->text(), "0.00");
+}
+
+TEST_F(EditingTest, TabMovesOnAndEachRowComputesItsOwnLine)
+{
+    openOnPage(2);
+    typeIntoCell(w->invoicelist, 0, 2, QStringLiteral("2"));
+    QLineEdit* editor = editorOf(w->invoicelist);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    editor = editorOf(w->invoicelist);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    EXPECT_EQ(w->invoicelist->cell(0, 3), "5");
+    EXPECT_EQ(w->invoicelist->cell(0, 4), "10.00");
+    // Past the row's last cell into the next row, which becomes the selected row.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClick(editorOf(w->invoicelist), Qt::Key_Tab);
+    ASSERT_EQ(w->invoicelist->listIndex(), 1);
+    editor = editorOf(w->invoicelist);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Line two"));
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editorOf(w->invoicelist), Qt::Key_Tab);
+    QTest::keyClicks(editorOf(w->invoicelist), QStringLiteral("3"));
+    QTest::keyClick(editorOf(w->invoicelist), Qt::Key_Tab);
+    QTest::keyClicks(editorOf(w->invoicelist), QStringLiteral("1.5"));
+    EXPECT_EQ(w->invoicelist->cell(1, 4), "4.50");
+    EXPECT_EQ(w->invoicelist->cell(0, 4), "10.00");
+    EXPECT_EQ(w->subtotall->text(), "14.50");
+    // No TAB reached a cell.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_FALSE(w->invoicelist->cell(r, c).contains(QLatin1Char('\t')));
+}
+
+TEST_F(EditingTest, ATabPastedIntoACellIsStoredAsABlank)
+{
+    openOnPage(2);
+    typeIntoCell(w->invoicelist, 0, 0, QString());
+    QLineEdit* editor = editorOf(w->invoicelist);
+    ASSERT_NE(editor, nullptr);
+    editor->insert(QStringLiteral("a\tb"));
+    EXPECT_EQ(w->invoicelist->cell(0, 0), "a b");
+    EXPECT_TRUE(w->saveticketmethod());
+    const QString stored = storedTicket(1).invoice;
+    EXPECT_EQ(stored.count(QLatin1Char('\t')), 300);
+    EXPECT_EQ(GridText::read(stored, GridKind::Invoice).cell(0, 0), "a b");
+}
+
+TEST_F(EditingTest, ServicesGridSumsWhatIsTypedAndComputesNoLine)
+{
+    openOnPage(4);
+    typeIntoCell(w->servicelist, 0, 0, QStringLiteral("Setup"));
+    EXPECT_EQ(w->servicestotal->text(), "0.00");
+    typeIntoCell(w->servicelist, 0, 1, QStringLiteral("40"));
+    typeIntoCell(w->servicelist, 3, 1, QStringLiteral("2.5"));
+    EXPECT_EQ(w->servicelist->cell(0, 1), "40"); // kept as typed
+    EXPECT_EQ(w->servicestotal->text(), "42.50");
+    // Neither the services nor the supplies total reaches the invoice.
+    EXPECT_EQ(w->grandtotall->text(), "");
+    EXPECT_EQ(w->subtotall->text(), "");
+}
+
+TEST_F(EditingTest, TypedTotalStaysUntilTheGridChanges)
+{
+    openOnPage(3);
+    typeIntoCell(w->supplieslist, 0, 1, QStringLiteral("2"));
+    typeIntoCell(w->supplieslist, 0, 2, QStringLiteral("3"));
+    ASSERT_EQ(w->suppliestotal->text(), "6.00");
+    retype(w->suppliestotal, QStringLiteral("100"));
+    EXPECT_EQ(w->suppliestotal->text(), "100");
+    typeIntoCell(w->supplieslist, 1, 0, QStringLiteral("Ink"));
+    EXPECT_EQ(w->suppliestotal->text(), "6.00");
+}
+
+TEST_F(EditingTest, CellsSetFromCodeComputeNothing)
+{
+    openOnPage(2);
+    w->invoicelist->setCell(0, 2, QStringLiteral("3"));
+    w->invoicelist->setCell(0, 3, QStringLiteral("2"));
+    EXPECT_EQ(w->invoicelist->cell(0, 4), "");
+    EXPECT_EQ(w->subtotall->text(), "");
+}
+
+// ---------------------------------------------------------------- tax and grand total
+
+struct TaxCase {
+    const char* name;
+    const char* subtotal;
+    const char* rate;
+    const char* shipping;
+    bool taxShipping;
+    const char* tax;
+    const char* total;
+};
+
+void PrintTo(const TaxCase& c, std::ostream* os) { *os << c.name; }
+
+class TaxTable : public EditingTest, public ::testing::WithParamInterface<TaxCase> {};
+
+TEST_P(TaxTable, TaxAndGrandTotalFollowTheInputs)
+{
+    const TaxCase& c = GetParam();
+    openOnPage(2);
+    // The subtotal is set by code (as the grid does); the rest is typed or clicked.
+    w->subtotall->setText(QString::fromUtf8(c.subtotal));
+    retype(w->taxratee, QString::fromUtf8(c.rate));
+    QTest::keyClicks(w->shippingcharges, QString::fromUtf8(c.shipping));
+    if (c.taxShipping)
+        QTest::mouseClick(w->taxshipping, Qt::LeftButton);
+    EXPECT_EQ(w->taxfield->text(), c.tax);
+    EXPECT_EQ(w->grandtotall->text(), c.total);
+
+    // The sale status is no input: every choice gives the same amounts.
+    for (int status : {2, 1, 0}) {
+        w->salestatus->setCurrentIndex(status);
+        EXPECT_EQ(w->taxfield->text(), c.tax) << "status " << status;
+        EXPECT_EQ(w->grandtotall->text(), c.total) << "status " << status;
+    }
+    // Neither do the supplies and services totals.
+    w->suppliestotal->setText(QStringLiteral("1000"));
+    w->servicestotal->setText(QStringLiteral("1000"));
+    QTest::mouseClick(w->taxshipping, Qt::LeftButton);
+    QTest::mouseClick(w->taxshipping, Qt::LeftButton);
+    EXPECT_EQ(w->taxfield->text(), c.tax);
+    EXPECT_EQ(w->grandtotall->text(), c.total);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Inputs, TaxTable, ::testing::Values(
+    TaxCase{"Plain", "100.00", "5", "10.00", false, "5.00", "115.00"},
+    TaxCase{"ShippingTaxed", "100.00", "5", "10.00", true, "5.50", "115.50"},
+    TaxCase{"EmptyRate", "100.00", "", "10.00", false, "0.00", "110.00"},
+    TaxCase{"LettersRate", "100.00", "abc", "10.00", true, "0.00", "110.00"},
+    TaxCase{"FractionalRate", "200.00", "7.5", "", false, "15.00", "215.00"},
+    TaxCase{"ThreeAt1999", "59.97", "5", "", false, "3.00", "62.97"},
+    TaxCase{"GrandTotalFromTheUnroundedTax", "1.00", "0.4", "0.002", false, "0.00", "1.01"},
+    TaxCase{"NothingAtAll", "", "", "", false, "0.00", "0.00"},
+    TaxCase{"LargeAmountKeepsCents", "150000.01", "5", "0.01", false, "7500.00", "157500.02"}),
+    [](const ::testing::TestParamInfo<TaxCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(EditingTest, EveryKeystrokeOfTheRateRecomputes)
+{
+    openOnPage(2);
+    w->subtotall->setText(QStringLiteral("200.00"));
+    retype(w->taxratee, QString());
+    EXPECT_EQ(w->taxfield->text(), "0.00");
+    QTest::keyClicks(w->taxratee, QStringLiteral("7"));
+    EXPECT_EQ(w->taxfield->text(), "14.00");
+    QTest::keyClicks(w->taxratee, QStringLiteral("."));
+    EXPECT_EQ(w->taxfield->text(), "14.00");
+    QTest::keyClicks(w->taxratee, QStringLiteral("5"));
+    EXPECT_EQ(w->taxfield->text(), "15.00");
+    EXPECT_EQ(w->grandtotall->text(), "215.00");
+}
+
+// ---------------------------------------------------------------- phone and fax masks
+
+const char* const kShort = "(###)\\ ###\\-####";
+const char* const kExtension = "(###)\\ ###\\-####\\ \\e\\x\\t\\ #999";
+
+class Masks : public EditingTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        addTickets(1);
+        openWindow();
+        menu("FileNewTicket"); // the customer fields take the focus only when enabled
+        field = GetParam() ? w->CustomerFax : w->CustomerPhone;
+        other = GetParam() ? w->CustomerPhone : w->CustomerFax;
+    }
+    void enter(MaskedEdit* f) { f->setFocus(Qt::OtherFocusReason); }
+    void leave() { w->CustomerCompany->setFocus(Qt::OtherFocusReason); }
+
+    MaskedEdit* field = nullptr;
+    MaskedEdit* other = nullptr;
+};
+
+TEST_P(Masks, NumberExtensionAndBackspace)
+{
+    enter(field);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "(");
+    EXPECT_EQ(field->mask(), kShort);
+    EXPECT_EQ(field->selStart(), 1); // after the "("
+
+    QTest::keyClicks(field, QStringLiteral("5551234567"));
+    EXPECT_EQ(field->text(), "(555) 123-4567");
+    // A blank after the complete number opens the extension.
+    QTest::keyClicks(field, QStringLiteral(" "));
+    EXPECT_EQ(field->text(), "(555) 123-4567 ");
+    EXPECT_EQ(field->mask(), kExtension);
+    // Backspace over that blank goes back to the short mask.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "(555) 123-4567");
+    EXPECT_EQ(field->mask(), kShort);
+
+    QTest::keyClicks(field, QStringLiteral(" 12"));
+    EXPECT_EQ(field->text(), "(555) 123-4567 ext 12");
+    EXPECT_EQ(field->mask(), kExtension);
+    // With extension digits, backspace only takes one away.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "(555) 123-4567 ext 1");
+    EXPECT_EQ(field->mask(), kExtension);
+    // Other refused input changes nothing.
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), "(555) 123-4567 ext 1");
+    EXPECT_EQ(field->mask(), kExtension);
+
+    // A number is kept with its mask when the field is left, and the other field
+    // was never touched.
+    leave();
+    EXPECT_EQ(field->text(), "(555) 123-4567 ext 1");
+    EXPECT_EQ(field->mask(), kExtension);
+    EXPECT_EQ(other->text(), "");
+    EXPECT_EQ(other->mask(), "");
+    // Saved as shown, literals included.
+    EXPECT_TRUE(w->saveticketmethod());
+    EXPECT_EQ(columnOf(w->loadedId, GetParam() ? QStringLiteral("Fax") : QStringLiteral("Phone")),
+              "(555) 123-4567 ext 1");
+}
+
+TEST_P(Masks, BlankRejectedElsewhereChangesNothing)
+{
+    enter(field);
+    QTest::keyClicks(field, QStringLiteral("555"));
+    QTest::keyClicks(field, QStringLiteral("a"));
+    EXPECT_EQ(field->text(), "(555");
+    EXPECT_EQ(field->mask(), kShort);
+    QTest::keyClicks(field, QStringLiteral("1234567"));
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClicks(field, QStringLiteral(" "));
+    EXPECT_EQ(field->mask(), kShort);
+}
+
+TEST_P(Masks, AnEmptyOrOneCharacterFieldIsEmptiedWhenLeft)
+{
+    enter(field);
+    leave();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->mask(), "");
+
+    enter(field);
+    QTest::keyClicks(field, QStringLiteral("5"));
+    leave();
+    EXPECT_EQ(field->text(), "(5"); // two characters stay
+    EXPECT_EQ(field->mask(), kShort);
+
+    field->setMask(QString());
+    field->setText(QStringLiteral("x"));
+    enter(field);
+    EXPECT_EQ(field->text(), "x"); // text present: no mask is put on
+    EXPECT_EQ(field->mask(), "");
+    leave();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->mask(), "");
+}
+
+TEST_P(Masks, ALoadedNumberKeepsItsTextAndHasNoMask)
+{
+    ASSERT_TRUE(db->execute(QStringLiteral("UPDATE Customers SET Phone = '555-0100 ask for Bo', "
+                                           "Fax = '555-0100 ask for Bo'")));
+    select(0);
+    enter(field);
+    EXPECT_EQ(field->text(), "555-0100 ask for Bo");
+    EXPECT_EQ(field->mask(), "");
+    QTest::keyClicks(field, QStringLiteral("b"));
+    EXPECT_EQ(field->text(), "555-0100 ask for Bob"); // no mask: any text
+    // With no mask the key handler does nothing and consumes nothing.
+    EXPECT_FALSE(GetParam() ? w->CustomerFax_KeyDown(QString(QChar(8))) : w->CustomerPhone_KeyDown(QString(QChar(8))));
+    EXPECT_EQ(field->text(), "555-0100 ask for Bob");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndFax, Masks, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Fax" : "Phone");
+                         });
+
+// ---------------------------------------------------------------- today's date
+
+TEST_F(EditingTest, TodaysDateButtonsFillTheirFieldOnly)
+{
+    openOnPage(1);
+    w->receiveddate->setText(QStringLiteral("typed"));
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(w->receiveddate->text(), shortDate());
+    EXPECT_EQ(w->shippeddate->text(), "");
+    EXPECT_EQ(w->duedate->text(), "");
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(w->receiveddate->text(), shortDate());
+    QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+    EXPECT_EQ(w->shippeddate->text(), shortDate());
+    // Stored with the next save, not before.
+    EXPECT_EQ(columnOf(1, QStringLiteral("receiveddate")), "");
+    QTest::mouseClick(w->SaveCustomer, Qt::LeftButton);
+    EXPECT_EQ(columnOf(1, QStringLiteral("receiveddate")), shortDate());
+    EXPECT_EQ(columnOf(1, QStringLiteral("shippeddate")), shortDate());
+}
+
+} // namespace
+} // namespace wc::test
