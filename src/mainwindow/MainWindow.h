@@ -98,6 +98,7 @@ public:
     bool saveBeforeLeaving();
     // On a record page showing a new, unsaved ticket a delete is refused with
     // "You must have a record selected in order to delete it."; returns true then.
+    // deletemethod() asks it before anything else.
     bool refuseDeleteOfNewTicket();
 
     // ------------------------------------------------------------ page navigation

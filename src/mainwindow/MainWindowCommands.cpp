@@ -15,6 +15,7 @@ namespace wc {
 
 void MainWindow::newTicketCommand()
 {
+    // newticketmethod() empties the customer fields, the grids and the amounts.
     newticketmethod();
     jobdescription->setText(QString());
     receiveddate->setText(QString());
@@ -30,20 +31,6 @@ void MainWindow::newTicketCommand()
     tracking->setText(QString());
     shipcost2->setText(QString());
     shipcomments->setText(QString());
-    // A new ticket starts with empty grids and amounts, not the last ticket's.
-    for (ListBox* grid : {invoicelist, supplieslist, servicelist}) {
-        for (int r = 0; r < grid->listCount(); ++r) {
-            for (int c = 0; c < grid->columnCount(); ++c)
-                grid->setCell(r, c, QString());
-        }
-    }
-    // The amounts that drive the tax go first: their change recomputes tax and total.
-    subtotall->setText(QString());
-    shippingcharges->setText(QString());
-    taxfield->setText(QString());
-    grandtotall->setText(QString());
-    suppliestotal->setText(QString());
-    servicestotal->setText(QString());
     markRecordClean();
 }
 
@@ -59,8 +46,7 @@ void MainWindow::Toolbar11_Action(QAction* item)
             Dialogs::message(QStringLiteral("You must have a record selected in order to delete it."), this);
             return;
         }
-        if (refuseDeleteOfNewTicket())
-            return;
+        // deletemethod() refuses for a new ticket shown on a record page.
         deletemethod();
     } else if (name == QLatin1String("Listviewaction")) {
         if (PagePanel1->value() == 0) {

@@ -62,9 +62,9 @@ bool App::_FilePrintTicket_Action()
 
 bool App::_FileDeleteTicket_Action()
 {
-    MainWindow* w = MainWindow::instance();
-    if (!w->refuseDeleteOfNewTicket())
-        w->deletemethod();
+    // No test here: deletemethod() refuses without a selection, and for a new ticket
+    // shown on a record page.
+    MainWindow::instance()->deletemethod();
     return false;
 }
 

@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +406,20 @@ TEST_F(MainWindowLayoutTest, PopupsAndListsAreFilledByTheirOpenHandlers)
     // Filling the pop-ups raised no change: the amounts are still empty.
     EXPECT_EQ(w->taxfield->text(), "");
     EXPECT_EQ(w->grandtotall->text(), "");
+}
+
+TEST_F(MainWindowLayoutTest, GridsAndListFillTheirWidthWithoutSideways)
+{
+    const std::pair<wc::ListBox*, int> lists[] = {
+        {w->CustomersList, 0}, {w->invoicelist, 2}, {w->supplieslist, 3}, {w->servicelist, 4}};
+    for (const auto& [list, pageIndex] : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        w->PagePanel1->setValue(pageIndex);
+        QApplication::processEvents();
+        // The last column takes what the others leave.
+        EXPECT_EQ(list->horizontalHeader()->length(), list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_F(MainWindowLayoutTest, EveryRecordPageCarriesFiveTabs)

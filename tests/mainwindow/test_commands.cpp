@@ -1,0 +1,248 @@
+// The toolbar and the ticket and page menu commands: for each command, page and
+// selection the page shown afterwards, the message and the change to the database.
+#include "MainWindowFixture.h"
+
+#include "app/MenuBar1.h"
+#include "mainwindow/Toolbar1.h"
+#include "platform/Dates.h"
+#include "platform/MaskedEdit.h"
+#include "platform/TextArea.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace wc::test {
+namespace {
+
+const char* const kNoSelectionDelete = "You must have a record selected in order to delete it.";
+const char* const kConfirmDelete = "Are you sure you want to delete the selected workcard?";
+const char* const kNoSettings = "You must configure your email settings in the preferences before emailing a ticket";
+
+struct CommandCase {
+    const char* name;
+    const char* command; // a toolbar item or a menu item
+    bool toolbar;
+    int startPage;
+    bool selection;    // row 0 selected (its ticket loaded)
+    bool newTicket;    // a New Ticket before the command
+    bool settings;     // mail settings present
+    int expectPage;
+    const char* message; // the one message shown, nullptr for none
+    int ticketsAfter;    // the list starts with 2 tickets
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+class Commands : public MainWindowDbTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(Commands, PageMessageAndDatabase)
+{
+    const CommandCase& c = GetParam();
+    addTickets(2);
+    openWindow();
+    if (c.selection)
+        select(0);
+    if (c.newTicket)
+        menu("FileNewTicket");
+    showPage(c.startPage);
+    if (c.settings)
+        w->emailsettings->setText(QStringLiteral("smtp.example.org,user,secret,me@example.org,1,0,0,10"));
+    Dialogs::resetRecord();
+
+    if (c.toolbar) {
+        QAction* item = w->Toolbar11->item(QString::fromLatin1(c.command));
+        ASSERT_NE(item, nullptr);
+        emit w->Toolbar11->action(item);
+    } else {
+        EXPECT_TRUE(menu(c.command));
+    }
+
+    EXPECT_EQ(page(), c.expectPage);
+    if (c.message)
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
+    else
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ticketCount(), c.ticketsAfter);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Toolbar, Commands, ::testing::Values(
+    CommandCase{"NewOnList", "newticketitem", true, 0, true, false, false, 1, nullptr, 2},
+    CommandCase{"NewOnShippingWithoutSelection", "newticketitem", true, 5, false, false, false, 1, nullptr, 2},
+    CommandCase{"CustomerListStays", "custlist", true, 5, true, false, false, 5, nullptr, 2},
+    CommandCase{"DeleteWithoutSelection", "deleteticketitem", true, 0, false, false, false, 0, kNoSelectionDelete, 2},
+    CommandCase{"DeleteWithoutSelectionOnShipping", "deleteticketitem", true, 5, false, false, false, 5,
+                kNoSelectionDelete, 2},
+    CommandCase{"DeleteOnList", "deleteticketitem", true, 0, true, false, false, 0, kConfirmDelete, 1},
+    CommandCase{"DeleteOnGeneral", "deleteticketitem", true, 1, true, false, false, 0, kConfirmDelete, 1},
+    CommandCase{"DeleteOfUnsavedNewTicket", "deleteticketitem", true, 1, true, true, false, 1, kNoSelectionDelete, 2},
+    CommandCase{"DeleteOnListAfterNewTicket", "deleteticketitem", true, 0, true, true, false, 0, kConfirmDelete, 1},
+    CommandCase{"ListviewOnList", "Listviewaction", true, 0, true, false, false, 0, "You are already in listview.", 2},
+    CommandCase{"ListviewOnShipping", "Listviewaction", true, 5, true, false, false, 0, nullptr, 2},
+    CommandCase{"ListviewOnInvoice", "Listviewaction", true, 2, false, false, false, 0, nullptr, 2},
+    CommandCase{"PrintWithoutSelection", "printticketitem", true, 0, false, false, false, 0,
+                "You must select a record in order to print it.", 2},
+    CommandCase{"PrintOnList", "printticketitem", true, 0, true, false, false, 1, nullptr, 2},
+    CommandCase{"PrintOnShipping", "printticketitem", true, 5, true, false, false, 5, nullptr, 2},
+    CommandCase{"EmailWithoutSelectionOrSettings", "emailticketitem", true, 0, false, false, false, 0,
+                "You must select a record in order to email it.", 2},
+    CommandCase{"EmailWithoutSettings", "emailticketitem", true, 0, true, false, false, 0, kNoSettings, 2},
+    CommandCase{"EmailFromShipping", "emailticketitem", true, 5, true, false, true, 1, nullptr, 2},
+    CommandCase{"CaptionlessItem", "ToolItem7", true, 5, true, false, false, 5, nullptr, 2},
+    CommandCase{"SpaceItem", "ToolItem13", true, 1, false, false, false, 1, nullptr, 2}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Menu, Commands, ::testing::Values(
+    CommandCase{"OrderListFromShipping", "GotoListview", false, 5, true, false, false, 0, nullptr, 2},
+    CommandCase{"OrderListOnList", "GotoListview", false, 0, true, false, false, 0, nullptr, 2},
+    CommandCase{"RecordViewWithoutSelection", "GotoRecordView", false, 0, false, false, false, 1, nullptr, 2},
+    CommandCase{"ShippingViewFromGeneral", "GotoShippingView", false, 1, true, false, false, 5, nullptr, 2},
+    CommandCase{"ShippingViewOnList", "GotoShippingView", false, 0, true, false, false, 0, nullptr, 2},
+    CommandCase{"ShippingViewOnInvoice", "GotoShippingView", false, 2, true, false, false, 2, nullptr, 2},
+    CommandCase{"NewTicket", "FileNewTicket", false, 5, false, false, false, 1, nullptr, 2},
+    CommandCase{"EmailWithoutSettings", "FileEmailTicket", false, 1, true, false, false, 1, kNoSettings, 2},
+    CommandCase{"EmailWithSettings", "FileEmailTicket", false, 1, false, false, true, 0, nullptr, 2},
+    CommandCase{"PrintGoesToList", "FilePrintTicket", false, 5, false, false, false, 0, nullptr, 2},
+    CommandCase{"DeleteSelected", "FileDeleteTicket", false, 0, true, false, false, 0, kConfirmDelete, 1},
+    CommandCase{"DeleteOfUnsavedNewTicket", "FileDeleteTicket", false, 1, true, true, false, 1,
+                kNoSelectionDelete, 2},
+    CommandCase{"ReceivedDateOffRecordView", "FeaturesAddShipped", false, 0, true, false, false, 0,
+                "You must be in record view to use this feature", 2},
+    CommandCase{"ShippedDateOnShipping", "FeaturesAddShippedDate", false, 5, true, false, false, 5,
+                "You must be in record view to use this feature", 2}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+class CommandTest : public MainWindowDbTest {};
+
+TEST_F(CommandTest, NewTicketBlanksTheRecordAndKeepsTheSelection)
+{
+    addTickets(2);
+    ASSERT_TRUE(db->execute(QStringLiteral("UPDATE Customers SET receiveddate = '1/2/24', tracking = 'TRK', "
+                                           "prioritymenu = 2, shippedvia = 3, itemID = 'I-9', subtotal = '10.00', "
+                                           "grandtotal = '10.50', suppliestotal = '4.00', servicestotal = '6.00'")));
+    openWindow();
+    select(1);
+    ASSERT_EQ(w->tracking->text(), "TRK");
+    w->invoicelist->setCell(0, 0, QStringLiteral("a line"));
+    w->servicelist->setCell(3, 1, QStringLiteral("9.99"));
+
+    for (const bool toolbar : {false, true}) {
+        SCOPED_TRACE(toolbar ? "toolbar" : "menu");
+        showPage(toolbar ? 0 : 5);
+        if (toolbar)
+            emit w->Toolbar11->action(w->Toolbar11->newticketitem);
+        else
+            menu("FileNewTicket");
+        EXPECT_EQ(page(), 1);
+        EXPECT_EQ(selected(), 1);
+        EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
+        EXPECT_EQ(w->StatCustomerNumber->text(), "");
+        for (QLineEdit* e : {w->CustomerCompany, w->CustomerFirst, w->CustomerLast, w->receiveddate, w->duedate,
+                             w->shippeddate, w->itemID, w->tracking, w->shipcost2, w->subtotall, w->taxfield,
+                             w->shippingcharges, w->grandtotall, w->suppliestotal, w->servicestotal})
+            EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+        EXPECT_EQ(w->jobdescription->text(), "");
+        EXPECT_EQ(w->shipcomments->text(), "");
+        for (QComboBox* p : {w->prioritymenu, w->jobstatus, w->paymentstatus, w->shipmentstatus, w->paidby,
+                             w->shippedvia})
+            EXPECT_EQ(p->currentIndex(), 0) << p->objectName().toStdString();
+        EXPECT_EQ(w->invoicelist->cell(0, 0), "");
+        EXPECT_EQ(w->servicelist->cell(3, 1), "");
+        EXPECT_EQ(w->invoicelist->listCount(), 50);
+        EXPECT_EQ(w->recordState, MainWindow::RecordState::New);
+        EXPECT_FALSE(w->recordModified());
+        EXPECT_EQ(ticketCount(), 2);
+        EXPECT_TRUE(messages().isEmpty());
+        // Back on the selected ticket for the next round.
+        select(1);
+    }
+}
+
+TEST_F(CommandTest, TodaysDateCommandsOnTheGeneralPage)
+{
+    addTickets(1);
+    openWindow();
+    select(0);
+    showPage(1);
+    w->receiveddate->setText(QStringLiteral("old"));
+    EXPECT_TRUE(menu("FeaturesAddShipped"));
+    EXPECT_EQ(w->receiveddate->text(), shortDate());
+    EXPECT_EQ(w->shippeddate->text(), "");
+    EXPECT_TRUE(menu("FeaturesAddShippedDate"));
+    EXPECT_EQ(w->shippeddate->text(), shortDate());
+    EXPECT_TRUE(messages().isEmpty());
+    // Not saved until the next save.
+    EXPECT_EQ(columnOf(w->StatCustomerNumber->text().toLongLong(), QStringLiteral("receiveddate")), "");
+    // Off the general page nothing changes.
+    showPage(5);
+    w->receiveddate->setText(QStringLiteral("kept"));
+    menu("FeaturesAddShipped");
+    EXPECT_EQ(w->receiveddate->text(), "kept");
+}
+
+TEST_F(CommandTest, OrderListFocusesTheListAndSavesNothing)
+{
+    addTickets(1);
+    openWindow();
+    select(0);
+    showPage(1);
+    w->jobdescription->setText(QStringLiteral("not saved"));
+    menu("GotoListview");
+    EXPECT_EQ(page(), 0);
+    EXPECT_TRUE(w->CustomersList->hasFocus());
+    EXPECT_EQ(columnOf(w->StatCustomerNumber->text().toLongLong(), QStringLiteral("jobdescription")), "Job 1");
+    EXPECT_EQ(w->jobdescription->text(), "not saved");
+}
+
+// Each menu item reaches its command, with its shortcut.
+TEST_F(CommandTest, MenuItemsCarryTheirShortcutsAndReachTheCommands)
+{
+    struct ItemCase {
+        const char* item;
+        const char* shortcut;
+    };
+    const ItemCase items[] = {
+        {"FileNewTicket", "Ctrl+N"},     {"FileDeleteTicket", "Ctrl+D"},     {"FileEmailTicket", "Ctrl+E"},
+        {"FilePrintTicket", "Ctrl+P"},   {"GotoListview", "Ctrl+1"},         {"GotoRecordView", "Ctrl+2"},
+        {"GotoShippingView", "Ctrl+3"},  {"GotoNextRecord", "Ctrl+]"},       {"GotoPreviousRecord", "Ctrl+["},
+        {"FeaturesAddShipped", "Ctrl+R"}, {"FeaturesAddShippedDate", "Ctrl+T"},
+    };
+    for (const ItemCase& c : items) {
+        QAction* a = MenuBar1::instance()->item(QString::fromLatin1(c.item));
+        ASSERT_NE(a, nullptr) << c.item;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.item;
+        EXPECT_TRUE(MenuHandlers::hasAppHandler(QString::fromLatin1(c.item))) << c.item;
+    }
+    addTickets(2);
+    openWindow();
+    // Choosing the items runs the commands on the main window.
+    MenuBar1::instance()->item(QStringLiteral("GotoRecordView"))->trigger();
+    EXPECT_EQ(page(), 1);
+    MenuBar1::instance()->item(QStringLiteral("GotoShippingView"))->trigger();
+    EXPECT_EQ(page(), 5);
+    MenuBar1::instance()->item(QStringLiteral("GotoNextRecord"))->trigger();
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(page(), 5);
+    MenuBar1::instance()->item(QStringLiteral("GotoListview"))->trigger();
+    EXPECT_EQ(page(), 0);
+}
+
+TEST_F(CommandTest, DeleteCancelledKeepsTheTicket)
+{
+    addTickets(2);
+    openWindow();
+    select(0);
+    Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
+    emit w->Toolbar11->action(w->Toolbar11->deleteticketitem);
+    EXPECT_EQ(ticketCount(), 2);
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kConfirmDelete)});
+}
+
+} // namespace
+} // namespace wc::test
