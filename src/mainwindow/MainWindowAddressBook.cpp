@@ -1,7 +1,7 @@
 // The general page's two address-book buttons and the way to the "Customer
 // Selection" window.
 //
-// PLACEHOLDER until the address book is written; every function must stay defined.
+// The address book is not built yet: these do nothing.
 #include "mainwindow/MainWindow.h"
 
 namespace wc {

@@ -16,7 +16,7 @@ bool MainWindow::_FileExportCustomers_Action() { return ExchangeCommands::export
 
 bool MainWindow::_FilePrintCustomerLabels_Action() { return ExchangeCommands::printCustomerLabels(); }
 
-// PLACEHOLDER until the raw text backup and the printed sheets are written.
+// The raw text backup and the printed sheets are not built yet: these do nothing.
 bool MainWindow::_FileExportDatabaseasText_Action() { return true; }
 void MainWindow::printpage() {}
 void MainWindow::printinvoice() {}

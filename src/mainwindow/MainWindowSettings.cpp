@@ -1,7 +1,6 @@
 // The launch tasks, the settings file and the way to the "Email Ticket" window.
 //
-// PLACEHOLDER until the settings, mail and updates are written; every function must
-// stay defined.
+// The settings, mail and update check are not built yet: these do nothing.
 #include "mainwindow/MainWindow.h"
 
 namespace wc {
