@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <fstream>
 #include <string>
 
@@ -75,6 +77,22 @@ bool makeTicketsDatabase(const QString& path, int count)
             return false;
     }
     return db.commit();
+}
+
+TicketsFile& ticketsFile(int count)
+{
+    static std::map<int, std::unique_ptr<TicketsFile>> files;
+    auto& slot = files[count];
+    if (!slot) {
+        slot = std::make_unique<TicketsFile>();
+        slot->path = scratchDir() + QStringLiteral("/tickets_%1.rsd").arg(count);
+        if (!makeTicketsDatabase(slot->path, count))
+            qFatal("could not generate the tickets database");
+        slot->db.setDatabaseFile(slot->path);
+        if (!slot->db.connect())
+            qFatal("could not open the tickets database");
+    }
+    return *slot;
 }
 
 QString scratchDir()

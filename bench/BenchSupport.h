@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Database.h"
+
 #include <QString>
 
 namespace wc::bench {
@@ -7,6 +9,14 @@ namespace wc::bench {
 // A database file at `path` with the program's tables and `count` generated tickets
 // (contact, job, statuses, dates, three grids and totals filled). Returns false on error.
 bool makeTicketsDatabase(const QString& path, int count);
+
+// A generated tickets database of `count` tickets in the scratch folder, made at first
+// use and kept open for the rest of the run.
+struct TicketsFile {
+    QString path;
+    Database db;
+};
+TicketsFile& ticketsFile(int count);
 
 // A scratch folder for one benchmark run, removed at exit.
 QString scratchDir();

@@ -21,26 +21,8 @@ using namespace wc;
 
 namespace {
 
-struct TicketsFile {
-    QString path;
-    Database db;
-};
-
-TicketsFile& ticketsFile(int count)
-{
-    static std::map<int, std::unique_ptr<TicketsFile>> files;
-    auto& slot = files[count];
-    if (!slot) {
-        slot = std::make_unique<TicketsFile>();
-        slot->path = bench::scratchDir() + QStringLiteral("/list_%1.rsd").arg(count);
-        if (!bench::makeTicketsDatabase(slot->path, count))
-            qFatal("could not generate the tickets database");
-        slot->db.setDatabaseFile(slot->path);
-        if (!slot->db.connect())
-            qFatal("could not open the tickets database");
-    }
-    return *slot;
-}
+using bench::TicketsFile;
+using bench::ticketsFile;
 
 ListBox& ticketList()
 {

@@ -20,33 +20,21 @@ using namespace wc;
 
 namespace {
 
-struct TicketsFile {
-    QString path;
-    Database db;
-    std::vector<qint64> ids;
-};
-
-// One generated database per ticket count, made at first use and kept for the run.
-TicketsFile& ticketsFile(int count)
+// The IDs of a generated database's tickets, read once.
+const std::vector<qint64>& ticketIds(int count)
 {
-    static std::map<int, std::unique_ptr<TicketsFile>> files;
-    auto& slot = files[count];
-    if (!slot) {
-        slot = std::make_unique<TicketsFile>();
-        slot->path = bench::scratchDir() + QStringLiteral("/tickets_%1.rsd").arg(count);
-        if (!bench::makeTicketsDatabase(slot->path, count))
-            qFatal("could not generate the tickets database");
-        slot->db.setDatabaseFile(slot->path);
-        if (!slot->db.connect())
-            qFatal("could not open the tickets database");
-        RecordSet rs = slot->db.select(QStringLiteral("SELECT ID FROM Customers"));
-        while (!rs.isEOF()) {
-            slot->ids.push_back(rs.idxField(1).integerValue());
-            rs.moveNext();
-        }
+    static std::map<int, std::vector<qint64>> ids;
+    auto& v = ids[count];
+    if (v.empty()) {
+        RecordSet rs = bench::ticketsFile(count).db.select(QStringLiteral("SELECT ID FROM Customers"));
+        for (; !rs.isEOF(); rs.moveNext())
+            v.push_back(rs.idxField(1).integerValue());
     }
-    return *slot;
+    return v;
 }
+
+using bench::TicketsFile;
+using bench::ticketsFile;
 
 // The search keystrokes measured: the last name column narrowed by "smi" (one ticket
 // in eight), and the company column by "c", which every ticket matches.
@@ -111,7 +99,7 @@ void BM_LoadTicket(benchmark::State& state)
     TicketStore store(f.db);
     std::size_t i = 0;
     for (auto _ : state) {
-        const qint64 id = f.ids[(i++ * 7919) % f.ids.size()];
+        const qint64 id = ticketIds(int(state.range(0)))[(i++ * 7919) % ticketIds(int(state.range(0))).size()];
         StoreResult<Ticket> r = store.load(TicketIdText::fromId(id));
         if (!r.ok())
             state.SkipWithError("load failed");
@@ -124,7 +112,7 @@ void BM_SaveTicket(benchmark::State& state)
 {
     TicketsFile& f = ticketsFile(int(state.range(0)));
     TicketStore store(f.db);
-    StoreResult<Ticket> loaded = store.load(f.ids[f.ids.size() / 2]);
+    StoreResult<Ticket> loaded = store.load(ticketIds(int(state.range(0)))[ticketIds(int(state.range(0))).size() / 2]);
     if (!loaded.ok()) {
         state.SkipWithError("load failed");
         return;
