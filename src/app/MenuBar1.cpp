@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <type_traits>
+
 namespace wc {
 
 namespace {
@@ -226,31 +228,44 @@ void MenuBar1::Untitled7()
 
 namespace EditCommands {
 
+namespace {
+// One command on a text field of type T (QLineEdit, QTextEdit or QPlainTextEdit). A
+// read-only field only copies and selects: it lets Ctrl+V and Ctrl+X through to the
+// menu's shortcuts, and Qt's own paste, cut and undo do not look at read-only.
+template <class T>
+void runOn(T* field, const QString& itemName, bool hasSelection)
+{
+    if (itemName == QLatin1String("EditCopy"))
+        field->copy();
+    else if (itemName == QLatin1String("EditSelectAll"))
+        field->selectAll();
+    else if (field->isReadOnly())
+        return;
+    else if (itemName == QLatin1String("EditUndo"))
+        field->undo();
+    else if (itemName == QLatin1String("EditCut"))
+        field->cut();
+    else if (itemName == QLatin1String("EditPaste"))
+        field->paste();
+    else if (itemName == QLatin1String("EditClear") && hasSelection) {
+        // Clear removes the selection; with nothing selected it does nothing.
+        if constexpr (std::is_same_v<T, QLineEdit>)
+            field->del();
+        else
+            field->textCursor().removeSelectedText();
+    }
+}
+} // namespace
+
 void run(const QString& itemName)
 {
     QWidget* w = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        if (itemName == QLatin1String("EditUndo")) line->undo();
-        else if (itemName == QLatin1String("EditCut")) line->cut();
-        else if (itemName == QLatin1String("EditCopy")) line->copy();
-        else if (itemName == QLatin1String("EditPaste")) line->paste();
-        else if (itemName == QLatin1String("EditClear")) line->del();
-        else if (itemName == QLatin1String("EditSelectAll")) line->selectAll();
-    } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
-        if (itemName == QLatin1String("EditUndo")) text->undo();
-        else if (itemName == QLatin1String("EditCut")) text->cut();
-        else if (itemName == QLatin1String("EditCopy")) text->copy();
-        else if (itemName == QLatin1String("EditPaste")) text->paste();
-        else if (itemName == QLatin1String("EditClear")) text->textCursor().removeSelectedText();
-        else if (itemName == QLatin1String("EditSelectAll")) text->selectAll();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        if (itemName == QLatin1String("EditUndo")) plain->undo();
-        else if (itemName == QLatin1String("EditCut")) plain->cut();
-        else if (itemName == QLatin1String("EditCopy")) plain->copy();
-        else if (itemName == QLatin1String("EditPaste")) plain->paste();
-        else if (itemName == QLatin1String("EditClear")) plain->textCursor().removeSelectedText();
-        else if (itemName == QLatin1String("EditSelectAll")) plain->selectAll();
-    }
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        runOn(line, itemName, line->hasSelectedText());
+    else if (auto* text = qobject_cast<QTextEdit*>(w))
+        runOn(text, itemName, text->textCursor().hasSelection());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        runOn(plain, itemName, plain->textCursor().hasSelection());
 }
 
 } // namespace EditCommands

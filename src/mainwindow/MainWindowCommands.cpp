@@ -42,11 +42,8 @@ void MainWindow::Toolbar11_Action(QAction* item)
     } else if (name == QLatin1String("custlist")) {
         showCustomerSelectWindow();
     } else if (name == QLatin1String("deleteticketitem")) {
-        if (CustomersList->listIndex() == -1) {
-            Dialogs::message(QStringLiteral("You must have a record selected in order to delete it."), this);
-            return;
-        }
-        // deletemethod() refuses for a new ticket shown on a record page.
+        // deletemethod() refuses without a selected row, and for a new ticket shown
+        // on a record page, with "You must have a record selected in order to delete it."
         deletemethod();
     } else if (name == QLatin1String("Listviewaction")) {
         if (PagePanel1->value() == 0) {

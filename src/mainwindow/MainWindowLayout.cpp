@@ -10,7 +10,9 @@
 #include "platform/MaskedEdit.h"
 #include "platform/PagePanel.h"
 #include "platform/TextArea.h"
+#include "tickets/GridText.h"
 #include "tickets/PopupLists.h"
+#include "tickets/TicketStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,8 +140,7 @@ void MainWindow::_CreateControls0()
     QWidget* w = m_content;
 
     CustomerSearchOption = makePopup("CustomerSearchOption", w, 394, 1235, 241, 2, -1, 11);
-    CustomerSearchOption->addItems({QStringLiteral("Contains"), QStringLiteral("Is Exactly"),
-                                    QStringLiteral("Begins With"), QStringLiteral("Ends With")});
+    CustomerSearchOption->addItems(searchOptionTexts());
     CustomerSearchOption->setCurrentIndex(0);
     CustomerSearchOption->hide();
     ShowOrders = makeButton("ShowOrders", w, 0, 802, 100, 20, -1, QStringLiteral("Show Orders"), 12);
@@ -600,8 +601,12 @@ void fillPopup(QComboBox* popup, const QStringList& items)
     popup->setCurrentIndex(0);
 }
 
-void openGrid(ListBox* grid, const QStringList& headings)
+void openGrid(ListBox* grid, GridKind kind)
 {
+    const GridDef& def = GridDefs::of(kind);
+    QStringList headings;
+    for (int c = 0; c < def.columns; ++c)
+        headings << QString::fromLatin1(def.headings[std::size_t(c)]);
     grid->setColumnCount(int(headings.size()));
     grid->setHasHeading(true);
     grid->setHeadings(headings);
@@ -615,16 +620,17 @@ void openGrid(ListBox* grid, const QStringList& headings)
 void MainWindow::CustomersList_Open()
 {
     CustomersList->setHasHeading(true);
-    CustomersList->setHeadings({QStringLiteral("ID"), QStringLiteral("First"), QStringLiteral("Last"),
-                                QStringLiteral("Company"), QStringLiteral("Received"), QStringLiteral("Due Date"),
-                                QStringLiteral("Shipped Date"), QStringLiteral("Description")});
+    CustomersList->setHeadings(TicketList::headings());
 }
 
 void MainWindow::CustomerSearchBy_Open()
 {
-    fillPopup(CustomerSearchBy, {QStringLiteral("Company Name"), QStringLiteral("Last Name"), QStringLiteral("City"),
-                                 QStringLiteral("State/Region"), QStringLiteral("Postal Code"),
-                                 QStringLiteral("Description"), QStringLiteral("Shipping Comments")});
+    // The items in the order of the search table: the list's query takes the column
+    // by the selected index.
+    QStringList items;
+    for (const SearchItem& item : SearchItems::all())
+        items << QString::fromLatin1(item.text);
+    fillPopup(CustomerSearchBy, items);
 }
 
 void MainWindow::prioritymenu_Open() { fillPopup(prioritymenu, PopupLists::prioritymenu()); }
@@ -637,20 +643,17 @@ void MainWindow::shippedvia_Open() { fillPopup(shippedvia, PopupLists::shippedvi
 
 void MainWindow::invoicelist_Open()
 {
-    openGrid(invoicelist, {QStringLiteral("Description"), QStringLiteral("Estimate ($)"),
-                           QStringLiteral("Quantity/Hours"), QStringLiteral("Unit Price / $ per hour"),
-                           QStringLiteral("Total ($)")});
+    openGrid(invoicelist, GridKind::Invoice);
 }
 
 void MainWindow::supplieslist_Open()
 {
-    openGrid(supplieslist, {QStringLiteral("Supplies Description"), QStringLiteral("Quantity"),
-                            QStringLiteral("Unit Price ($)"), QStringLiteral("Total ($)")});
+    openGrid(supplieslist, GridKind::Supplies);
 }
 
 void MainWindow::servicelist_Open()
 {
-    openGrid(servicelist, {QStringLiteral("Service Description"), QStringLiteral("Total ($)")});
+    openGrid(servicelist, GridKind::Services);
 }
 
 // Raises short text-bearing controls to 28 pixels (nothing calls it).

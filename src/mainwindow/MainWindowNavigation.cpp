@@ -44,14 +44,6 @@ bool MainWindow::saveBeforeLeaving()
     return saved;
 }
 
-bool MainWindow::refuseDeleteOfNewTicket()
-{
-    if (PagePanel1->value() == 0 || recordState != RecordState::New)
-        return false;
-    Dialogs::message(QStringLiteral("You must have a record selected in order to delete it."), this);
-    return true;
-}
-
 // ---------------------------------------------------------------- back to the list
 
 void MainWindow::backToList(bool reselect)

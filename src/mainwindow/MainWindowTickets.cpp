@@ -1,8 +1,8 @@
 // The main window's ticket-record methods and control handlers: the ticket list and
 // search, loading, saving, new, clear and delete, the grids and totals, the phone and
 // fax masks and the today's-date buttons. The SQL lives in TicketStore, the amounts in
-// Totals and Money, the grid text in GridText; this file moves values between them
-// and the controls.
+// Totals and Money, the grid text in GridText, the phone and fax rules in PhoneMask;
+// this file moves values between them and the controls.
 #include "mainwindow/MainWindow.h"
 
 #include "app/App.h"
@@ -38,10 +38,6 @@ const char* const kNoSelectionDelete = "You must have a record selected in order
 const char* const kSaveOfMissingTicket = "The ticket could not be saved because it no longer exists.";
 const char* const kNoTicketSelected = "No Ticket Selected";
 
-// The phone and fax masks: "(555) 123-4567", and the same with " ext 1" to " ext 1234".
-const char* const kShortMask = "(###)\\ ###\\-####";
-const char* const kExtensionMask = "(###)\\ ###\\-####\\ \\e\\x\\t\\ #999";
-
 Database* ordersDB()
 {
     App* app = App::instance();
@@ -52,6 +48,18 @@ void reportDatabaseError(bool rollback)
 {
     if (App* app = App::instance())
         app->DisplayDatabaseError(rollback);
+}
+
+// Tax and grand total from the subtotal, tax rate, shipping charges and the
+// tax-shipping box; the sale status is not an input.
+void recomputeTax(MainWindow& w)
+{
+    if (w.nochange != 0)
+        return;
+    const Totals::TaxResult r = Totals::computeTax(w.subtotall->text(), w.taxratee->text(),
+                                                   w.shippingcharges->text(), w.taxshipping->isChecked());
+    w.taxfield->setText(r.taxText);
+    w.grandtotall->setText(r.grandTotalText);
 }
 
 // ---------------------------------------------------------------- controls by kind
@@ -217,47 +225,6 @@ void clearRecordView(MainWindow& w)
     for (QComboBox* p : {w.prioritymenu, w.jobstatus, w.paymentstatus, w.paidby, w.shipmentstatus, w.shippedvia})
         p->setCurrentIndex(0);
     clearGridsAndAmounts(w);
-}
-
-// ---------------------------------------------------------------- phone and fax masks
-
-void maskGotFocus(MaskedEdit* field)
-{
-    if (!field->text().isEmpty())
-        return;
-    field->setMask(QString::fromLatin1(kShortMask));
-    field->setText(QStringLiteral("("));
-    field->setSelStart(1); // after the "("
-}
-
-void maskLostFocus(MaskedEdit* field)
-{
-    if (field->text().size() > 1)
-        return;
-    field->setMask(QString());
-    field->setText(QString());
-}
-
-void maskValidationError(MaskedEdit* field, const QString& text, int position)
-{
-    // A blank typed right after the complete number opens the extension; the field
-    // then takes the blank under the longer mask.
-    if (text.endsWith(QLatin1Char(' ')) && position == 15)
-        field->setMask(QString::fromLatin1(kExtensionMask));
-}
-
-bool maskKeyDown(MaskedEdit* field, const QString& key)
-{
-    if (field->mask().isEmpty())
-        return false;
-    // Backspace over the blank after the number: back to the short mask, and the key
-    // then removes the blank.
-    if (field->text().size() == 15 && key == QString(QChar(8))) {
-        field->setMask(QString::fromLatin1(kShortMask));
-        field->setText(field->text().left(15));
-        field->setSelStart(15);
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- grids
@@ -435,6 +402,9 @@ void MainWindow::newticketmethod()
 {
     clearCustomerFields(*this);
     clearGridsAndAmounts(*this);
+    // Tax and grand total show what the emptied amounts give ("0.00"), whether or
+    // not emptying them changed a field.
+    recomputeTax(*this);
     CustomerGroupBox->setEnabled(true);
     CustomerCompany->setFocus();
     PagePanel1->setValue(1);
@@ -464,6 +434,14 @@ void MainWindow::showDeleteWindow()
     d->show();
     d->raise();
     d->activateWindow();
+}
+
+bool MainWindow::refuseDeleteOfNewTicket()
+{
+    if (PagePanel1->value() == 0 || recordState != RecordState::New)
+        return false;
+    Dialogs::message(QString::fromLatin1(kNoSelectionDelete), this);
+    return true;
 }
 
 void MainWindow::deletemethod()
@@ -514,21 +492,21 @@ void MainWindow::DeleteCustomer12_Action() { deletemethod(); }
 
 // ---------------------------------------------------------------- editing aids
 
-void MainWindow::CustomerPhone_GotFocus() { maskGotFocus(CustomerPhone); }
-void MainWindow::CustomerPhone_LostFocus() { maskLostFocus(CustomerPhone); }
+void MainWindow::CustomerPhone_GotFocus() { PhoneMask::gotFocus(*CustomerPhone); }
+void MainWindow::CustomerPhone_LostFocus() { PhoneMask::lostFocus(*CustomerPhone); }
 void MainWindow::CustomerPhone_ValidationError(const QString& text, int position)
 {
-    maskValidationError(CustomerPhone, text, position);
+    PhoneMask::validationError(*CustomerPhone, text, position);
 }
-bool MainWindow::CustomerPhone_KeyDown(const QString& key) { return maskKeyDown(CustomerPhone, key); }
+bool MainWindow::CustomerPhone_KeyDown(const QString& key) { return PhoneMask::keyDown(*CustomerPhone, key); }
 
-void MainWindow::CustomerFax_GotFocus() { maskGotFocus(CustomerFax); }
-void MainWindow::CustomerFax_LostFocus() { maskLostFocus(CustomerFax); }
+void MainWindow::CustomerFax_GotFocus() { PhoneMask::gotFocus(*CustomerFax); }
+void MainWindow::CustomerFax_LostFocus() { PhoneMask::lostFocus(*CustomerFax); }
 void MainWindow::CustomerFax_ValidationError(const QString& text, int position)
 {
-    maskValidationError(CustomerFax, text, position);
+    PhoneMask::validationError(*CustomerFax, text, position);
 }
-bool MainWindow::CustomerFax_KeyDown(const QString& key) { return maskKeyDown(CustomerFax, key); }
+bool MainWindow::CustomerFax_KeyDown(const QString& key) { return PhoneMask::keyDown(*CustomerFax, key); }
 
 void MainWindow::PushButton1_Action() { receiveddate->setText(shortDate()); }
 
@@ -567,20 +545,6 @@ void MainWindow::servicelist_CellTextChange(int row, int)
 {
     gridTextChange(*this, servicelist, GridKind::Services, row);
 }
-
-namespace {
-// Tax and grand total from the subtotal, tax rate, shipping charges and the
-// tax-shipping box; the sale status is not an input.
-void recomputeTax(MainWindow& w)
-{
-    if (w.nochange != 0)
-        return;
-    const Totals::TaxResult r = Totals::computeTax(w.subtotall->text(), w.taxratee->text(),
-                                                   w.shippingcharges->text(), w.taxshipping->isChecked());
-    w.taxfield->setText(r.taxText);
-    w.grandtotall->setText(r.grandTotalText);
-}
-} // namespace
 
 void MainWindow::subtotall_TextChange() { recomputeTax(*this); }
 void MainWindow::salestatus_Change() { recomputeTax(*this); }

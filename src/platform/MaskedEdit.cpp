@@ -272,4 +272,53 @@ void MaskedEdit::focusOutEvent(QFocusEvent* event)
         emit lostFocus();
 }
 
+// ---------------------------------------------------------------- phone and fax rules
+
+namespace PhoneMask {
+
+QString shortMask() { return QStringLiteral("(###)\\ ###\\-####"); }
+
+QString extensionMask() { return QStringLiteral("(###)\\ ###\\-####\\ \\e\\x\\t\\ #999"); }
+
+void gotFocus(MaskedEdit& field)
+{
+    if (!field.text().isEmpty())
+        return;
+    field.setMask(shortMask());
+    field.setText(QStringLiteral("("));
+    field.setSelStart(1); // after the "("
+}
+
+void lostFocus(MaskedEdit& field)
+{
+    if (field.text().size() > 1)
+        return;
+    field.setMask(QString());
+    field.setText(QString());
+}
+
+void validationError(MaskedEdit& field, const QString& text, int position)
+{
+    // A blank typed right after the complete number opens the extension; the field
+    // then takes the blank under the longer mask.
+    if (text.endsWith(QLatin1Char(' ')) && position == 15)
+        field.setMask(extensionMask());
+}
+
+bool keyDown(MaskedEdit& field, const QString& key)
+{
+    if (field.mask().isEmpty())
+        return false;
+    // Backspace over the blank after the number: back to the short mask, and the key
+    // then removes the blank.
+    if (field.text().size() == 15 && key == QString(QChar(8))) {
+        field.setMask(shortMask());
+        field.setText(field.text().left(15));
+        field.setSelStart(15);
+    }
+    return false;
+}
+
+} // namespace PhoneMask
+
 } // namespace wc

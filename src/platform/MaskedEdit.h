@@ -92,4 +92,21 @@ private:
     bool m_ownEdit = false;
 };
 
+// The four rules of a phone or fax field, shared by every window that has one: an
+// empty field takes the short mask and a "(" when it gains the focus; a blank typed
+// right after the complete number opens the extension; a backspace over that blank
+// goes back to the short mask; a field left with at most one character is emptied
+// and loses its mask. Each function acts on the field whose event it is.
+namespace PhoneMask {
+// "(555) 123-4567", and the same with " ext 1" to " ext 1234".
+QString shortMask();
+QString extensionMask();
+
+void gotFocus(MaskedEdit& field);
+void lostFocus(MaskedEdit& field);
+void validationError(MaskedEdit& field, const QString& text, int position);
+// Always false: the key is never consumed.
+bool keyDown(MaskedEdit& field, const QString& key);
+} // namespace PhoneMask
+
 } // namespace wc

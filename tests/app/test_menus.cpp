@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,60 @@ TEST(EditMenu, ItemsActOnTheFocusedTextField)
     EXPECT_EQ(field->text(), QStringLiteral("hello"));
     MenuBar1::instance()->item(QStringLiteral("EditUndo"))->trigger();
     EXPECT_EQ(field->text(), QString());
+}
+
+TEST(EditMenu, ClearRemovesOnlyTheSelection)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    field->setText(QStringLiteral("hello"));
+    field->setCursorPosition(0);
+    MenuBar1::instance()->item(QStringLiteral("EditClear"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("hello")) << "nothing selected: nothing cleared";
+    field->setSelection(1, 3);
+    MenuBar1::instance()->item(QStringLiteral("EditClear"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("ho"));
+}
+
+TEST(EditMenu, ReadOnlyFieldsAreNotChanged)
+{
+    // A read-only field lets Ctrl+V and Ctrl+X through to the menu's shortcuts.
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* area = new QPlainTextEdit(&window);
+    field->setReadOnly(true);
+    area->setReadOnly(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    const char* items[] = {"EditPaste", "EditCut", "EditClear", "EditUndo"};
+
+    field->setText(QStringLiteral("12.00"));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    for (const char* item : items) {
+        field->selectAll();
+        MenuBar1::instance()->item(QString::fromLatin1(item))->trigger();
+        EXPECT_EQ(field->text(), QStringLiteral("12.00")) << item;
+    }
+
+    area->setPlainText(QStringLiteral("kept"));
+    area->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    for (const char* item : items) {
+        area->selectAll();
+        MenuBar1::instance()->item(QString::fromLatin1(item))->trigger();
+        EXPECT_EQ(area->toPlainText(), QStringLiteral("kept")) << item;
+    }
+    // Copying still works.
+    field->setFocus();
+    field->selectAll();
+    MenuBar1::instance()->item(QStringLiteral("EditCopy"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.00"));
 }
 
 TEST_F(AppFixture, AboutOpensOnceAndAfreshAfterClosing)

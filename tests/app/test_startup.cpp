@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 using namespace wc;
@@ -85,6 +87,42 @@ TEST_F(AppFixture, AFolderThatCannotBeMadeGivesTheCreationError)
     EXPECT_FALSE(opened);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{kCreateError});
     EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
+
+// Every connection opened while this exists refuses to create the table "LineItems",
+// so the first start fails half way through making its tables.
+int refuseLineItems(void*, int action, const char* table, const char*, const char*, const char*)
+{
+    return action == SQLITE_CREATE_TABLE && table && QByteArray(table) == "LineItems" ? SQLITE_DENY : SQLITE_OK;
+}
+int installRefusal(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_set_authorizer(db, &refuseLineItems, nullptr);
+    return SQLITE_OK;
+}
+struct RefuseLineItems {
+    RefuseLineItems() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&installRefusal)); }
+    ~RefuseLineItems() { sqlite3_reset_auto_extension(); }
+};
+
+TEST_F(AppFixture, ATableThatCannotBeCreatedRemovesTheHalfMadeFile)
+{
+    bool opened = true;
+    {
+        RefuseLineItems refuse;
+        opened = openApp();
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(App::instance()->autoQuit());
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{kCreateError});
+    const QFileInfo file(App::databasePath());
+    EXPECT_FALSE(file.exists());
+    EXPECT_TRUE(QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << "no journal or other part of the file is left";
+    App::destroy();
+    // The next start makes the file afresh.
+    ASSERT_TRUE(openApp());
+    EXPECT_EQ(tablesIn(db()), (QStringList{"Customers", "LineItems", "Orders", "Products"}));
 }
 
 TEST_F(AppFixture, AFileMissingSomeTablesGetsOnlyThose)

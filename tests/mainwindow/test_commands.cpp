@@ -144,9 +144,12 @@ TEST_F(CommandTest, NewTicketBlanksTheRecordAndKeepsTheSelection)
         EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
         EXPECT_EQ(w->StatCustomerNumber->text(), "");
         for (QLineEdit* e : {w->CustomerCompany, w->CustomerFirst, w->CustomerLast, w->receiveddate, w->duedate,
-                             w->shippeddate, w->itemID, w->tracking, w->shipcost2, w->subtotall, w->taxfield,
-                             w->shippingcharges, w->grandtotall, w->suppliestotal, w->servicestotal})
+                             w->shippeddate, w->itemID, w->tracking, w->shipcost2, w->subtotall,
+                             w->shippingcharges, w->suppliestotal, w->servicestotal})
             EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+        // Tax and grand total show what the emptied amounts give.
+        EXPECT_EQ(w->taxfield->text(), "0.00");
+        EXPECT_EQ(w->grandtotall->text(), "0.00");
         EXPECT_EQ(w->jobdescription->text(), "");
         EXPECT_EQ(w->shipcomments->text(), "");
         for (QComboBox* p : {w->prioritymenu, w->jobstatus, w->paymentstatus, w->shipmentstatus, w->paidby,

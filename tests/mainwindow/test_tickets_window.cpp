@@ -499,9 +499,11 @@ TEST_F(TicketWindowTest, NewTicketEmptiesTheRecordViewAndWritesNothing)
     EXPECT_EQ(w->StatCustomerNumber1->text(), QString::number(id));
     for (QLineEdit* e : {w->CustomerCompany, w->CustomerFirst, w->CustomerLast, static_cast<QLineEdit*>(w->CustomerPhone),
                          static_cast<QLineEdit*>(w->CustomerFax), w->CustomerEmail, w->CustomerAddress,
-                         w->CustomerCity, w->CustomerState, w->CustomerPostalCode, w->subtotall, w->taxfield,
-                         w->shippingcharges, w->grandtotall, w->suppliestotal, w->servicestotal})
+                         w->CustomerCity, w->CustomerState, w->CustomerPostalCode, w->subtotall,
+                         w->shippingcharges, w->suppliestotal, w->servicestotal})
         EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+    EXPECT_EQ(w->taxfield->text(), "0.00");
+    EXPECT_EQ(w->grandtotall->text(), "0.00");
     for (ListBox* grid : {w->invoicelist, w->supplieslist, w->servicelist}) {
         EXPECT_EQ(grid->listCount(), 50);
         EXPECT_EQ(GridText::write(gridCells(grid, grid->columnCount())),
@@ -511,6 +513,8 @@ TEST_F(TicketWindowTest, NewTicketEmptiesTheRecordViewAndWritesNothing)
     // The job fields are the commands' to blank; the tax rate carries over.
     EXPECT_EQ(w->jobdescription->text(), oldJob);
     EXPECT_EQ(w->taxratee->text(), "5");
+    EXPECT_EQ(w->salestatus->currentIndex(), 2);
+    EXPECT_TRUE(w->taxshipping->isChecked());
     EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
     EXPECT_EQ(selected(), rowOf(id));
     EXPECT_EQ(w->recordState, MainWindow::RecordState::New);

@@ -11,6 +11,7 @@
 
 using wc::InputMask;
 using wc::MaskedEdit;
+namespace PhoneMask = wc::PhoneMask;
 
 namespace {
 
@@ -31,6 +32,14 @@ TEST(InputMask, ParsesPlacesAndLiterals)
     EXPECT_EQ(m.slot(9).ch, QLatin1Char('-'));
     EXPECT_EQ(InputMask(kExtension).slot(20).kind, InputMask::Slot::OptionalDigit);
     EXPECT_TRUE(InputMask(QString()).isEmpty());
+}
+
+TEST(PhoneMask, MasksAreTheExactTexts)
+{
+    EXPECT_EQ(PhoneMask::shortMask(), kShort);
+    EXPECT_EQ(PhoneMask::shortMask().size(), 16);
+    EXPECT_EQ(PhoneMask::extensionMask(), kExtension);
+    EXPECT_EQ(PhoneMask::extensionMask().size(), 30);
 }
 
 struct TypeCase {
@@ -119,32 +128,11 @@ protected:
     // The record view's phone-field rules, as the ticket code gives them.
     void wirePhoneRules(MaskedEdit* f)
     {
-        QObject::connect(f, &MaskedEdit::gotFocus, f, [f] {
-            if (f->text().isEmpty()) {
-                f->setMask(kShort);
-                f->setText(QStringLiteral("("));
-                f->setSelStart(2);
-            }
-        });
-        QObject::connect(f, &MaskedEdit::lostFocus, f, [f] {
-            if (f->text().size() < 2) {
-                f->setMask(QString());
-                f->setText(QString());
-            }
-        });
-        QObject::connect(f, &MaskedEdit::validationError, f, [f](const QString& text, int position) {
-            if (text.endsWith(QLatin1Char(' ')) && position == 15)
-                f->setMask(kExtension);
-        });
-        QObject::connect(f, &MaskedEdit::keyDown, f, [f](const QString& key) {
-            if (f->mask().isEmpty())
-                return;
-            if (f->text().size() == 15 && key == QString(QChar(8))) {
-                f->setMask(kShort);
-                f->setText(f->text().left(15));
-                f->setSelStart(15);
-            }
-        });
+        QObject::connect(f, &MaskedEdit::gotFocus, f, [f] { PhoneMask::gotFocus(*f); });
+        QObject::connect(f, &MaskedEdit::lostFocus, f, [f] { PhoneMask::lostFocus(*f); });
+        QObject::connect(f, &MaskedEdit::validationError, f,
+                         [f](const QString& text, int position) { PhoneMask::validationError(*f, text, position); });
+        QObject::connect(f, &MaskedEdit::keyDown, f, [f](const QString& key) { PhoneMask::keyDown(*f, key); });
     }
 
     QWidget window;
