@@ -51,15 +51,6 @@ bool Field::booleanValue() const
     return integerValue() != 0;
 }
 
-double Field::doubleValue() const
-{
-    if (m_value.isNull())
-        return 0.0;
-    bool ok = false;
-    const double d = m_value.toString().toDouble(&ok);
-    return ok ? d : 0.0;
-}
-
 // ---------------------------------------------------------------- RecordSet
 
 RecordSet::RecordSet(Database* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt)
@@ -129,14 +120,6 @@ bool RecordSet::moveNext()
 int RecordSet::fieldCount() const
 {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
-}
-
-QStringList RecordSet::fieldNames() const
-{
-    QStringList names;
-    for (int i = 0; i < fieldCount(); ++i)
-        names << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
-    return names;
 }
 
 Field RecordSet::idxField(int index) const

@@ -25,7 +25,6 @@ public:
     QString stringValue() const;
     qint64 integerValue() const;
     bool booleanValue() const;
-    double doubleValue() const;
     bool isNull() const { return m_value.isNull(); }
     const QVariant& value() const { return m_value; }
 
@@ -53,7 +52,6 @@ public:
     // text, no value as empty text), valid until the set moves on. For bulk reads.
     QByteArrayView utf8Text(int index) const;
     int fieldCount() const;
-    QStringList fieldNames() const;
     bool error() const { return m_errorCode != 0; }
     void close();
 
