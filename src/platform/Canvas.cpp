@@ -23,6 +23,10 @@ void Canvas::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.drawPixmap(0, 0, *m_backdrop);
+    // A bar widened with its window carries its picture's right edge on to the end.
+    const int pw = m_backdrop->width();
+    if (width() > pw && pw > 0)
+        p.drawPixmap(QRect(pw, 0, width() - pw, m_backdrop->height()), *m_backdrop, QRect(pw - 1, 0, 1, m_backdrop->height()));
 }
 
 void Canvas::mousePressEvent(QMouseEvent* e)
