@@ -28,7 +28,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get install -y -qq "${missing[@]}"
   else
     echo "These packages are missing; install them as root, then run this again:" >&2
     echo "  apt-get install -y ${missing[*]}" >&2
