@@ -2,6 +2,10 @@
 
 #include "app/Schema.h"
 #include "platform/Database.h"
+#include "tickets/TicketStore.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +13,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <fstream>
 #include <string>
@@ -120,6 +125,48 @@ int ticketCount(int fallback)
             return n;
     }
     return fallback;
+}
+
+void ticketSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"tickets"});
+    for (const int n : std::set<int>{ticketCount(10000), ticketCount(100000)})
+        b->Args({n});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+QString listStatementWithText(int searchItem, const char* text)
+{
+    QString sql = TicketStore::listStatement(searchItem, text != nullptr);
+    if (text)
+        sql.replace(QStringLiteral("?"), QStringLiteral("'%1'").arg(QString::fromLatin1(text)));
+    return sql;
+}
+
+void runSqliteCli(benchmark::State& state, const QString& path, const QString& sql)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        state.SkipWithError("sqlite3 command-line tool not found");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(sqlite3, {path, sql});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            state.SkipWithError("sqlite3 failed");
+    }
+}
+
+int runBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace wc::bench

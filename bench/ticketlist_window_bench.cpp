@@ -8,14 +8,9 @@
 #include "tickets/TicketStore.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
-#include <set>
 
 using namespace wc;
 
@@ -55,22 +50,7 @@ void rebuild(benchmark::State& state, int searchItem, const QString& text)
 
 void cli(benchmark::State& state, int searchItem, const char* text)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
-        state.SkipWithError("sqlite3 command-line tool not found");
-        return;
-    }
-    TicketsFile& f = ticketsFile(int(state.range(0)));
-    QString sql = TicketStore::listStatement(searchItem, text != nullptr);
-    if (text) // the benchmark's own fixed text, no quotes in it
-        sql.replace(QStringLiteral("?"), QStringLiteral("'%1'").arg(QString::fromLatin1(text)));
-    for (auto _ : state) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(sqlite3, {f.path, sql});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            state.SkipWithError("sqlite3 failed");
-    }
+    bench::runSqliteCli(state, ticketsFile(int(state.range(0))).path, bench::listStatementWithText(searchItem, text));
 }
 
 void BM_WindowListRebuild(benchmark::State& state) { rebuild(state, -1, QString()); }
@@ -78,29 +58,16 @@ void BM_WindowListRebuild_sqlite3Cli(benchmark::State& state) { cli(state, -1, n
 void BM_WindowSearchKeystroke(benchmark::State& state) { rebuild(state, 1, QStringLiteral("smi")); }
 void BM_WindowSearchKeystroke_sqlite3Cli(benchmark::State& state) { cli(state, 1, "smi"); }
 
-void sizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"tickets"});
-    for (const int n : std::set<int>{bench::ticketCount(10000), bench::ticketCount(100000)})
-        b->Args({n});
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
 } // namespace
 
-BENCHMARK(BM_WindowListRebuild)->Apply(sizes);
-BENCHMARK(BM_WindowListRebuild_sqlite3Cli)->Apply(sizes);
-BENCHMARK(BM_WindowSearchKeystroke)->Apply(sizes);
-BENCHMARK(BM_WindowSearchKeystroke_sqlite3Cli)->Apply(sizes);
+BENCHMARK(BM_WindowListRebuild)->Apply(bench::ticketSizes);
+BENCHMARK(BM_WindowListRebuild_sqlite3Cli)->Apply(bench::ticketSizes);
+BENCHMARK(BM_WindowSearchKeystroke)->Apply(bench::ticketSizes);
+BENCHMARK(BM_WindowSearchKeystroke_sqlite3Cli)->Apply(bench::ticketSizes);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

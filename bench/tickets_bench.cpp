@@ -7,14 +7,11 @@
 #include "tickets/TicketStore.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
-#include <set>
 
 using namespace wc;
 
@@ -44,14 +41,6 @@ struct Search {
 };
 const Search kSearches[] = {{1, "smi"}, {0, "c"}};
 
-QString cliStatement(const Search* search)
-{
-    QString sql = TicketStore::listStatement(search ? search->item : -1, search != nullptr);
-    if (search)   // the benchmark's own fixed text, no quotes in it
-        sql.replace(QStringLiteral("?"), QStringLiteral("'%1'").arg(QString::fromLatin1(search->text)));
-    return sql;
-}
-
 void listTickets(benchmark::State& state, const Search* search)
 {
     TicketsFile& f = ticketsFile(int(state.range(0)));
@@ -70,20 +59,8 @@ void listTickets(benchmark::State& state, const Search* search)
 
 void sqliteCli(benchmark::State& state, const Search* search)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
-        state.SkipWithError("sqlite3 command-line tool not found");
-        return;
-    }
-    TicketsFile& f = ticketsFile(int(state.range(0)));
-    const QString sql = cliStatement(search);
-    for (auto _ : state) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(sqlite3, {f.path, sql});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            state.SkipWithError("sqlite3 failed");
-    }
+    bench::runSqliteCli(state, ticketsFile(int(state.range(0))).path,
+                        bench::listStatementWithText(search ? search->item : -1, search ? search->text : nullptr));
 }
 
 void BM_ListRebuild(benchmark::State& state) { listTickets(state, nullptr); }
@@ -147,19 +124,6 @@ void BM_PeakMemoryFullList(benchmark::State& state)
     state.counters["peak_rss_before_KiB"] = double(before);
 }
 
-std::set<int> counts()
-{
-    return {bench::ticketCount(10000), bench::ticketCount(100000)};
-}
-
-void sizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"tickets"});
-    for (const int n : counts())
-        b->Args({n});
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
 void largestSize(benchmark::internal::Benchmark* b)
 {
     b->Arg(bench::ticketCount(100000))->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -168,22 +132,17 @@ void largestSize(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_PeakMemoryFullList)->Apply(largestSize);
-BENCHMARK(BM_ListRebuild)->Apply(sizes);
-BENCHMARK(BM_ListRebuild_sqlite3Cli)->Apply(sizes);
-BENCHMARK(BM_SearchLastNameSmi)->Apply(sizes);
-BENCHMARK(BM_SearchLastNameSmi_sqlite3Cli)->Apply(sizes);
-BENCHMARK(BM_SearchCompanyC)->Apply(sizes);
-BENCHMARK(BM_SearchCompanyC_sqlite3Cli)->Apply(sizes);
-BENCHMARK(BM_LoadTicket)->Apply(sizes);
-BENCHMARK(BM_SaveTicket)->Apply(sizes);
+BENCHMARK(BM_ListRebuild)->Apply(bench::ticketSizes);
+BENCHMARK(BM_ListRebuild_sqlite3Cli)->Apply(bench::ticketSizes);
+BENCHMARK(BM_SearchLastNameSmi)->Apply(bench::ticketSizes);
+BENCHMARK(BM_SearchLastNameSmi_sqlite3Cli)->Apply(bench::ticketSizes);
+BENCHMARK(BM_SearchCompanyC)->Apply(bench::ticketSizes);
+BENCHMARK(BM_SearchCompanyC_sqlite3Cli)->Apply(bench::ticketSizes);
+BENCHMARK(BM_LoadTicket)->Apply(bench::ticketSizes);
+BENCHMARK(BM_SaveTicket)->Apply(bench::ticketSizes);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

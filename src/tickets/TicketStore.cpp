@@ -355,15 +355,25 @@ bool TicketStore::readListFast(const QString& sql, const QString* text, TicketLi
     return rc == SQLITE_DONE;
 }
 
-StoreResult<Ticket> TicketStore::load(QStringView idText)
+namespace {
+// Runs `withId` on the ID a ticket ID text stands for; a text that is no ID finds
+// nothing, and nothing is sent to the database.
+template <typename T, typename F>
+StoreResult<T> byIdText(QStringView idText, F&& withId)
 {
     const std::optional<qint64> id = TicketIdText::toId(idText);
     if (!id) {
-        StoreResult<Ticket> r;
+        StoreResult<T> r;
         r.outcome = StoreOutcome::NotFound;
         return r;
     }
-    return load(*id);
+    return withId(*id);
+}
+} // namespace
+
+StoreResult<Ticket> TicketStore::load(QStringView idText)
+{
+    return byIdText<Ticket>(idText, [this](qint64 id) { return load(id); });
 }
 
 StoreResult<Ticket> TicketStore::load(qint64 id)
@@ -441,13 +451,7 @@ StoreResult<qint64> TicketStore::save(const Ticket& ticket)
 
 StoreResult<Done> TicketStore::deleteTicket(QStringView idText)
 {
-    const std::optional<qint64> id = TicketIdText::toId(idText);
-    if (!id) {
-        StoreResult<Done> r;
-        r.outcome = StoreOutcome::NotFound;
-        return r;
-    }
-    return deleteTicket(*id);
+    return byIdText<Done>(idText, [this](qint64 id) { return deleteTicket(id); });
 }
 
 StoreResult<Done> TicketStore::deleteTicket(qint64 id)
