@@ -20,6 +20,7 @@
 #include "tickets/Ticket.h"
 #include "tickets/TicketStore.h"
 #include "tickets/Totals.h"
+#include "mainwindow/RecordView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,128 +63,6 @@ void recomputeTax(MainWindow& w)
     w.grandtotall->setText(r.grandTotalText);
 }
 
-// ---------------------------------------------------------------- controls by kind
-
-QString textOf(const QWidget* control)
-{
-    if (auto* e = qobject_cast<const QLineEdit*>(control))
-        return e->text();
-    if (auto* t = qobject_cast<const TextArea*>(control))
-        return t->text();
-    return {};
-}
-
-void setTextOf(QWidget* control, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(control))
-        e->setText(text);
-    else if (auto* t = qobject_cast<TextArea*>(control))
-        t->setText(text);
-}
-
-const GridDef* gridOfControl(const char* control)
-{
-    for (const GridDef& g : GridDefs::all()) {
-        if (qstrcmp(g.control, control) == 0)
-            return &g;
-    }
-    return nullptr;
-}
-
-GridCells cellsOf(const ListBox* grid, const GridDef& def)
-{
-    GridCells cells(def.kind);
-    const int rows = std::min(grid->listCount(), GridCells::kRows);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < def.columns; ++c)
-            cells.setCell(r, c, grid->cell(r, c));
-    }
-    return cells;
-}
-
-// Fills the grid's 50 rows in one step; no cell change is raised, so no line total is
-// recomputed: the stored totals show as stored.
-void fillGrid(ListBox* grid, const GridCells& cells)
-{
-    QList<QStringList> rows;
-    rows.reserve(cells.rows());
-    for (int r = 0; r < cells.rows(); ++r) {
-        QStringList row;
-        row.reserve(cells.columns());
-        for (int c = 0; c < cells.columns(); ++c)
-            row << cells.cell(r, c);
-        rows << row;
-    }
-    grid->setRows(rows);
-}
-
-void clearGrid(ListBox* grid, const GridDef& def) { fillGrid(grid, GridCells(def.kind)); }
-
-// The record view's controls into a Ticket (every column but ID).
-Ticket ticketFromControls(const MainWindow& w)
-{
-    Ticket t;
-    for (const TicketColumn& col : TicketColumns::all()) {
-        QWidget* control = w.findChild<QWidget*>(QString::fromLatin1(col.control));
-        if (!control)
-            continue;
-        switch (col.kind) {
-        case ColumnKind::Text:
-            col.setValue(t, textOf(control));
-            break;
-        case ColumnKind::Popup:
-            if (auto* p = qobject_cast<QComboBox*>(control))
-                col.setValue(t, p->currentIndex());
-            break;
-        case ColumnKind::Boolean:
-            if (auto* b = qobject_cast<QCheckBox*>(control))
-                col.setValue(t, b->isChecked());
-            break;
-        case ColumnKind::Grid:
-            if (const GridDef* def = gridOfControl(col.control); def && qobject_cast<ListBox*>(control))
-                col.setValue(t, GridText::write(cellsOf(static_cast<ListBox*>(control), *def)));
-            break;
-        case ColumnKind::Key:
-            break;
-        }
-    }
-    return t;
-}
-
-// A Ticket into the record view's controls, column by column in the table's order, so
-// the totals block is set as subtotal, tax, shipping charges, grand total, tax rate,
-// sale status, tax-shipping box; each change of these recomputes tax and grand total
-// from the fields as they then stand, which for a stored ticket gives its stored
-// amounts. The two ID labels are left to the caller.
-void ticketIntoControls(MainWindow& w, const Ticket& t)
-{
-    for (const TicketColumn& col : TicketColumns::all()) {
-        QWidget* control = w.findChild<QWidget*>(QString::fromLatin1(col.control));
-        if (!control)
-            continue;
-        const QVariant value = col.value(t);
-        switch (col.kind) {
-        case ColumnKind::Text:
-            setTextOf(control, value.toString());
-            break;
-        case ColumnKind::Popup:
-            if (auto* p = qobject_cast<QComboBox*>(control))
-                p->setCurrentIndex(value.toInt());
-            break;
-        case ColumnKind::Boolean:
-            if (auto* b = qobject_cast<QCheckBox*>(control))
-                b->setChecked(value.toBool());
-            break;
-        case ColumnKind::Grid:
-            if (const GridDef* def = gridOfControl(col.control); def && qobject_cast<ListBox*>(control))
-                fillGrid(static_cast<ListBox*>(control), GridText::read(value.toString(), def->kind));
-            break;
-        case ColumnKind::Key:
-            break;
-        }
-    }
-}
-
 // The ID label of the general page and the ten customer fields.
 void clearCustomerFields(MainWindow& w)
 {
@@ -201,7 +80,7 @@ void clearGridsAndAmounts(MainWindow& w)
 {
     for (const GridDef& def : GridDefs::all()) {
         if (auto* grid = w.findChild<ListBox*>(QString::fromLatin1(def.control)))
-            clearGrid(grid, def);
+            RecordView::fillGrid(grid, GridCells(def.kind));
     }
     // The inputs of the tax first: their change recomputes tax and grand total, which
     // are then emptied too.
@@ -234,7 +113,7 @@ void clearRecordView(MainWindow& w)
 void gridTextChange(MainWindow& w, ListBox* grid, GridKind kind, int editedRow)
 {
     const GridDef& def = GridDefs::of(kind);
-    GridCells cells = cellsOf(grid, def);
+    GridCells cells = RecordView::gridCells(grid, def);
     const int row = grid->listIndex() >= 0 ? grid->listIndex() : editedRow;
     const QString sum = Totals::recomputeGrid(kind, cells, row);
     if (def.quantityColumn >= 0 && row >= 0 && row < grid->listCount())
@@ -347,7 +226,7 @@ void MainWindow::CustomersList_Change()
     StatCustomerNumber1->setText(id);
     ticketviewnum->setText(QStringLiteral("Ticket ") + id + QStringLiteral(" of ")
                            + QString::number(CustomersList->listCount()));
-    ticketIntoControls(*this, t);
+    RecordView(*this).showTicket(t);
     recordState = RecordState::Loaded;
     loadedId = t.ID;
     markRecordClean();
@@ -360,7 +239,7 @@ bool MainWindow::saveticketmethod()
     Database* db = ordersDB();
     if (!db)
         return false;
-    Ticket t = ticketFromControls(*this);
+    Ticket t = RecordView(*this).ticket();
     // A loaded ticket rewrites its row; a new one, or the fields with no ticket behind
     // them, become a new row.
     t.ID = recordState == RecordState::Loaded ? loadedId : 0;
