@@ -23,8 +23,11 @@ QString& overrideFolder()
 
 enum class Prep { None, Transparent, Mask };
 
+// A picture's place in the cache. It lives as long as the program, so the pointer an
+// accessor gives never dangles: a reset empties the picture, it does not free it.
 struct Slot {
-    std::unique_ptr<QPixmap> pic;
+    QPixmap pic;
+    bool loaded = false;
 };
 
 std::vector<Slot*>& allSlots()
@@ -33,15 +36,15 @@ std::vector<Slot*>& allSlots()
     return registered;
 }
 
-std::unique_ptr<QPixmap> loadFile(const QString& fileName)
+QPixmap loadFile(const QString& fileName)
 {
     const QString folder = Pictures::resourcesFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return nullptr;
+        return {};
     QImage image(QDir(folder).filePath(fileName));
     if (image.isNull())
-        return nullptr;
-    return std::make_unique<QPixmap>(QPixmap::fromImage(image));
+        return {};
+    return QPixmap::fromImage(image);
 }
 
 // White pixels become transparent.
@@ -70,18 +73,20 @@ void applyMask(QPixmap& pic, const QPixmap* mask)
 
 const QPixmap* load(Slot& slot, const char* fileName, Prep prep, const QPixmap* (*maskAccessor)() = nullptr)
 {
-    if (slot.pic)
-        return slot.pic.get();
+    if (slot.loaded)
+        return &slot.pic;
     if (std::find(allSlots().begin(), allSlots().end(), &slot) == allSlots().end())
         allSlots().push_back(&slot);
-    slot.pic = loadFile(QString::fromLatin1(fileName));
-    if (!slot.pic)
+    QPixmap pic = loadFile(QString::fromLatin1(fileName));
+    if (pic.isNull())
         return nullptr;
     if (prep == Prep::Transparent)
-        makeWhiteTransparent(*slot.pic);
+        makeWhiteTransparent(pic);
     else if (prep == Prep::Mask && maskAccessor)
-        applyMask(*slot.pic, maskAccessor());
-    return slot.pic.get();
+        applyMask(pic, maskAccessor());
+    slot.pic = pic;
+    slot.loaded = true;
+    return &slot.pic;
 }
 
 const QStringList kFileNames = {
@@ -160,8 +165,10 @@ QStringList fileNames() { return kFileNames; }
 
 void clearCacheForTesting()
 {
-    for (Slot* s : allSlots())
-        s->pic.reset();
+    for (Slot* s : allSlots()) {
+        s->pic = QPixmap();
+        s->loaded = false;
+    }
 }
 
 } // namespace Pictures

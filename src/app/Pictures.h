@@ -49,7 +49,8 @@ QString resourcesFolder();
 void setResourcesFolderOverride(const QString& folder);
 // Every picture file name the program uses.
 QStringList fileNames();
-// Forgets every loaded picture (tests only: the program never does).
+// Forgets every loaded picture (tests only: the program never does). A pointer an
+// accessor gave stays valid: it shows an empty picture until the next call loads it.
 void clearCacheForTesting();
 } // namespace Pictures
 

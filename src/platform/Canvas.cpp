@@ -13,20 +13,21 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
 
 void Canvas::setBackdrop(const QPixmap* picture)
 {
-    m_backdrop = picture;
+    m_source = picture;
+    m_backdrop = picture ? *picture : QPixmap();
     update();
 }
 
 void Canvas::paintEvent(QPaintEvent*)
 {
-    if (!m_backdrop || m_backdrop->isNull())
+    if (m_backdrop.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, *m_backdrop);
+    p.drawPixmap(0, 0, m_backdrop);
     // A bar widened with its window carries its picture's right edge on to the end.
-    const int pw = m_backdrop->width();
+    const int pw = m_backdrop.width();
     if (width() > pw && pw > 0)
-        p.drawPixmap(QRect(pw, 0, width() - pw, m_backdrop->height()), *m_backdrop, QRect(pw - 1, 0, 1, m_backdrop->height()));
+        p.drawPixmap(QRect(pw, 0, width() - pw, m_backdrop.height()), m_backdrop, QRect(pw - 1, 0, 1, m_backdrop.height()));
 }
 
 void Canvas::mousePressEvent(QMouseEvent* e)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
-
-class QPixmap;
 
 namespace wc {
 
@@ -12,9 +11,15 @@ class Canvas : public QWidget {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);
-    // The picture is shared, not copied; nullptr removes the backdrop.
+    // The canvas keeps its own handle on the picture (a QPixmap shares its pixels, so
+    // nothing is copied): it draws it even after the picture given is gone. nullptr
+    // removes the backdrop.
     void setBackdrop(const QPixmap* picture);
-    const QPixmap* backdrop() const { return m_backdrop; }
+    // Which picture was given last, nullptr for none: for comparing with a picture
+    // accessor only; the canvas never reads through it.
+    const QPixmap* backdrop() const { return m_source; }
+    // The picture the canvas draws.
+    const QPixmap& backdropPicture() const { return m_backdrop; }
 
 signals:
     void mouseDown(QPoint pos);
@@ -30,7 +35,8 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    const QPixmap* m_backdrop = nullptr;
+    const QPixmap* m_source = nullptr;
+    QPixmap m_backdrop;
 };
 
 } // namespace wc

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "app/Pictures.h"
+#include "platform/Canvas.h"
 #include "platform/FileTypes.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,30 @@ TEST_F(PicturesTest, AMissingPictureIsNotCachedAndIsTriedAgain)
     ASSERT_NE(p, nullptr);
     QFile::remove(dir.filePath(QStringLiteral("topbar.png")));
     EXPECT_EQ(topbar(), p) << "once loaded the picture stays";
+}
+
+TEST_F(PicturesTest, ACanvasKeepsItsPictureThroughACacheReset)
+{
+    Pictures::setResourcesFolderOverride(test::sourcePicturesDir());
+    Canvas canvas;
+    canvas.resize(24, 24);
+    const QPixmap* arrow = leftarrow();
+    ASSERT_NE(arrow, nullptr);
+    canvas.setBackdrop(arrow);
+    const QImage before = canvas.grab().toImage();
+
+    // The cache forgets the picture and loads another under the same name.
+    QTemporaryDir dir;
+    QImage red(24, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("leftarrow.png"))));
+    Pictures::clearCacheForTesting();
+    Pictures::setResourcesFolderOverride(dir.path());
+    ASSERT_NE(leftarrow(), nullptr);
+    EXPECT_EQ(leftarrow()->toImage().pixelColor(5, 5), QColor(Qt::red));
+
+    EXPECT_EQ(canvas.grab().toImage(), before) << "the canvas still draws the picture it was given";
+    EXPECT_EQ(canvas.backdrop(), arrow) << "the accessor's pointer stays valid";
 }
 
 TEST_F(PicturesTest, AMissingFolderGivesNothing)
