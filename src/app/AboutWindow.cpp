@@ -3,22 +3,16 @@
 #include "app/Pictures.h"
 #include "platform/Canvas.h"
 #include "platform/MenuHandlers.h"
+#include "platform/SingleInstance.h"
 
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QScreen>
 
 namespace wc {
 
 namespace {
-QPointer<AboutWindow>& theWindow()
-{
-    static QPointer<AboutWindow> w;
-    return w;
-}
-
 QLabel* greyText(QWidget* parent, const QString& name, const QString& text, int size, QRect geometry)
 {
     auto* label = new QLabel(parent);
@@ -40,19 +34,18 @@ QLabel* greyText(QWidget* parent, const QString& name, const QString& text, int 
 
 AboutWindow* AboutWindow::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new AboutWindow();
-        theWindow()->show();
-    }
-    return theWindow();
+    const bool made = !existing();
+    AboutWindow* w = SingleInstance<AboutWindow>::get();
+    if (made)
+        w->show();
+    return w;
 }
 
-AboutWindow* AboutWindow::existing() { return theWindow(); }
+AboutWindow* AboutWindow::existing() { return SingleInstance<AboutWindow>::existing(); }
 
 AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("AboutWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFixedSize(713, 340);
 
@@ -73,12 +66,7 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButton
     MenuHandlers::addWindowHandler(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
 }
 
-void AboutWindow::showAndRaise()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void AboutWindow::showAndRaise() { SingleInstance<AboutWindow>::show(); }
 
 bool AboutWindow::_FileClose_Action()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SingleInstance.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,8 +10,9 @@ namespace wc {
 
 class Canvas;
 
-// The About box: the About picture with the version and notice lines over it.
-// Closing it discards it; the next About command makes a new one.
+// The About box: the About picture with the version and notice lines over it. A
+// single-instance window (SingleInstance): closing it discards it; the next About
+// command makes a new one.
 class AboutWindow : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +29,7 @@ public:
     static QString withYear(const QString& text, int year);
 
 private:
+    friend class SingleInstance<AboutWindow>;
     AboutWindow();
     bool _FileClose_Action();
 };

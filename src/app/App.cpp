@@ -4,7 +4,7 @@
 #include "app/AppConfig.h"
 #include "app/MenuBar1.h"
 #include "app/Schema.h"
-#include "mainwindow/MainWindow.h"
+#include "app/Subsystems.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
@@ -130,36 +130,25 @@ void App::DisplayDatabaseError(bool rollback)
 
 void App::addMenuHandlers()
 {
+    // Whatever is registered from here on goes with this object: a command chosen
+    // after the program's end finds no handler instead of a destroyed object.
+    MenuHandlers::OwnerScope scope(this);
     struct Row {
         const char* item;
         bool (App::*handler)();
     };
     const Row rows[] = {
         {"AppleAboutOrders", &App::_AppleAboutOrders_Action},
-        {"GotoListview", &App::_GotoListview_Action},
-        {"GotoRecordView", &App::_GotoRecordView_Action},
-        {"Preferences", &App::_Preferences_Action},
         {"InternetMailSupport", &App::_InternetMailSupport_Action},
         {"InternetVisitWebsite", &App::_InternetVisitWebsite_Action},
-        {"InternetCheckforUpdates", &App::_InternetCheckforUpdates_Action},
         {"HelpWorkcardHelp", &App::_HelpWorkcardHelp_Action},
-        {"FileNewTicket", &App::_FileNewTicket_Action},
-        {"FileEmailTicket", &App::_FileEmailTicket_Action},
-        {"FilePrintTicket", &App::_FilePrintTicket_Action},
-        {"FileDeleteTicket", &App::_FileDeleteTicket_Action},
-        {"GotoNextRecord", &App::_GotoNextRecord_Action},
-        {"GotoPreviousRecord", &App::_GotoPreviousRecord_Action},
         {"Untitled", &App::_Untitled_Action},
-        {"FileCustomerList", &App::_FileCustomerList_Action},
-        {"FeaturesAddShipped", &App::_FeaturesAddShipped_Action},
-        {"FeaturesAddShippedDate", &App::_FeaturesAddShippedDate_Action},
-        {"GotoShippingView", &App::_GotoShippingView_Action},
-        {"FeaturesCustomerList", &App::_FeaturesCustomerList_Action},
     };
     for (const Row& r : rows) {
         auto handler = r.handler;
-        MenuHandlers::addAppHandler(QString::fromLatin1(r.item), [this, handler] { return (this->*handler)(); });
+        MenuHandlers::addAppHandler(this, QString::fromLatin1(r.item), [this, handler] { return (this->*handler)(); });
     }
+    registerSubsystemCommands();
 }
 
 // ---------------------------------------------------------------- menu commands
@@ -168,12 +157,6 @@ bool App::_AppleAboutOrders_Action()
 {
     AboutWindow::instance()->showAndRaise();
     return true;
-}
-
-bool App::_Preferences_Action()
-{
-    // The Preferences window comes with the settings.
-    return false;
 }
 
 bool App::_InternetMailSupport_Action()
@@ -188,12 +171,6 @@ bool App::_InternetVisitWebsite_Action()
     return false;
 }
 
-bool App::_InternetCheckforUpdates_Action()
-{
-    // The update check comes with the settings.
-    return false;
-}
-
 bool App::_HelpWorkcardHelp_Action()
 {
     Dialogs::message(QStringLiteral("Consult the Workcard manual for help"));
@@ -201,18 +178,6 @@ bool App::_HelpWorkcardHelp_Action()
 }
 
 bool App::_Untitled_Action() { return false; }
-
-bool App::_FileCustomerList_Action()
-{
-    // The address book window comes with the address book.
-    return false;
-}
-
-bool App::_FeaturesCustomerList_Action()
-{
-    // The address book window comes with the address book.
-    return true;
-}
 
 // ---------------------------------------------------------------- start-up
 
@@ -225,7 +190,7 @@ bool startApplication()
         App::destroy();
         return false;
     }
-    MainWindow::instance()->eventOpen();
+    openMainWindow();
     return true;
 }
 

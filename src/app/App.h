@@ -31,7 +31,9 @@ public:
     // "Database Error: " + code + two line ends + message, then a rollback if asked.
     void DisplayDatabaseError(bool rollback);
 
-    // Registers the application's menu handlers by item name.
+    // Registers the program's menu handlers by item name: the application's own, then
+    // each subsystem's (registerSubsystemCommands, app/Subsystems.h). Every one of them
+    // belongs to this object and is dropped with it.
     void addMenuHandlers();
 
     // Where the database file lives, and where the settings files live.
@@ -41,27 +43,13 @@ public:
 
     bool autoQuit() const { return m_autoQuit; }
 
-    // Menu commands.
+    // The application's own menu commands. The ticket and page commands belong to the
+    // main window, the others to their subsystems, which register them themselves.
     bool _AppleAboutOrders_Action();
-    bool _GotoListview_Action();
-    bool _GotoRecordView_Action();
-    bool _Preferences_Action();
     bool _InternetMailSupport_Action();
     bool _InternetVisitWebsite_Action();
-    bool _InternetCheckforUpdates_Action();
     bool _HelpWorkcardHelp_Action();
-    bool _FileNewTicket_Action();
-    bool _FileEmailTicket_Action();
-    bool _FilePrintTicket_Action();
-    bool _FileDeleteTicket_Action();
-    bool _GotoNextRecord_Action();
-    bool _GotoPreviousRecord_Action();
     bool _Untitled_Action();
-    bool _FileCustomerList_Action();
-    bool _FeaturesAddShipped_Action();
-    bool _FeaturesAddShippedDate_Action();
-    bool _GotoShippingView_Action();
-    bool _FeaturesCustomerList_Action();
 
 private:
     App();

@@ -1,35 +1,25 @@
 #include "mainwindow/ListFormWarningWindow.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace wc {
 
-namespace {
-QPointer<listformwarningwindow>& theInstance()
-{
-    static QPointer<listformwarningwindow> w;
-    return w;
-}
-} // namespace
-
 listformwarningwindow* listformwarningwindow::instance()
 {
-    if (!theInstance()) {
-        theInstance() = new listformwarningwindow();
-        theInstance()->show();
-    }
-    return theInstance();
+    const bool made = !existing();
+    listformwarningwindow* w = SingleInstance<listformwarningwindow>::get();
+    if (made)
+        w->show();
+    return w;
 }
 
-listformwarningwindow* listformwarningwindow::existing() { return theInstance(); }
+listformwarningwindow* listformwarningwindow::existing() { return SingleInstance<listformwarningwindow>::existing(); }
 
 listformwarningwindow::listformwarningwindow()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("listformwarningwindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
     setFixedSize(382, 108);
 
@@ -47,6 +37,6 @@ listformwarningwindow::listformwarningwindow()
     connect(PushButton1, &QPushButton::clicked, this, &listformwarningwindow::PushButton1_Action);
 }
 
-void listformwarningwindow::PushButton1_Action() { instance()->hide(); }
+void listformwarningwindow::PushButton1_Action() { hide(); }
 
 } // namespace wc

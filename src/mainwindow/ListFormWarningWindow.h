@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SingleInstance.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,7 +10,8 @@ class QPushButton;
 namespace wc {
 
 // The notice "You are already viewing the Order List." with an OK button that hides
-// it. One instance, made on first use; its close box discards it.
+// it. A single-instance window (SingleInstance): made on first use, hidden by OK,
+// discarded by its close box.
 class listformwarningwindow : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +25,7 @@ public:
     QPushButton* PushButton1 = nullptr;
 
 private:
+    friend class SingleInstance<listformwarningwindow>;
     listformwarningwindow();
 };
 

@@ -1,6 +1,8 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/MenuBar1.h"
+#include "app/Subsystems.h"
+#include "mainwindow/RecordView.h"
 #include "mainwindow/Toolbar1.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
@@ -61,6 +63,8 @@ MainWindow* MainWindow::instance()
 }
 
 MainWindow* MainWindow::existing() { return theInstance(); }
+
+void openMainWindow() { MainWindow::instance()->eventOpen(); }
 
 MainWindow::MainWindow()
 {
@@ -198,30 +202,8 @@ bool MainWindow::_FileExportTextBackup_Action() { return false; }
 
 // ---------------------------------------------------------------- record state
 
-QStringList MainWindow::recordSnapshot() const
-{
-    QStringList s;
-    for (QLineEdit* e : {CustomerCompany, CustomerFirst, CustomerLast, CustomerEmail, CustomerAddress,
-                         CustomerCity, CustomerState, CustomerPostalCode, receiveddate, duedate, shippeddate,
-                         itemID, subtotall, taxfield, grandtotall, taxratee, shippingcharges, suppliestotal,
-                         servicestotal, tracking, shipcost2})
-        s << e->text();
-    // A phone or fax field holding only the "(" its mask puts in counts as empty.
-    for (MaskedEdit* e : {CustomerPhone, CustomerFax})
-        s << (e->text().size() <= 1 ? QString() : e->text());
-    s << jobdescription->text() << shipcomments->text();
-    for (QComboBox* p : {prioritymenu, jobstatus, paymentstatus, shipmentstatus, paidby, salestatus, shippedvia})
-        s << QString::number(p->currentIndex());
-    s << (taxshipping->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    for (ListBox* g : {invoicelist, supplieslist, servicelist}) {
-        for (int r = 0; r < g->listCount(); ++r)
-            s << g->rowCells(r).join(QLatin1Char('\t'));
-    }
-    return s;
-}
+bool MainWindow::recordModified() const { return RecordView(const_cast<MainWindow&>(*this)).edited(); }
 
-bool MainWindow::recordModified() const { return recordSnapshot() != m_cleanSnapshot; }
-
-void MainWindow::markRecordClean() { m_cleanSnapshot = recordSnapshot(); }
+void MainWindow::markRecordClean() { RecordView(*this).markClean(); }
 
 } // namespace wc

@@ -33,7 +33,8 @@ class Toolbar1;
 // Source files: MainWindow.cpp (accessor, window events, record state),
 // MainWindowLayout.cpp (controls, their Open handlers), MainWindowNavigation.cpp
 // (pages, tabs, record navigation), MainWindowToolbar.cpp (toolbar commands),
-// TicketCommands.cpp (the application's ticket and page menu commands), and the
+// TicketCommands.cpp (the ticket and page commands of the menu bar, which it registers
+// as application handlers at start-up), RecordView.cpp (the ticket shown), and the
 // handlers other parts of the program supply: MainWindowTickets.cpp (ticket records),
 // MainWindowExchange.cpp (exchange, backup, printing), MainWindowAddressBook.cpp,
 // MainWindowSettings.cpp.
@@ -63,7 +64,7 @@ public:
     qint64 loadedId = 0;
 
     // True when a record control has been changed since the ticket was loaded,
-    // started or saved (markRecordClean()).
+    // started or saved (markRecordClean()); RecordView::edited().
     bool recordModified() const;
     // Takes the record controls as they stand as the unchanged state.
     void markRecordClean();
@@ -209,7 +210,12 @@ public:
     void PushButton2_Action();
     void SaveCustomer_Action();
     void DeleteCustomer_Action();
+    // The two "Clear Contents" buttons show the "Clear Contents" window; its OK
+    // runs clearContents().
     void DeleteCustomer1_Action();
+    // Empties the customer, job-order and shipping texts and choices of the ticket on
+    // screen; its ID, invoice, supplies and services stay, so a save rewrites its row.
+    void clearContents();
     void SaveCustomer1_Action();
     void DeleteCustomer12_Action();
     void DeleteCustomer11_Action();
@@ -439,13 +445,14 @@ private:
     // Back to the list from a record page; `reselect` for the general page's button.
     void backToList(bool reselect);
     void showPage(int page);
-    QStringList recordSnapshot() const;
 
     QWidget* m_content = nullptr;
     QHash<QWidget*, QPoint> m_origin;
     QHash<QWidget*, int> m_tabIndex;
     QStringList removedLineItems;
+    // The record view as markRecordClean() took it (RecordView::Snapshot).
     QStringList m_cleanSnapshot;
+    friend class RecordView;
 };
 
 } // namespace wc

@@ -1,6 +1,7 @@
 // The toolbar's commands and the New Ticket command it shares with the menu.
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/RecordView.h"
 #include "mainwindow/Toolbar1.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -15,22 +16,10 @@ namespace wc {
 
 void MainWindow::newTicketCommand()
 {
-    // newticketmethod() empties the customer fields, the grids and the amounts.
+    // newticketmethod() empties the customer fields, the grids and the amounts; the
+    // job-order and shipping texts and choices follow.
     newticketmethod();
-    jobdescription->setText(QString());
-    receiveddate->setText(QString());
-    duedate->setText(QString());
-    shippeddate->setText(QString());
-    prioritymenu->setCurrentIndex(0);
-    jobstatus->setCurrentIndex(0);
-    paymentstatus->setCurrentIndex(0);
-    shipmentstatus->setCurrentIndex(0);
-    paidby->setCurrentIndex(0);
-    itemID->setText(QString());
-    shippedvia->setCurrentIndex(0);
-    tracking->setText(QString());
-    shipcost2->setText(QString());
-    shipcomments->setText(QString());
+    RecordView(*this).clear(RecordView::Part::JobOrder);
     markRecordClean();
 }
 

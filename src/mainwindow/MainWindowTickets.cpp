@@ -21,6 +21,7 @@
 #include "tickets/TicketStore.h"
 #include "tickets/Totals.h"
 #include "mainwindow/RecordView.h"
+#include "platform/SingleInstance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,44 +67,15 @@ void recomputeTax(MainWindow& w)
 // The ID label of the general page and the ten customer fields.
 void clearCustomerFields(MainWindow& w)
 {
-    w.StatCustomerNumber->setText(QString());
-    for (const CustomerContact::FieldInfo& f : CustomerContact::fields()) {
-        if (auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(f.control)))
-            e->setText(QString());
-    }
+    RecordView(w).clear(RecordView::Part::Id | RecordView::Part::Contact);
 }
 
-// The three grids and the amounts computed from them or typed beside them. The tax
-// rate, the sale status and the tax-shipping box stay: they carry over to the next
-// ticket.
-void clearGridsAndAmounts(MainWindow& w)
-{
-    for (const GridDef& def : GridDefs::all()) {
-        if (auto* grid = w.findChild<ListBox*>(QString::fromLatin1(def.control)))
-            RecordView::fillGrid(grid, GridCells(def.kind));
-    }
-    // The inputs of the tax first: their change recomputes tax and grand total, which
-    // are then emptied too.
-    w.subtotall->setText(QString());
-    w.shippingcharges->setText(QString());
-    w.taxfield->setText(QString());
-    w.grandtotall->setText(QString());
-    w.suppliestotal->setText(QString());
-    w.servicestotal->setText(QString());
-}
-
-// Every part of a ticket, when the ticket it showed no longer exists.
+// Every part of a ticket, when the ticket it showed can't be shown: both ID labels,
+// every column but the tax settings, which carry over to the next ticket.
 void clearRecordView(MainWindow& w)
 {
-    clearCustomerFields(w);
+    RecordView(w).clear(RecordView::kWholeTicket);
     w.StatCustomerNumber1->setText(QString());
-    w.jobdescription->setText(QString());
-    for (QLineEdit* e : {w.itemID, w.receiveddate, w.duedate, w.shippeddate, w.tracking, w.shipcost2})
-        e->setText(QString());
-    w.shipcomments->setText(QString());
-    for (QComboBox* p : {w.prioritymenu, w.jobstatus, w.paymentstatus, w.paidby, w.shipmentstatus, w.shippedvia})
-        p->setCurrentIndex(0);
-    clearGridsAndAmounts(w);
 }
 
 // ---------------------------------------------------------------- grids
@@ -210,12 +182,11 @@ void MainWindow::CustomersList_Change()
         return;
     TicketStore store(*db);
     const StoreResult<Ticket> r = store.load(CustomersList->cell(row, 0));
-    if (r.failed()) {
-        reportDatabaseError(false);
-        return;
-    }
-    if (r.notFound()) {
-        // Deleted since the list was filled: nothing of another ticket stays on screen.
+    if (r.failed() || r.notFound()) {
+        // Unreadable (say, locked by another program) or deleted since the list was
+        // filled: nothing of another ticket stays on screen, so a save can't mix two.
+        if (r.failed())
+            reportDatabaseError(false);
         clearRecordView(*this);
         markRecordClean();
         return;
@@ -279,8 +250,9 @@ void MainWindow::SaveCustomer1_Action() { saveticketmethod(); }
 
 void MainWindow::newticketmethod()
 {
-    clearCustomerFields(*this);
-    clearGridsAndAmounts(*this);
+    // The customer part and the ID label, the grids and the amounts; the tax rate,
+    // the sale status and the tax-shipping box carry over to the next ticket.
+    RecordView(*this).clear(RecordView::Part::Id | RecordView::Part::Contact | RecordView::Part::Lines);
     // Tax and grand total show what the emptied amounts give ("0.00"), whether or
     // not emptying them changed a field.
     recomputeTax(*this);
@@ -297,22 +269,22 @@ void MainWindow::NewCustomer_Action() { newticketmethod(); }
 
 void MainWindow::DeleteCustomer1_Action()
 {
-    clearwindow* c = clearwindow::instance();
-    c->show();
-    c->raise();
-    c->activateWindow();
+    clearwindow* c = clearwindow::instance(this);
+    connect(c, &clearwindow::clearConfirmed, this, &MainWindow::clearContents, Qt::UniqueConnection);
+    SingleInstance<clearwindow>::show(this);
 }
 
 void MainWindow::DeleteCustomer11_Action() { DeleteCustomer1_Action(); }
+
+void MainWindow::clearContents() { RecordView(*this).clear(RecordView::kClearContents); }
 
 // ---------------------------------------------------------------- deleting
 
 void MainWindow::showDeleteWindow()
 {
-    deletewindow* d = deletewindow::instance();
-    d->show();
-    d->raise();
-    d->activateWindow();
+    deletewindow* d = deletewindow::instance(this);
+    connect(d, &deletewindow::deleteConfirmed, this, &MainWindow::deletemethod, Qt::UniqueConnection);
+    SingleInstance<deletewindow>::show(this);
 }
 
 bool MainWindow::refuseDeleteOfNewTicket()

@@ -2,10 +2,13 @@
 
 #include "mainwindow/MainWindow.h"
 #include "platform/ListBox.h"
+#include "platform/MaskedEdit.h"
+#include "platform/PagePanel.h"
 #include "platform/TextArea.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -29,7 +32,16 @@ void setTextOf(QWidget* control, const QString& text)
         e->setText(text);
     else if (auto* t = qobject_cast<TextArea*>(control))
         t->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(text);
 }
+
+// The tax settings: they carry over from one ticket to the next.
+const char* const kTaxSettingColumns[] = {"taxrate", "salestatus", "taxshipping"};
+
+// The record pages whose columns are the job order's: general and shipping.
+constexpr int kGeneralPage = 1;
+constexpr int kShippingPage = 5;
 
 } // namespace
 
@@ -154,6 +166,98 @@ void RecordView::showContact(const CustomerContact& c)
             e->setText(c.*(f.member));
     }
 }
+
+RecordView::Part RecordView::partOf(const TicketColumn& col) const
+{
+    if (col.kind == ColumnKind::Key)
+        return Part::Id;
+    for (const CustomerContact::FieldInfo& f : CustomerContact::fields()) {
+        if (qstrcmp(f.control, col.control) == 0)
+            return Part::Contact;
+    }
+    for (const char* name : kTaxSettingColumns) {
+        if (qstrcmp(name, col.column) == 0)
+            return Part::TaxSettings;
+    }
+    int page = -1;
+    for (QWidget* w = control(col); w && page < 0; w = w->parentWidget())
+        page = m_window.PagePanel1->indexOf(w);
+    return page == kGeneralPage || page == kShippingPage ? Part::JobOrder : Part::Lines;
+}
+
+void RecordView::clear(Parts parts)
+{
+    // Emptying the inputs of the tax one by one would recompute tax and grand total
+    // from the fields half emptied: the recompute waits until the clear is done.
+    const int nochange = m_window.nochange;
+    m_window.nochange = 1;
+    for (const TicketColumn& col : TicketColumns::all()) {
+        if (!parts.testFlag(partOf(col)))
+            continue;
+        QWidget* c = control(col);
+        if (!c)
+            continue;
+        switch (col.kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Key:
+            setTextOf(c, QString());
+            break;
+        case ColumnKind::Popup:
+            if (auto* p = qobject_cast<QComboBox*>(c))
+                p->setCurrentIndex(0);
+            break;
+        case ColumnKind::Boolean:
+            if (auto* b = qobject_cast<QCheckBox*>(c))
+                b->setChecked(false);
+            break;
+        case ColumnKind::Grid:
+            if (const GridDef* def = gridOfControl(col.control); def && qobject_cast<ListBox*>(c))
+                fillGrid(static_cast<ListBox*>(c), GridCells(def->kind));
+            break;
+        }
+    }
+    m_window.nochange = nochange;
+}
+
+RecordView::Snapshot RecordView::snapshot() const
+{
+    Snapshot s;
+    for (const TicketColumn& col : TicketColumns::all()) {
+        QWidget* c = control(col);
+        if (!c)
+            continue;
+        switch (col.kind) {
+        case ColumnKind::Text:
+            // A phone or fax field holding only the "(" its mask puts in counts as empty.
+            if (auto* m = qobject_cast<MaskedEdit*>(c); m && m->text().size() <= 1)
+                s << QString();
+            else
+                s << textOf(c);
+            break;
+        case ColumnKind::Popup:
+            if (auto* p = qobject_cast<QComboBox*>(c))
+                s << QString::number(p->currentIndex());
+            break;
+        case ColumnKind::Boolean:
+            if (auto* b = qobject_cast<QCheckBox*>(c))
+                s << (b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case ColumnKind::Grid:
+            if (auto* g = qobject_cast<ListBox*>(c)) {
+                for (int r = 0; r < g->listCount(); ++r)
+                    s << g->rowCells(r).join(QLatin1Char('\t'));
+            }
+            break;
+        case ColumnKind::Key:
+            break;
+        }
+    }
+    return s;
+}
+
+bool RecordView::edited() const { return snapshot() != m_window.m_cleanSnapshot; }
+
+void RecordView::markClean() { m_window.m_cleanSnapshot = snapshot(); }
 
 QString RecordView::popupWord(const char* column) const
 {

@@ -1,17 +1,21 @@
-// The application's ticket, navigation and page commands: they act on the main
-// window whichever window is in front.
-#include "app/App.h"
+// The main window's ticket, navigation and page commands of the menu bar: application
+// handlers (they act on the main window whichever window is in front), registered by
+// the main window's part of start-up.
+#include "app/Subsystems.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "platform/MenuHandlers.h"
 #include "platform/PagePanel.h"
 
 #include <QLineEdit>
 
 namespace wc {
 
-bool App::_GotoListview_Action()
+namespace {
+
+bool gotoListview()
 {
     MainWindow* w = MainWindow::instance();
     w->PagePanel1->setValue(0);
@@ -19,13 +23,13 @@ bool App::_GotoListview_Action()
     return false;
 }
 
-bool App::_GotoRecordView_Action()
+bool gotoRecordView()
 {
     MainWindow::instance()->PagePanel1->setValue(1);
     return false;
 }
 
-bool App::_GotoShippingView_Action()
+bool gotoShippingView()
 {
     MainWindow* w = MainWindow::instance();
     if (w->PagePanel1->value() == 1)
@@ -33,13 +37,13 @@ bool App::_GotoShippingView_Action()
     return true;
 }
 
-bool App::_FileNewTicket_Action()
+bool fileNewTicket()
 {
     MainWindow::instance()->newTicketCommand();
     return false;
 }
 
-bool App::_FileEmailTicket_Action()
+bool fileEmailTicket()
 {
     MainWindow* w = MainWindow::instance();
     if (w->emailsettings->text().isEmpty()) {
@@ -52,7 +56,7 @@ bool App::_FileEmailTicket_Action()
     return false;
 }
 
-bool App::_FilePrintTicket_Action()
+bool filePrintTicket()
 {
     MainWindow* w = MainWindow::instance();
     w->PagePanel1->setValue(0);
@@ -60,7 +64,7 @@ bool App::_FilePrintTicket_Action()
     return false;
 }
 
-bool App::_FileDeleteTicket_Action()
+bool fileDeleteTicket()
 {
     // No test here: deletemethod() refuses without a selection, and for a new ticket
     // shown on a record page.
@@ -68,19 +72,18 @@ bool App::_FileDeleteTicket_Action()
     return false;
 }
 
-bool App::_GotoNextRecord_Action()
+bool gotoNextRecord()
 {
     MainWindow::instance()->nextRecord();
     return false;
 }
 
-bool App::_GotoPreviousRecord_Action()
+bool gotoPreviousRecord()
 {
     MainWindow::instance()->previousRecord();
     return false;
 }
 
-namespace {
 void putTodayInto(QLineEdit* MainWindow::*field)
 {
     MainWindow* w = MainWindow::instance();
@@ -89,18 +92,42 @@ void putTodayInto(QLineEdit* MainWindow::*field)
     else
         Dialogs::message(QStringLiteral("You must be in record view to use this feature"), w);
 }
-} // namespace
 
-bool App::_FeaturesAddShipped_Action()
+bool featuresAddShipped()
 {
     putTodayInto(&MainWindow::receiveddate);
     return true;
 }
 
-bool App::_FeaturesAddShippedDate_Action()
+bool featuresAddShippedDate()
 {
     putTodayInto(&MainWindow::shippeddate);
     return true;
+}
+
+} // namespace
+
+void registerMainWindowCommands()
+{
+    struct Row {
+        const char* item;
+        bool (*handler)();
+    };
+    const Row rows[] = {
+        {"GotoListview", &gotoListview},
+        {"GotoRecordView", &gotoRecordView},
+        {"GotoShippingView", &gotoShippingView},
+        {"FileNewTicket", &fileNewTicket},
+        {"FileEmailTicket", &fileEmailTicket},
+        {"FilePrintTicket", &filePrintTicket},
+        {"FileDeleteTicket", &fileDeleteTicket},
+        {"GotoNextRecord", &gotoNextRecord},
+        {"GotoPreviousRecord", &gotoPreviousRecord},
+        {"FeaturesAddShipped", &featuresAddShipped},
+        {"FeaturesAddShippedDate", &featuresAddShippedDate},
+    };
+    for (const Row& r : rows)
+        MenuHandlers::addAppHandler(QString::fromLatin1(r.item), r.handler);
 }
 
 } // namespace wc

@@ -1,23 +1,45 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
+
+#include <utility>
 
 namespace wc {
 
-// The single instance of a window class: made on first use, the same afterwards.
-// A window with Qt::WA_DeleteOnClose is discarded by its close box, and the next use
-// makes it afresh; hiding keeps it with its contents.
+// The one shape of the program's single-instance windows:
+// - made on first use by its accessor (get(), or show() to bring it to the front);
+// - its own buttons hide it, so the same window, with its contents, serves the next use;
+// - its close box discards it (every instance gets Qt::WA_DeleteOnClose here), and the
+//   next use makes it afresh.
+// A window class makes its constructor private and declares
+// `friend class SingleInstance<W>;`; its accessor returns SingleInstance<W>::get().
+// The arguments of get() reach the constructor only when it makes the window.
 template <class W>
 class SingleInstance {
 public:
-    static W* get()
+    template <class... Args>
+    static W* get(Args&&... args)
     {
-        if (!s_instance)
-            s_instance = new W();
+        if (!s_instance) {
+            W* w = new W(std::forward<Args>(args)...);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            s_instance = w;
+        }
         return s_instance.data();
     }
     // The instance if one exists, without making one.
     static W* existing() { return s_instance.data(); }
+    // The instance (made if needed) shown in front of the others.
+    template <class... Args>
+    static W* show(Args&&... args)
+    {
+        W* w = get(std::forward<Args>(args)...);
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
 
 private:
     static inline QPointer<W> s_instance;

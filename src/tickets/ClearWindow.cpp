@@ -1,23 +1,16 @@
 #include "tickets/ClearWindow.h"
 
-#include "mainwindow/MainWindow.h"
-#include "platform/MaskedEdit.h"
-#include "platform/TextArea.h"
-
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace wc {
 
-clearwindow::clearwindow()
-    : QDialog(MainWindow::existing(),
+clearwindow::clearwindow(QWidget* parent)
+    : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("clearwindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Clear Contents"));
     setFixedSize(580, 110);
     setSizeGripEnabled(false);
@@ -46,21 +39,7 @@ clearwindow::clearwindow()
 
 void clearwindow::PushButton1_Action()
 {
-    // The customer, job-order and shipping parts of the ticket on screen; the invoice,
-    // supplies and services and the ticket's ID stay, so a save rewrites the same row.
-    MainWindow* w = MainWindow::instance();
-    for (QLineEdit* field : {static_cast<QLineEdit*>(w->CustomerCompany), w->CustomerFirst, w->CustomerLast,
-                             static_cast<QLineEdit*>(w->CustomerPhone), static_cast<QLineEdit*>(w->CustomerFax),
-                             w->CustomerEmail, w->CustomerAddress, w->CustomerCity, w->CustomerState,
-                             w->CustomerPostalCode})
-        field->setText(QString());
-    w->jobdescription->setText(QString());
-    for (QLineEdit* field : {w->itemID, w->receiveddate, w->duedate, w->shippeddate, w->tracking, w->shipcost2})
-        field->setText(QString());
-    w->shipcomments->setText(QString());
-    for (QComboBox* popup : {w->prioritymenu, w->jobstatus, w->paymentstatus, w->paidby, w->shipmentstatus,
-                             w->shippedvia})
-        popup->setCurrentIndex(0);
+    emit clearConfirmed();
     hide();
 }
 

@@ -1,19 +1,16 @@
 #include "tickets/DeleteWindow.h"
 
-#include "mainwindow/MainWindow.h"
-
 #include <QLabel>
 #include <QPushButton>
 
 namespace wc {
 
-deletewindow::deletewindow()
-    : QDialog(MainWindow::existing(),
+deletewindow::deletewindow(QWidget* parent)
+    : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("deletewindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Confirm Delete"));
     setFixedSize(522, 119);
     setSizeGripEnabled(false);
@@ -53,7 +50,7 @@ void deletewindow::PushButton1_Action()
 {
     // The delete asks its own question and works on the row selected at this moment;
     // the window goes away whatever came of it.
-    MainWindow::instance()->deletemethod();
+    emit deleteConfirmed();
     hide();
 }
 

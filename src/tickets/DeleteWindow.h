@@ -10,14 +10,15 @@ class QPushButton;
 namespace wc {
 
 // The "Confirm Delete" window: asks once more before the ticket selected in the list
-// is deleted. OK runs the main window's delete (which asks its own question), Cancel
-// only hides the window; both hide it, so the same window serves the next use, while
-// its close box discards it. Cancel is the default button (Return presses it).
+// is deleted. OK asks for the delete through deleteConfirmed() (the main window runs
+// it, with its own question), Cancel only hides the window. A single-instance window
+// (SingleInstance): both buttons hide it, so the same window serves the next use,
+// while its close box discards it. Cancel is the default button (Return presses it).
 class deletewindow : public QDialog {
     Q_OBJECT
 public:
-    // The single instance, made on first use (not shown).
-    static deletewindow* instance() { return SingleInstance<deletewindow>::get(); }
+    // The single instance, made on first use (not shown), in front of `parent`.
+    static deletewindow* instance(QWidget* parent = nullptr) { return SingleInstance<deletewindow>::get(parent); }
     static deletewindow* existing() { return SingleInstance<deletewindow>::existing(); }
 
     void PushButton1_Action();
@@ -28,9 +29,14 @@ public:
     QPushButton* PushButton2 = nullptr; // Cancel
     QLabel* StaticText2 = nullptr;
 
+signals:
+    // OK was pressed: the ticket selected in the list is to be deleted. The window
+    // hides when the receivers have returned.
+    void deleteConfirmed();
+
 private:
     friend class SingleInstance<deletewindow>;
-    deletewindow();
+    explicit deletewindow(QWidget* parent);
 };
 
 } // namespace wc

@@ -122,6 +122,45 @@ TEST_F(AppFixture, ApplicationHandlersAreRegisteredByItemName)
     EXPECT_FALSE(MenuHandlers::hasAppHandler(QStringLiteral("EditCopy")));
 }
 
+TEST_F(AppFixture, HandlersGoWithTheApplicationObject)
+{
+    // A command chosen after the application object's end (a queued menu event at
+    // program end) must find no handler, not call into the destroyed object.
+    App::create()->addMenuHandlers();
+    const char* names[] = {"AppleAboutOrders", "HelpWorkcardHelp", "InternetVisitWebsite", "FileNewTicket",
+                           "GotoListview", "Preferences", "FeaturesCustomerList"};
+    for (const char* n : names)
+        ASSERT_TRUE(MenuHandlers::hasAppHandler(QString::fromLatin1(n))) << n;
+    App::destroy();
+    for (const char* n : names) {
+        EXPECT_FALSE(MenuHandlers::hasAppHandler(QString::fromLatin1(n))) << n;
+        EXPECT_FALSE(MenuHandlers::dispatch(QString::fromLatin1(n), nullptr)) << n;
+    }
+    MenuBar1::instance()->item(QStringLiteral("HelpWorkcardHelp"))->trigger();
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    EXPECT_EQ(AboutWindow::existing(), nullptr);
+
+    // A new application object registers them afresh.
+    App::create()->addMenuHandlers();
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("HelpWorkcardHelp"), nullptr));
+    EXPECT_EQ(Dialogs::shownMessages().size(), 1);
+}
+
+TEST_F(AppFixture, CommandsStillToComeDoNothing)
+{
+    App::create()->addMenuHandlers();
+    QWidget front;
+    for (const char* n : {"Preferences", "InternetCheckforUpdates", "FileCustomerList", "FeaturesCustomerList"}) {
+        EXPECT_TRUE(MenuHandlers::dispatch(QString::fromLatin1(n), &front)) << n;
+        MenuBar1::instance()->item(QString::fromLatin1(n))->trigger();
+    }
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    int visible = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        visible += top->isVisible();
+    EXPECT_EQ(visible, 0);
+}
+
 TEST_F(AppFixture, HelpCommandShowsItsMessageEveryTime)
 {
     App::create()->addMenuHandlers();

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace wc {
+
+// What start-up asks of the subsystems. The application core knows none of their
+// windows: each function is declared here and defined in its subsystem's own folder,
+// where the subsystem registers its menu handlers by item name
+// (MenuHandlers::addAppHandler) from its own code.
+//
+// A new subsystem declares its registration function here, defines it in its own
+// folder, and adds one call to registerSubsystemCommands() (Subsystems.cpp).
+
+// Every subsystem's menu handlers, in a fixed order (Subsystems.cpp). App runs it
+// inside its owner scope, so every handler registered goes with the application
+// object. A later registration of an item name replaces an earlier one.
+void registerSubsystemCommands();
+
+// The commands whose subsystems are not built yet, as handlers that do nothing
+// (Subsystems.cpp). They come first: the subsystem that brings a command registers
+// the same item name later and so replaces the placeholder.
+void registerCommandsToCome();
+
+// The main window's ticket, navigation and page commands (src/mainwindow).
+void registerMainWindowCommands();
+
+// Makes the main window and runs its open step (src/mainwindow): the last step of
+// start-up.
+void openMainWindow();
+
+} // namespace wc
