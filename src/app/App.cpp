@@ -185,6 +185,8 @@ bool startApplication()
 {
     FileTypes::initialize();
     App* app = App::create();
+    // The application's handlers, then each subsystem's, in the order of
+    // registerSubsystemCommands() (Subsystems.cpp).
     app->addMenuHandlers();
     if (!app->eventOpen()) {
         App::destroy();

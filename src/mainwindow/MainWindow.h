@@ -50,7 +50,8 @@ public:
     // 0 while a record-navigation step saves, 1 otherwise (after the open event).
     int arrowchange = 0;
     int Untitled = 0;
-    // The tax and total recompute runs only while this is 0 (always).
+    // The tax and total recompute runs only while this is 0 (always, but while
+    // RecordView::clear empties the amounts).
     int nochange = 0;
     // The list row of the ticket shown: set when a ticket is loaded from the list
     // (a click, a double-click, a navigation step); not reset by a refresh; clamped
