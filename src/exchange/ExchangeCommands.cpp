@@ -26,6 +26,8 @@ void fileError(const QString& title, const QString& text)
     Dialogs::message(title + kLineEnds + text);
 }
 
+void printError(const QString& text) { fileError(QStringLiteral("Print Error"), text); }
+
 } // namespace
 
 bool importCustomers(std::function<void()> refreshList)
@@ -84,6 +86,24 @@ bool exportCustomers()
     return true;
 }
 
+bool printOn(PageGraphics& page, const std::function<bool(PageGraphics&)>& draw)
+{
+    if (!page.begin()) {
+        printError(QStringLiteral("The printout could not be started."));
+        return false;
+    }
+    if (!draw(page)) {
+        page.end();
+        printError(QStringLiteral("A new page could not be added to the printout."));
+        return false;
+    }
+    if (!page.end()) {
+        printError(QStringLiteral("The printout could not be finished."));
+        return false;
+    }
+    return true;
+}
+
 bool printCustomerLabels()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -99,11 +119,14 @@ bool printCustomerLabels()
         return true;
     }
     PrinterPageGraphics page(printer);
-    if (!page.begin())
-        return true; // no print job could be started: nothing to print on
-    const bool complete = AddressLabels::draw(page, rows);
-    page.end();
-    if (!complete)
+    AddressLabels::Outcome outcome = AddressLabels::Outcome::Done;
+    const bool printed = printOn(page, [&](PageGraphics& g) {
+        outcome = AddressLabels::draw(g, rows);
+        return outcome != AddressLabels::Outcome::PageError;
+    });
+    // A read failure part way: the labels drawn so far went out; the report says why
+    // the rest are missing.
+    if (printed && outcome == AddressLabels::Outcome::ReadError)
         App::instance()->DisplayDatabaseError(false);
     return true;
 }

@@ -2,6 +2,10 @@
 
 #include <functional>
 
+namespace wc {
+class PageGraphics;
+}
+
 namespace wc::ExchangeCommands {
 
 // The File menu's exchange commands, each a menu handler: it shows its dialogs and
@@ -18,5 +22,11 @@ bool exportCustomers();
 // "Print Customer Labels...": asks for a printer and prints the address labels of
 // every ticket.
 bool printCustomerLabels();
+
+// One printout on `page`: begins it, runs `draw` (which returns false when a new page
+// could not be added) and ends it. A failure to start, to add a page or to finish
+// shows a beep and "Print Error", two line ends and what failed. Returns true only
+// when the printout was finished.
+bool printOn(PageGraphics& page, const std::function<bool(PageGraphics&)>& draw);
 
 } // namespace wc::ExchangeCommands
