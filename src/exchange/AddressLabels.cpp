@@ -23,7 +23,7 @@ QString AddressLabels::labelText(const Address& a)
     return text.toUpper();
 }
 
-void AddressLabels::draw(PageGraphics& g, const std::function<bool(Address&)>& next)
+bool AddressLabels::draw(PageGraphics& g, const std::function<bool(Address&)>& next)
 {
     g.setTextFont(QStringLiteral("Arial"));
     g.setTextSize(9);
@@ -38,13 +38,14 @@ void AddressLabels::draw(PageGraphics& g, const std::function<bool(Address&)>& n
         int lines = 4;
         while (more && row.size() < LabelsPerRow) {
             row << labelText(address);
-            lines = std::max<int>(lines, int(PageGraphics::splitLines(row.back()).size()));
+            lines = std::max<int>(lines, int(g.wrap(row.back()).lines.size()));
             more = next(address);
         }
         // A row that would run past the bottom goes to the next page, unless it
         // already starts a page (then no page would hold it whole).
         if (y > 0 && y + lines * g.textHeight() > g.height()) {
-            g.nextPage();
+            if (!g.newPage())
+                return false;
             y = 0;
         }
         for (int column = 0; column < row.size(); ++column)
@@ -53,11 +54,12 @@ void AddressLabels::draw(PageGraphics& g, const std::function<bool(Address&)>& n
             break;
         y += labelHeight + g.textHeight();
     }
+    return true;
 }
 
-bool AddressLabels::draw(PageGraphics& g, RecordSet& rows)
+AddressLabels::Outcome AddressLabels::draw(PageGraphics& g, RecordSet& rows)
 {
-    draw(g, [&rows](Address& a) {
+    const bool pages = draw(g, [&rows](Address& a) {
         if (rows.isEOF())
             return false;
         a.company = rows.idxField(1).stringValue();
@@ -70,7 +72,9 @@ bool AddressLabels::draw(PageGraphics& g, RecordSet& rows)
         rows.moveNext();
         return true;
     });
-    return !rows.error();
+    if (!pages)
+        return Outcome::PageError;
+    return rows.error() ? Outcome::ReadError : Outcome::Done;
 }
 
 } // namespace wc

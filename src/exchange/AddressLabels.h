@@ -26,12 +26,19 @@ public:
     // postal code", joined by line ends and upper-cased.
     static QString labelText(const Address& a);
 
+    enum class Outcome {
+        Done,
+        PageError, // a new page could not be added: drawing stopped there
+        ReadError, // reading the rows failed part way
+    };
+
     // Sets the labels' font and draws one label for each address that `next` gives,
-    // until it returns false.
-    static void draw(PageGraphics& g, const std::function<bool(Address&)>& next);
-    // The same for the rows of a record set of selectSql(); returns false when reading
-    // the rows failed part way (the labels drawn so far stay drawn).
-    static bool draw(PageGraphics& g, RecordSet& rows);
+    // until it returns false. Returns false when a new page could not be added; no
+    // further address is asked for then.
+    static bool draw(PageGraphics& g, const std::function<bool(Address&)>& next);
+    // The same for the rows of a record set of selectSql(). On a failure the labels
+    // drawn so far stay drawn.
+    static Outcome draw(PageGraphics& g, RecordSet& rows);
 };
 
 } // namespace wc

@@ -3,8 +3,11 @@
 #include "app/App.h"
 #include "exchange/AddressLabels.h"
 #include "exchange/ExchangeTransfer.h"
+#include "exchange/TextBackup.h"
+#include "exchange/TicketSheets.h"
 #include "platform/Dialogs.h"
 #include "platform/PageGraphics.h"
+#include "tickets/Ticket.h"
 
 #include <QPrinter>
 
@@ -24,6 +27,24 @@ void fileError(const QString& title, const QString& text)
 {
     Dialogs::beep();
     Dialogs::message(title + kLineEnds + text);
+}
+
+void printError(const QString& text) { fileError(QStringLiteral("Print Error"), text); }
+
+// A sheet of one ticket through the printing frame: a new printer setup for every
+// print, so no page-setup choice is kept from the last one.
+void printSheet(void (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Dialogs::pageSetup(printer))
+        return;
+    if (!Dialogs::printDialog(printer))
+        return;
+    PrinterPageGraphics page(printer);
+    printOn(page, [&](PageGraphics& g) {
+        draw(g, ticket);
+        return true;
+    });
 }
 
 } // namespace
@@ -84,6 +105,51 @@ bool exportCustomers()
     return true;
 }
 
+bool exportDatabaseAsText(QWidget* parent)
+{
+    const QString path = Dialogs::saveFile(QStringLiteral("Export Job Orders to"),
+                                           QStringLiteral("Workcard_Raw_Text_Backup.txt"), parent);
+    if (path.isEmpty())
+        return true;
+    Database* db = ordersDB();
+    if (!db)
+        return true;
+
+    const QString title = QStringLiteral("Export Error");
+    switch (TextBackup::write(*db, path)) {
+    case TextBackup::Result::Ok:
+        break;
+    case TextBackup::Result::OpenError:
+        fileError(title, QStringLiteral("Could not create the customers file."));
+        break;
+    case TextBackup::Result::IoError:
+        fileError(title, QStringLiteral("Could not write the customers file."));
+        break;
+    case TextBackup::Result::DbError:
+        App::instance()->DisplayDatabaseError(false);
+        break;
+    }
+    return true;
+}
+
+bool printOn(PageGraphics& page, const std::function<bool(PageGraphics&)>& draw)
+{
+    if (!page.begin()) {
+        printError(QStringLiteral("The printout could not be started."));
+        return false;
+    }
+    if (!draw(page)) {
+        page.end();
+        printError(QStringLiteral("A new page could not be added to the printout."));
+        return false;
+    }
+    if (!page.end()) {
+        printError(QStringLiteral("The printout could not be finished."));
+        return false;
+    }
+    return true;
+}
+
 bool printCustomerLabels()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -99,13 +165,20 @@ bool printCustomerLabels()
         return true;
     }
     PrinterPageGraphics page(printer);
-    if (!page.begin())
-        return true; // no print job could be started: nothing to print on
-    const bool complete = AddressLabels::draw(page, rows);
-    page.end();
-    if (!complete)
+    AddressLabels::Outcome outcome = AddressLabels::Outcome::Done;
+    const bool printed = printOn(page, [&](PageGraphics& g) {
+        outcome = AddressLabels::draw(g, rows);
+        return outcome != AddressLabels::Outcome::PageError;
+    });
+    // A read failure part way: the labels drawn so far went out; the report says why
+    // the rest are missing.
+    if (printed && outcome == AddressLabels::Outcome::ReadError)
         App::instance()->DisplayDatabaseError(false);
     return true;
 }
+
+void printJobOrder(const Ticket& ticket) { printSheet(&TicketSheets::drawJobOrder, ticket); }
+
+void printInvoice(const Ticket& ticket) { printSheet(&TicketSheets::drawInvoice, ticket); }
 
 } // namespace wc::ExchangeCommands

@@ -2,6 +2,13 @@
 
 #include <functional>
 
+class QWidget;
+
+namespace wc {
+class PageGraphics;
+struct Ticket;
+}
+
 namespace wc::ExchangeCommands {
 
 // The File menu's exchange commands, each a menu handler: it shows its dialogs and
@@ -15,8 +22,24 @@ bool importCustomers(std::function<void()> refreshList);
 // "Export Workcards...": asks where to save and writes every ticket there.
 bool exportCustomers();
 
+// "Export Database as Text": asks where to save (within `parent`) and writes the raw
+// text backup of every ticket there (see TextBackup).
+bool exportDatabaseAsText(QWidget* parent = nullptr);
+
 // "Print Customer Labels...": asks for a printer and prints the address labels of
 // every ticket.
 bool printCustomerLabels();
+
+// The printed sheets of a ticket as the record view shows it: a fresh page setup
+// each time, the page-setup dialog, the printer dialog, then one page. Cancelling
+// either dialog prints nothing and shows nothing.
+void printJobOrder(const Ticket& ticket);
+void printInvoice(const Ticket& ticket);
+
+// One printout on `page`: begins it, runs `draw` (which returns false when a new page
+// could not be added) and ends it. A failure to start, to add a page or to finish
+// shows a beep and "Print Error", two line ends and what failed. Returns true only
+// when the printout was finished.
+bool printOn(PageGraphics& page, const std::function<bool(PageGraphics&)>& draw);
 
 } // namespace wc::ExchangeCommands

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "exchange/ExchangeCommands.h"
+#include "mainwindow/RecordView.h"
 
 namespace wc {
 
@@ -16,9 +17,11 @@ bool MainWindow::_FileExportCustomers_Action() { return ExchangeCommands::export
 
 bool MainWindow::_FilePrintCustomerLabels_Action() { return ExchangeCommands::printCustomerLabels(); }
 
-// The raw text backup and the printed sheets are not built yet: these do nothing.
-bool MainWindow::_FileExportDatabaseasText_Action() { return true; }
-void MainWindow::printpage() {}
-void MainWindow::printinvoice() {}
+bool MainWindow::_FileExportDatabaseasText_Action() { return ExchangeCommands::exportDatabaseAsText(this); }
+
+// The sheets print the ticket as the record view shows it, saved or not.
+void MainWindow::printpage() { ExchangeCommands::printJobOrder(RecordView(*this).ticket()); }
+
+void MainWindow::printinvoice() { ExchangeCommands::printInvoice(RecordView(*this).ticket()); }
 
 } // namespace wc

@@ -37,6 +37,26 @@ QStringList wrapLine(const QString& line, double width, Measure measure)
 }
 } // namespace
 
+PageGraphics::Wrapped PageGraphics::wrap(const QString& text, double wrapWidth) const
+{
+    Wrapped out;
+    for (const QString& line : splitLines(text)) {
+        if (wrapWidth > 0)
+            out.lines << wrapLine(line, wrapWidth, [this](const QString& t) { return stringWidth(t); });
+        else
+            out.lines << line;
+    }
+    out.height = out.lines.size() * textHeight();
+    return out;
+}
+
+PageGraphics::Wrapped PageGraphics::drawString(const QString& text, double x, double baselineY, double wrapWidth)
+{
+    Wrapped laid = wrap(text, wrapWidth);
+    drawLines(text, laid.lines, x, baselineY, wrapWidth);
+    return laid;
+}
+
 // ---------------------------------------------------------------- printer
 
 PrinterPageGraphics::PrinterPageGraphics(QPrinter& printer)
@@ -56,10 +76,15 @@ bool PrinterPageGraphics::begin()
     }
     m_scale = m_printer.resolution() / 72.0;
     m_painter->setRenderHint(QPainter::Antialiasing, true);
-    m_painter->setPen(QPen(Qt::black, m_scale));
     m_painter->setBrush(Qt::NoBrush);
+    applyPen();
     applyFont();
     return true;
+}
+
+bool PrinterPageGraphics::newPage()
+{
+    return m_painter && m_painter->isActive() && m_printer.newPage();
 }
 
 bool PrinterPageGraphics::end()
@@ -103,6 +128,18 @@ void PrinterPageGraphics::setBold(bool bold)
     applyFont();
 }
 
+void PrinterPageGraphics::applyPen()
+{
+    if (m_painter)
+        m_painter->setPen(QPen(Qt::black, toDevice(m_penWidth)));
+}
+
+void PrinterPageGraphics::setPenWidth(double points)
+{
+    m_penWidth = points;
+    applyPen();
+}
+
 QString PrinterPageGraphics::textFont() const { return m_family; }
 double PrinterPageGraphics::textSize() const { return m_size; }
 bool PrinterPageGraphics::bold() const { return m_bold; }
@@ -122,20 +159,15 @@ double PrinterPageGraphics::stringWidth(const QString& text) const
     return QFontMetricsF(m_font, &m_printer).horizontalAdvance(text) / m_scale;
 }
 
-void PrinterPageGraphics::drawString(const QString& text, double x, double baselineY, double wrapWidth)
+void PrinterPageGraphics::drawLines(const QString&, const QStringList& lines, double x, double baselineY, double)
 {
     if (!m_painter)
         return;
     const double lineHeight = textHeight();
     double y = baselineY;
-    for (const QString& line : splitLines(text)) {
-        const QStringList pieces = wrapWidth > 0
-            ? wrapLine(line, wrapWidth, [this](const QString& t) { return stringWidth(t); })
-            : QStringList{line};
-        for (const QString& piece : pieces) {
-            m_painter->drawText(QPointF(toDevice(x), toDevice(y)), piece);
-            y += lineHeight;
-        }
+    for (const QString& line : lines) {
+        m_painter->drawText(QPointF(toDevice(x), toDevice(y)), line);
+        y += lineHeight;
     }
 }
 
@@ -150,12 +182,6 @@ void PrinterPageGraphics::drawRoundRect(double x, double y, double w, double h, 
     if (m_painter)
         m_painter->drawRoundedRect(QRectF(toDevice(x), toDevice(y), toDevice(w), toDevice(h)),
                                    toDevice(arcWidth / 2), toDevice(arcHeight / 2), Qt::AbsoluteSize);
-}
-
-void PrinterPageGraphics::nextPage()
-{
-    if (m_painter)
-        m_printer.newPage();
 }
 
 // ---------------------------------------------------------------- recording
@@ -174,10 +200,39 @@ RecordingPageGraphics::Op makeOp(RecordingPageGraphics::Kind kind, int page, dou
 }
 } // namespace
 
-void RecordingPageGraphics::drawString(const QString& text, double x, double baselineY, double wrapWidth)
+bool RecordingPageGraphics::begin()
+{
+    if (m_failBegin)
+        return false;
+    m_begun = true;
+    return true;
+}
+
+bool RecordingPageGraphics::newPage()
+{
+    if (m_failNewPageAfter == 0)
+        return false;
+    if (m_failNewPageAfter > 0)
+        --m_failNewPageAfter;
+    m_ops.push_back(makeOp(Kind::NewPage, m_page, 0, 0, 0, 0));
+    ++m_page;
+    return true;
+}
+
+bool RecordingPageGraphics::end()
+{
+    if (m_failEnd)
+        return false;
+    m_ended = true;
+    return true;
+}
+
+void RecordingPageGraphics::drawLines(const QString& text, const QStringList& lines, double x, double baselineY,
+                                      double wrapWidth)
 {
     Op op = makeOp(Kind::Text, m_page, x, baselineY, wrapWidth, 0);
     op.text = text;
+    op.lines = lines;
     op.font = m_family;
     op.size = m_size;
     op.bold = m_bold;
@@ -186,7 +241,9 @@ void RecordingPageGraphics::drawString(const QString& text, double x, double bas
 
 void RecordingPageGraphics::drawLine(double x1, double y1, double x2, double y2)
 {
-    m_ops.push_back(makeOp(Kind::Line, m_page, x1, y1, x2, y2));
+    Op op = makeOp(Kind::Line, m_page, x1, y1, x2, y2);
+    op.penWidth = m_penWidth;
+    m_ops.push_back(op);
 }
 
 void RecordingPageGraphics::drawRoundRect(double x, double y, double w, double h, double arcWidth, double arcHeight)
@@ -194,13 +251,8 @@ void RecordingPageGraphics::drawRoundRect(double x, double y, double w, double h
     Op op = makeOp(Kind::RoundRect, m_page, x, y, w, h);
     op.arcWidth = arcWidth;
     op.arcHeight = arcHeight;
+    op.penWidth = m_penWidth;
     m_ops.push_back(op);
-}
-
-void RecordingPageGraphics::nextPage()
-{
-    m_ops.push_back(makeOp(Kind::NextPage, m_page, 0, 0, 0, 0));
-    ++m_page;
 }
 
 std::vector<RecordingPageGraphics::Op> RecordingPageGraphics::texts() const

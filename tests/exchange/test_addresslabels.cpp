@@ -38,7 +38,7 @@ int nextPages(const RecordingPageGraphics& g)
 {
     int n = 0;
     for (const Op& op : g.ops())
-        n += op.kind == RecordingPageGraphics::Kind::NextPage;
+        n += op.kind == RecordingPageGraphics::Kind::NewPage;
     return n;
 }
 
@@ -120,7 +120,7 @@ TEST(AddressLabels, ARowThatWouldOverflowStartsANewPage)
     }
     EXPECT_EQ(nextPages(g), 2);
     // The next-page calls come between rows, never after the last one.
-    EXPECT_NE(g.ops().back().kind, RecordingPageGraphics::Kind::NextPage);
+    EXPECT_NE(g.ops().back().kind, RecordingPageGraphics::Kind::NewPage);
 
     // Height 101.25: two rows fit exactly.
     g = drawn(12, 600, 101.25);
@@ -186,7 +186,7 @@ TEST(AddressLabels, FromTheDatabase)
     RecordSet rows = db.select(AddressLabels::selectSql());
     ASSERT_FALSE(db.error());
     RecordingPageGraphics g(600, 800);
-    EXPECT_TRUE(AddressLabels::draw(g, rows));
+    EXPECT_EQ(AddressLabels::draw(g, rows), AddressLabels::Outcome::Done);
     const auto texts = g.texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, QStringLiteral("ACME\nANN LEE\n1 MAIN\nTOWN, ST 12345"));

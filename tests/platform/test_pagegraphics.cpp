@@ -70,7 +70,7 @@ TEST(PageGraphics, DrawsTextLinesAndRoundRectsOnPages)
         g.drawRoundRect(20, 120, 200, 60, 16, 16);
         g.setBold(true);
         g.drawString(QStringLiteral("words that wrap at a narrow width"), 20, 220, 80);
-        g.nextPage();
+        EXPECT_TRUE(g.newPage());
         g.drawString(QStringLiteral("Second page"), 20, 40);
         EXPECT_TRUE(g.end());
     }
@@ -100,7 +100,7 @@ TEST(PageGraphics, RecordingKeepsEveryCall)
     EXPECT_EQ(g.stringWidth(QStringLiteral("abcd")), 20);
     g.drawString(QStringLiteral("hello"), 1, 2);
     g.drawLine(1, 2, 3, 4);
-    g.nextPage();
+    EXPECT_TRUE(g.newPage());
     g.setBold(true);
     g.drawRoundRect(5, 6, 7, 8, 9, 10);
     g.drawString(QStringLiteral("bold"), 3, 4, 50);
@@ -114,7 +114,7 @@ TEST(PageGraphics, RecordingKeepsEveryCall)
     EXPECT_FALSE(ops[0].bold);
     EXPECT_EQ(ops[1].kind, RecordingPageGraphics::Kind::Line);
     EXPECT_EQ(ops[1].h, 4);
-    EXPECT_EQ(ops[2].kind, RecordingPageGraphics::Kind::NextPage);
+    EXPECT_EQ(ops[2].kind, RecordingPageGraphics::Kind::NewPage);
     EXPECT_EQ(ops[3].kind, RecordingPageGraphics::Kind::RoundRect);
     EXPECT_EQ(ops[3].page, 1);
     EXPECT_EQ(ops[3].arcHeight, 10);
@@ -122,4 +122,146 @@ TEST(PageGraphics, RecordingKeepsEveryCall)
     EXPECT_EQ(ops[4].w, 50);
     EXPECT_EQ(g.pageCount(), 2);
     EXPECT_EQ(g.texts().size(), 2u);
+}
+
+TEST(PageGraphics, RecordingKeepsThePenAndTheLinesOfEachText)
+{
+    RecordingPageGraphics g(600, 800);
+    EXPECT_EQ(g.penWidth(), 1);
+    g.drawLine(0, 0, 10, 0);
+    g.setPenWidth(3);
+    g.drawRoundRect(0, 0, 10, 10, 5, 5);
+    g.drawLine(0, 0, 10, 0);
+    g.setTextSize(10); // a character is 5 wide, a line 12.5 high
+    const auto laid = g.drawString(QStringLiteral("aaaa bbbb cccc\rdd"), 7, 30, 45);
+    EXPECT_EQ(laid.lines, (QStringList{"aaaa bbbb", "cccc", "dd"}));
+    EXPECT_EQ(laid.height, 3 * 12.5);
+
+    const auto& ops = g.ops();
+    ASSERT_EQ(ops.size(), 4u);
+    EXPECT_EQ(ops[0].penWidth, 1);
+    EXPECT_EQ(ops[1].penWidth, 3);
+    EXPECT_EQ(ops[2].penWidth, 3);
+    EXPECT_EQ(ops[3].text, QStringLiteral("aaaa bbbb cccc\rdd"));
+    EXPECT_EQ(ops[3].lines, laid.lines);
+    EXPECT_EQ(ops[3].w, 45);
+}
+
+// The layout rule of wrapped text, the same for every page graphics: line ends split,
+// then each line is cut at blanks so that no piece is wider than the width; a word
+// wider than the width stands alone; nothing is lost.
+TEST(PageGraphics, WrapRule)
+{
+    struct Case {
+        QString text;
+        double width;
+        QStringList lines;
+    };
+    // Size 10 on the recording page: 5 per character.
+    const Case cases[] = {
+        {"", 0, {""}},
+        {"", 100, {""}},
+        {"one two three", 0, {"one two three"}},          // no width: never wrapped
+        {"one two three", 65, {"one two three"}},         // 13 characters fit exactly
+        {"one two three", 64, {"one two", "three"}},
+        {"one two three", 35, {"one two", "three"}},
+        {"one two three", 34, {"one", "two", "three"}},
+        {"unbreakableword x", 20, {"unbreakableword", "x"}},
+        {"a\r\nb c\nd", 15, {"a", "b c", "d"}},
+        {"a  b", 10, {"a ", "b"}},                       // a double blank keeps its blank
+    };
+    RecordingPageGraphics g(600, 800);
+    g.setTextSize(10);
+    for (const Case& c : cases) {
+        const auto w = g.wrap(c.text, c.width);
+        EXPECT_EQ(w.lines, c.lines) << c.text.toStdString() << " at " << c.width;
+        EXPECT_EQ(w.height, c.lines.size() * 12.5) << c.text.toStdString();
+    }
+}
+
+// The printer lays out text by the same rule with its own font metrics, and draws
+// exactly the lines it reports.
+TEST(PageGraphics, PrinterWrapsByTheSameRule)
+{
+    auto dir = test::freshDir();
+    const QString pdf = dir->path() + QStringLiteral("/wrap.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const QString text = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu");
+    PageGraphics::Wrapped laid;
+    {
+        PrinterPageGraphics g(printer);
+        ASSERT_TRUE(g.begin());
+        g.setTextSize(12);
+        const auto planned = g.wrap(text, 150);
+        laid = g.drawString(text, 20, 40, 150);
+        EXPECT_EQ(laid.lines, planned.lines);
+        EXPECT_DOUBLE_EQ(laid.height, planned.lines.size() * g.textHeight());
+        ASSERT_GT(laid.lines.size(), 2);
+        EXPECT_EQ(laid.lines.join(QLatin1Char(' ')), text);
+        for (const QString& line : laid.lines) {
+            EXPECT_LE(g.stringWidth(line), 150) << line.toStdString();
+            // Nothing more would have fitted: the next word makes the line too wide.
+        }
+        for (int i = 0; i + 1 < laid.lines.size(); ++i) {
+            const QString longer = laid.lines[i] + QLatin1Char(' ') + laid.lines[i + 1].section(QLatin1Char(' '), 0, 0);
+            EXPECT_GT(g.stringWidth(longer), 150) << longer.toStdString();
+        }
+        g.setPenWidth(3);
+        EXPECT_EQ(g.penWidth(), 3);
+        g.drawLine(20, 200, 300, 200);
+        EXPECT_TRUE(g.end());
+    }
+    const QStringList shown = test::pdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList trimmed;
+    for (const QString& l : shown) {
+        if (!l.trimmed().isEmpty() && l.trimmed() != QStringLiteral("\f"))
+            trimmed << l.simplified();
+    }
+    EXPECT_EQ(trimmed, laid.lines);
+}
+
+TEST(PageGraphics, PrinterReportsAJobThatCannotStart)
+{
+    auto dir = test::freshDir();
+    const QString blocker = dir->path() + QStringLiteral("/file");
+    ASSERT_TRUE(test::writeFile(blocker, "x"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(blocker + QStringLiteral("/out.pdf"));
+    PrinterPageGraphics g(printer);
+    EXPECT_FALSE(g.begin());
+    EXPECT_FALSE(g.isActive());
+    EXPECT_FALSE(g.newPage()); // no job, no page
+    g.drawString(QStringLiteral("nowhere"), 10, 10); // draws nothing, and does not crash
+}
+
+TEST(PageGraphics, RecordingActsOutFailures)
+{
+    RecordingPageGraphics ok(600, 800);
+    EXPECT_TRUE(ok.begin());
+    EXPECT_TRUE(ok.newPage());
+    EXPECT_TRUE(ok.end());
+    EXPECT_TRUE(ok.begun());
+    EXPECT_TRUE(ok.ended());
+    EXPECT_EQ(ok.pageCount(), 2);
+
+    RecordingPageGraphics noStart(600, 800);
+    noStart.failBegin();
+    EXPECT_FALSE(noStart.begin());
+    EXPECT_FALSE(noStart.begun());
+
+    RecordingPageGraphics noThirdPage(600, 800);
+    noThirdPage.failNewPageAfter(1);
+    EXPECT_TRUE(noThirdPage.newPage());
+    EXPECT_FALSE(noThirdPage.newPage());
+    EXPECT_FALSE(noThirdPage.newPage());
+    EXPECT_EQ(noThirdPage.pageCount(), 2);
+
+    RecordingPageGraphics noEnd(600, 800);
+    noEnd.failEnd();
+    EXPECT_TRUE(noEnd.begin());
+    EXPECT_FALSE(noEnd.end());
+    EXPECT_FALSE(noEnd.ended());
 }

@@ -1,0 +1,187 @@
+#include "exchange/TextBackup.h"
+
+#include "platform/Database.h"
+#include "tickets/PopupLists.h"
+
+#include <QSaveFile>
+
+namespace wc {
+
+namespace {
+
+qint64& writeFaultAfter()
+{
+    static qint64 bytes = -1;
+    return bytes;
+}
+
+// Writes one file whole through QSaveFile: the file at the path is replaced only when
+// every byte was written and flushed, so a failure leaves an earlier file as it was.
+// QSaveFile::commit() alone does not do this in Qt 6.4: it ignores the error of its
+// final flush, so the flush and the file's error are checked before it.
+// (This is the step to hand over to the shared safe-file writer of src/platform.)
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const QString& path) : m_file(path)
+    {
+        m_faultAfter = writeFaultAfter();
+        writeFaultAfter() = -1;
+    }
+    ~WholeFileWriter()
+    {
+        if (m_open)
+            m_file.cancelWriting();
+    }
+    bool open()
+    {
+        m_open = m_file.open(QIODevice::WriteOnly);
+        return m_open;
+    }
+    bool write(const QByteArray& bytes)
+    {
+        if (m_faultAfter >= 0 && m_written + bytes.size() > m_faultAfter)
+            return false;
+        if (m_file.write(bytes) != bytes.size())
+            return false;
+        m_written += bytes.size();
+        return true;
+    }
+    bool commit()
+    {
+        if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+            m_file.cancelWriting();
+            m_open = false;
+            return false;
+        }
+        m_open = false;
+        return m_file.commit();
+    }
+
+private:
+    QSaveFile m_file;
+    bool m_open = false;
+    qint64 m_written = 0;
+    qint64 m_faultAfter = -1;
+};
+
+constexpr char kCR = '\r';
+
+void line(QByteArray& out, const char* label, const QString& value, int ends = 1)
+{
+    out.append(label);
+    out.append(value.toUtf8());
+    out.append(ends, kCR);
+}
+
+} // namespace
+
+QString TextBackup::selectSql() { return QStringLiteral("SELECT * FROM Customers"); }
+
+QString TextBackup::statusWord(const char* column, qint64 index)
+{
+    if (index <= 0)
+        return QString(); // "None Selected" is not written
+    return PopupLists::word(PopupLists::byName(QString::fromLatin1(column)), index);
+}
+
+TextBackup::Record TextBackup::recordOf(const RecordSet& rows)
+{
+    auto text = [&rows](const char* column) { return rows.field(QString::fromLatin1(column)).stringValue(); };
+    auto index = [&rows](const char* column) { return rows.field(QString::fromLatin1(column)).integerValue(); };
+    Record r;
+    r.ID = text("ID");
+    for (const CustomerContact::FieldInfo& f : CustomerContact::fields())
+        r.contact.*(f.member) = text(f.column);
+    r.prioritymenu = index("prioritymenu");
+    r.jobstatus = index("jobstatus");
+    r.paymentstatus = index("paymentstatus");
+    r.paidby = index("paidby");
+    r.shipmentstatus = index("shipmentstatus");
+    r.shippedvia = index("shippedvia");
+    r.jobdescription = text("jobdescription");
+    r.itemID = text("itemID");
+    r.receiveddate = text("receiveddate");
+    r.duedate = text("duedate");
+    r.shippeddate = text("shippeddate");
+    r.tracking = text("tracking");
+    r.shipcost2 = text("shipcost2");
+    r.shipcomments = text("shipcomments");
+    return r;
+}
+
+void TextBackup::appendBlock(QByteArray& out, const Record& r)
+{
+    out.append(58, '-');
+    out.append(2, kCR);
+    line(out, "Record ID: ", r.ID, 2);
+
+    const CustomerContact& c = r.contact;
+    line(out, "Company: ", c.Company);
+    line(out, "First Name: ", c.FirstName);
+    line(out, "Last Name: ", c.LastName);
+    line(out, "Phone: ", c.Phone);
+    line(out, "Fax: ", c.Fax);
+    line(out, "Email: ", c.Email);
+    line(out, "Address: ", c.Address);
+    line(out, "City: ", c.City);
+    line(out, "State: ", c.State);
+    line(out, "Zip Code: ", c.PostalCode, 2);
+
+    line(out, "Priority Status: ", statusWord("prioritymenu", r.prioritymenu));
+    line(out, "Job Status: ", statusWord("jobstatus", r.jobstatus));
+    line(out, "Payment Status: ", statusWord("paymentstatus", r.paymentstatus));
+    line(out, "Paid by: ", statusWord("paidby", r.paidby));
+    line(out, "Shipment Status: ", statusWord("shipmentstatus", r.shipmentstatus), 2);
+
+    line(out, "Description: ", QString());
+    line(out, "", r.jobdescription, 2);
+    line(out, "Item ID: ", r.itemID, 2);
+
+    line(out, "Received Date: ", r.receiveddate);
+    line(out, "Due Date: ", r.duedate);
+    line(out, "Shipped Date: ", r.shippeddate, 2);
+
+    line(out, "Shipped Via: ", statusWord("shippedvia", r.shippedvia));
+    line(out, "Tracking: ", r.tracking);
+    line(out, "Shipcost: ", r.shipcost2);
+    line(out, "Shipping Comments: ", QString());
+    line(out, "", r.shipcomments);
+    out.append('\n'); // the line end after each block
+}
+
+bool TextBackup::produce(RecordSet& rows, const std::function<bool(const QByteArray&)>& sink, qsizetype chunkSize)
+{
+    QByteArray chunk;
+    chunk.reserve(chunkSize + 4096);
+    while (!rows.isEOF()) {
+        appendBlock(chunk, recordOf(rows));
+        if (chunk.size() >= chunkSize) {
+            if (!sink(chunk))
+                return false;
+            chunk.resize(0);
+        }
+        rows.moveNext();
+    }
+    return chunk.isEmpty() || sink(chunk);
+}
+
+TextBackup::Result TextBackup::write(Database& db, const QString& path)
+{
+    WholeFileWriter file(path); // takes a pending test fault, whatever happens next
+    RecordSet rows = db.select(selectSql());
+    if (db.error())
+        return Result::DbError;
+
+    if (!file.open())
+        return Result::OpenError;
+    if (!produce(rows, [&file](const QByteArray& chunk) { return file.write(chunk); }))
+        return Result::IoError; // the writer's destructor drops what was written
+    if (rows.error())
+        return Result::DbError;
+    rows.close();
+    return file.commit() ? Result::Ok : Result::IoError;
+}
+
+void TextBackup::failNextWriteAfter(qint64 bytes) { writeFaultAfter() = bytes; }
+
+} // namespace wc

@@ -1,0 +1,386 @@
+// Printing the sheets and the labels: PDFs read back with pdftotext -bbox, the two
+// dialogs and their cancel, and every failure of a print job reported.
+#include "exchange/AddressLabels.h"
+#include "exchange/ExchangeCommands.h"
+#include "exchange/TicketSheets.h"
+
+#include "platform/Dialogs.h"
+#include "platform/PageGraphics.h"
+#include "tickets/Ticket.h"
+#include "AppFixture.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace wc;
+
+namespace {
+
+// One word of a PDF page as pdftotext -bbox gives it, in points from the page's
+// top-left corner.
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+    int page;
+};
+
+std::vector<Word> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page "));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<Word> out;
+    const QStringList pages = html.split(page);
+    for (int i = 1; i < pages.size(); ++i) {
+        auto it = word.globalMatch(pages[i]);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                           m.captured(4).toDouble(), i - 1});
+        }
+    }
+    return out;
+}
+
+// The top-left corner of the area a print to PDF draws on, in points from the page's
+// corner: the default page setup, as the printing frame makes it.
+QPointF drawingOrigin(const QString& pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf + QStringLiteral(".unused"));
+    return printer.pageLayout().paintRectPoints().topLeft();
+}
+
+Ticket sampleTicket()
+{
+    Ticket t;
+    t.Company = QStringLiteral("Acme");
+    t.FirstName = QStringLiteral("Ann");
+    t.LastName = QStringLiteral("Lee");
+    t.Phone = QStringLiteral("555-1234");
+    t.Fax = QStringLiteral("555-9876");
+    t.Email = QStringLiteral("ann@example.com");
+    t.Address = QStringLiteral("Main");
+    t.City = QStringLiteral("Portland");
+    t.State = QStringLiteral("IL");
+    t.PostalCode = QStringLiteral("62701");
+    QStringList words;
+    for (int i = 0; i < 40; ++i)
+        words << QStringLiteral("job%1").arg(i);
+    t.jobdescription = words.join(QLatin1Char(' '));
+    t.itemID = QStringLiteral("BC-100");
+    t.receiveddate = QStringLiteral("1/2/24");
+    t.duedate = QStringLiteral("1/9/24");
+    t.shippeddate = QStringLiteral("1/10/24");
+    t.prioritymenu = 2;
+    t.jobstatus = 1;
+    t.paymentstatus = 2;
+    t.shipmentstatus = 2;
+    t.shippedvia = 3;
+    t.paidby = 2;
+    t.tracking = QStringLiteral("1Z999");
+    t.grandtotal = QStringLiteral("123.45");
+    return t;
+}
+
+// Where a text should stand: its first word (and the word after it, where the first
+// alone is not unique), its left end and baseline in sheet units.
+struct Placed {
+    const char* firstWord;
+    const char* secondWord;
+    double x, y;
+    double size = 12;
+};
+
+class PrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs::resetRecord();
+        m_dir = test::freshDir();
+    }
+    void TearDown() override { Dialogs::resetRecord(); }
+    QString path(const char* name) const { return m_dir->path() + QLatin1Char('/') + QLatin1String(name); }
+
+    // Prints with `print` to a PDF and checks each placed text: its left end at x and its
+    // baseline at y, from the drawing area's corner. A word's box reaches below its
+    // baseline by the font's descent, the same share of the size for every word.
+    void checkPlaced(const std::function<void()>& print, const std::vector<Placed>& placed,
+                     std::vector<Word>* wordsOut = nullptr)
+    {
+        const QString pdf = path("sheet.pdf");
+        Dialogs::setNextPrintFile(pdf);
+        print();
+        ASSERT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join('|').toStdString();
+        const std::vector<Word> words = pdfWords(pdf);
+        ASSERT_FALSE(words.empty()) << "pdftotext read nothing";
+        const QPointF origin = drawingOrigin(pdf);
+        double descentShare = -1;
+        for (const Placed& p : placed) {
+            SCOPED_TRACE(p.firstWord);
+            auto it = words.begin();
+            for (; it != words.end(); ++it) {
+                if (it->text != QLatin1String(p.firstWord))
+                    continue;
+                if (!p.secondWord || (it + 1 != words.end() && (it + 1)->text == QLatin1String(p.secondWord)))
+                    break;
+            }
+            ASSERT_NE(it, words.end());
+            EXPECT_EQ(it->page, 0);
+            EXPECT_NEAR(it->xMin, origin.x() + p.x, 0.75);
+            const double below = (it->yMax - (origin.y() + p.y)) / p.size;
+            EXPECT_GE(below, 0.0);
+            EXPECT_LT(below, 0.4);
+            if (descentShare < 0)
+                descentShare = below;
+            EXPECT_NEAR(below, descentShare, 0.75 / p.size);
+        }
+        if (wordsOut)
+            *wordsOut = words;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// The words of the description, grouped by the baseline they stand on.
+std::vector<QStringList> descriptionLines(const std::vector<Word>& words)
+{
+    std::vector<std::pair<double, QStringList>> byLine;
+    for (const Word& w : words) {
+        if (!w.text.startsWith(QLatin1String("job")) || w.text.size() > 5)
+            continue;
+        if (byLine.empty() || std::abs(byLine.back().first - w.yMax) > 1)
+            byLine.push_back({w.yMax, {}});
+        byLine.back().second << w.text;
+    }
+    std::vector<QStringList> out;
+    for (auto& [y, l] : byLine)
+        out.push_back(l);
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- sheets on PDF
+
+TEST_F(PrintingTest, JobOrderOnPdf)
+{
+    const Ticket t = sampleTicket();
+    std::vector<Word> words;
+    checkPlaced([&] { ExchangeCommands::printJobOrder(t); },
+                {
+                    {"Job", "Order", 15, 80, 36}, {"Customer:", "Acme", 30, 170}, {"First", "name:", 30, 190},
+                    {"Last", "name:", 30, 210}, {"Phone:", nullptr, 30, 230}, {"Fax:", nullptr, 30, 250},
+                    {"Email:", nullptr, 280, 170}, {"Address:", "Main", 280, 190}, {"City:", nullptr, 280, 210},
+                    {"State:", nullptr, 280, 230}, {"Zip", "Code:", 280, 250}, {"Description:", nullptr, 30, 320},
+                    {"job0", nullptr, 30, 350}, {"Item", "ID:", 30, 485}, {"Date", "Received:", 30, 555},
+                    {"Due", "Date:", 230, 555}, {"Ship", "Date:", 430, 555}, {"Priority:", "High", 30, 630},
+                    {"Job", "Status:", 30, 660}, {"Shipment", "Status:", 30, 690},
+                    {"Payment", "Status:", 275, 630}, {"Paid", "by:", 275, 650},
+                },
+                &words);
+    if (HasFatalFailure())
+        return;
+    QStringList all;
+    for (const Word& w : words)
+        all << w.text;
+    const QString text = all.join(QLatin1Char(' '));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Job Order Customer: Acme "))) << text.toStdString();
+    for (const char* phrase : {"First name: Ann ", "Last name: Lee ", "Phone: 555-1234 ", "Fax: 555-9876 ",
+                               "Email: ann@example.com ", "Address: Main ", "City: Portland ", "State: IL ",
+                               "Zip Code: 62701 ", "Item ID: BC-100 ", "Date Received: 1/2/24 ", "Due Date: 1/9/24 ",
+                               "Ship Date: 1/10/24", "Priority: High ", "Job Status: Finished ",
+                               "Shipment Status: Not Shipped by UPS (1Z999) ", "Payment Status: Billed ",
+                               "Paid by: Check "})
+        EXPECT_TRUE(text.contains(QLatin1String(phrase))) << phrase << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("123.45")));
+    // The description wraps at width 500 into lines one under the other, every word kept.
+    const auto lines = descriptionLines(words);
+    ASSERT_GE(lines.size(), 2u);
+    QStringList joined;
+    for (const QStringList& l : lines)
+        joined << l;
+    EXPECT_EQ(joined.size(), 40);
+    for (const Word& w : words) {
+        if (w.text.startsWith(QLatin1String("job")) && w.text.size() <= 5)
+            EXPECT_LE(w.xMax, drawingOrigin(path("sheet.pdf")).x() + 30 + 500) << w.text.toStdString();
+    }
+}
+
+TEST_F(PrintingTest, InvoiceOnPdf)
+{
+    const Ticket t = sampleTicket();
+    std::vector<Word> words;
+    checkPlaced([&] { ExchangeCommands::printInvoice(t); },
+                {
+                    {"Invoice", nullptr, 15, 50, 36}, {"Bill", "to:", 30, 105}, {"Acme", nullptr, 30, 125},
+                    {"Main", nullptr, 30, 145}, {"Portland,", "IL", 30, 165}, {"Email:", nullptr, 280, 170},
+                    {"Address:", "Main", 280, 190}, {"City:", nullptr, 280, 210}, {"State:", nullptr, 280, 230},
+                    {"Zip", "Code:", 280, 250}, {"Description:", nullptr, 30, 320}, {"job0", nullptr, 30, 350},
+                    {"Date", "Received:", 30, 555}, {"Due", "Date:", 230, 555}, {"Ship", "Date:", 430, 555},
+                    {"Priority:", nullptr, 30, 630}, {"Job", "Status:", 30, 660}, {"Payment", "Status:", 275, 630},
+                    {"Shipment", "Status:", 275, 660},
+                },
+                &words);
+    if (HasFatalFailure())
+        return;
+    // "Main" stands twice: in the bill-to box and after "Address:".
+    const auto mains = std::count_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Main"; });
+    EXPECT_EQ(mains, 2);
+    for (const Word& w : words) {
+        for (const char* absent : {"Ann", "Lee", "555-1234", "BC-100", "UPS", "1Z999", "123.45"})
+            EXPECT_NE(w.text, QLatin1String(absent));
+    }
+    EXPECT_GE(descriptionLines(words).size(), 2u);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+TEST_F(PrintingTest, CancellingThePageSetupPrintsNothing)
+{
+    for (auto print : {&ExchangeCommands::printJobOrder, &ExchangeCommands::printInvoice}) {
+        Dialogs::resetRecord();
+        const QString pdf = path("cancelled.pdf");
+        QFile::remove(pdf);
+        Dialogs::setNextPageSetupAnswer(false);
+        Dialogs::setNextPrintFile(pdf);
+        print(sampleTicket());
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+        EXPECT_EQ(Dialogs::beepCount(), 0);
+        // The printer dialog was never reached, so its answer still waits; the next
+        // print asks for a page setup again and then uses it.
+        print(sampleTicket());
+        EXPECT_TRUE(QFile::exists(pdf));
+    }
+}
+
+TEST_F(PrintingTest, CancellingThePrintDialogPrintsNothing)
+{
+    for (auto print : {&ExchangeCommands::printJobOrder, &ExchangeCommands::printInvoice}) {
+        Dialogs::resetRecord();
+        const QString pdf = path("cancelled.pdf");
+        Dialogs::setNextPrintAnswer(false);
+        Dialogs::setNextPrintFile(pdf);
+        print(sampleTicket());
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+        EXPECT_EQ(Dialogs::beepCount(), 0);
+    }
+}
+
+// ---------------------------------------------------------------- failures of the job
+
+TEST_F(PrintingTest, ASheetToATargetThatCannotBeWrittenIsReported)
+{
+    ASSERT_TRUE(test::writeFile(path("file"), "x"));
+    for (auto print : {&ExchangeCommands::printJobOrder, &ExchangeCommands::printInvoice}) {
+        Dialogs::resetRecord();
+        Dialogs::setNextPrintFile(path("file") + QStringLiteral("/sheet.pdf"));
+        print(sampleTicket());
+        EXPECT_EQ(Dialogs::beepCount(), 1);
+        EXPECT_EQ(Dialogs::shownMessages(),
+                  QStringList{QStringLiteral("Print Error\n\nThe printout could not be started.")});
+    }
+}
+
+TEST_F(PrintingTest, EveryFailureOfAPrintoutIsReported)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RecordingPageGraphics&)> arrange;
+        const char* message; // nullptr: printed
+        bool ended;
+    };
+    const Case cases[] = {
+        {"printed", [](RecordingPageGraphics&) {}, nullptr, true},
+        {"cannot start", [](RecordingPageGraphics& g) { g.failBegin(); },
+         "Print Error\n\nThe printout could not be started.", false},
+        {"no new page", [](RecordingPageGraphics& g) { g.failNewPageAfter(1); },
+         "Print Error\n\nA new page could not be added to the printout.", true},
+        {"cannot finish", [](RecordingPageGraphics& g) { g.failEnd(); },
+         "Print Error\n\nThe printout could not be finished.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::resetRecord();
+        RecordingPageGraphics g(612, 792);
+        c.arrange(g);
+        int drawn = 0;
+        const bool printed = ExchangeCommands::printOn(g, [&](PageGraphics& page) {
+            ++drawn;
+            return page.newPage() && page.newPage();
+        });
+        EXPECT_EQ(printed, c.message == nullptr);
+        EXPECT_EQ(g.ended(), c.ended);
+        if (c.message) {
+            EXPECT_EQ(Dialogs::shownMessages(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(Dialogs::beepCount(), 1);
+        } else {
+            EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+            EXPECT_EQ(Dialogs::beepCount(), 0);
+        }
+        EXPECT_EQ(drawn, g.begun() ? 1 : 0); // nothing is drawn on a job that did not start
+    }
+}
+
+TEST_F(PrintingTest, LabelsStopAtAPageThatCannotBeAdded)
+{
+    RecordingPageGraphics g(600, 100); // one row of labels a page
+    g.failNewPageAfter(1);
+    int asked = 0;
+    const bool printed = ExchangeCommands::printOn(g, [&](PageGraphics& page) {
+        return AddressLabels::draw(page, [&](AddressLabels::Address& a) {
+            if (asked >= 30)
+                return false;
+            a.company = QStringLiteral("Company %1").arg(asked++);
+            return true;
+        });
+    });
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(Dialogs::shownMessages(),
+              QStringList{QStringLiteral("Print Error\n\nA new page could not be added to the printout.")});
+    EXPECT_EQ(g.texts().size(), 6u); // two pages of one row each
+    EXPECT_LT(asked, 30);            // nothing more was read
+}
+
+namespace {
+class LabelCommandTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        test::AppFixture::SetUp();
+        ASSERT_TRUE(openApp());
+        m_dir = test::freshDir();
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+} // namespace
+
+TEST_F(LabelCommandTest, LabelsToATargetThatCannotBeWrittenAreReported)
+{
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('Acme')")));
+    const QString blocker = m_dir->path() + QStringLiteral("/file");
+    ASSERT_TRUE(test::writeFile(blocker, "x"));
+    Dialogs::setNextPrintFile(blocker + QStringLiteral("/labels.pdf"));
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_EQ(Dialogs::beepCount(), 1);
+    EXPECT_EQ(Dialogs::shownMessages(),
+              QStringList{QStringLiteral("Print Error\n\nThe printout could not be started.")});
+    EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
