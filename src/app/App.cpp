@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "addressbook/AddressBookCommands.h"
 #include "app/AboutWindow.h"
 #include "app/AppConfig.h"
 #include "app/MenuBar1.h"
@@ -221,6 +222,7 @@ bool startApplication()
     FileTypes::initialize();
     App* app = App::create();
     app->addMenuHandlers();
+    registerAddressBookCommands();
     if (!app->eventOpen()) {
         App::destroy();
         return false;
