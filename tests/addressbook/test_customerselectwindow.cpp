@@ -12,6 +12,7 @@
 #include "platform/MaskedEdit.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -273,6 +274,30 @@ TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
     book->cancelbutton->click();
     EXPECT_TRUE(QFile::exists(CustomerFile::path()));
     EXPECT_EQ(readFile(CustomerFile::path()), QByteArray());
+}
+
+// A file that cannot be written (here a folder stands in its place) is left as it was;
+// OK goes on to copy and hide without a word, and the rows stay in the window.
+TEST_F(AddressBookTest, AFailedSaveIsSilentAndTheCommandGoesOn)
+{
+    openTicket(person("Ticket"));
+    const QString blocker = CustomerFile::path() + QStringLiteral("/keep");
+    ASSERT_TRUE(writeFile(blocker, "kept"));
+    CustomerSelectWindow* book = autoComplete();
+    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("New"));
+    book->PushButton1->click();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(ticketContact(), person("New"));
+    EXPECT_EQ(book->customers(), QList<CustomerContact>{person("New")});
+    EXPECT_EQ(readFile(blocker), QByteArray("kept"));
+    QDir(CustomerFile::path()).removeRecursively();
+
+    // Once the file can be written again, the next save writes the kept rows.
+    book->cancelbutton_Action();
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("New")});
 }
 
 // ---------------------------------------------------------------- adding
