@@ -1,0 +1,237 @@
+// The address book file: its line form, reading files in the plain form, the escape
+// for commas, backslashes and line breaks, and writing that never loses the old file.
+#include "TestEnv.h"
+
+#include "addressbook/CustomerFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace wc::test {
+namespace {
+
+CustomerContact contact(const QStringList& values) { return CustomerContact::fromList(values); }
+
+CustomerContact sample(int i)
+{
+    return contact({QStringLiteral("Company %1").arg(i), QStringLiteral("First"), QStringLiteral("Last"),
+                    QStringLiteral("(555) 123-456%1").arg(i), QString(), QStringLiteral("c%1@example.org").arg(i),
+                    QStringLiteral("%1 Main St").arg(i), QStringLiteral("Springfield"), QStringLiteral("IL"),
+                    QStringLiteral("6270%1").arg(i)});
+}
+
+class CustomerFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = freshDir(); }
+    QString file(const char* name = "WorkcardCustomers") const { return dir->filePath(QString::fromLatin1(name)); }
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+TEST(CustomerFilePath, LivesInTheSettingsFolder)
+{
+    EXPECT_TRUE(CustomerFile::path().endsWith(QStringLiteral("/Workcard/WorkcardCustomers")));
+    EXPECT_TRUE(CustomerFile::path().startsWith(homeDir()));
+}
+
+// ---------------------------------------------------------------- the plain form
+
+TEST(CustomerFileFormat, PlainValuesAreWrittenByteForByte)
+{
+    const QByteArray bytes = CustomerFile::format({sample(1), CustomerContact{}, sample(2)});
+    EXPECT_EQ(bytes,
+              QByteArray("Company 1,First,Last,(555) 123-4561,,c1@example.org,1 Main St,Springfield,IL,62701\n"
+                         ",,,,,,,,,\n"
+                         "Company 2,First,Last,(555) 123-4562,,c2@example.org,2 Main St,Springfield,IL,62702\n"));
+}
+
+TEST(CustomerFileFormat, AnEmptyListIsAnEmptyText) { EXPECT_TRUE(CustomerFile::format({}).isEmpty()); }
+
+TEST(CustomerFileFormat, SpacesAndOtherCharactersStayAsTheyAre)
+{
+    const CustomerContact c = contact({QStringLiteral("  Acme  "), QStringLiteral("Zoë"), QStringLiteral("O'Neil"),
+                                       QStringLiteral("\"x\""), QStringLiteral("a;b|c"), QStringLiteral("\t"),
+                                       QStringLiteral(" "), QString(), QString(), QStringLiteral("n")});
+    EXPECT_EQ(CustomerFile::formatLine(c), QStringLiteral("  Acme  ,Zoë,O'Neil,\"x\",a;b|c,\t, ,,,n"));
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    QList<QStringList> rows;
+};
+
+class ReadPlain : public CustomerFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadPlain, GivesTheRows)
+{
+    ASSERT_TRUE(writeFile(file(), GetParam().bytes));
+    const QList<CustomerContact> got = CustomerFile::read(file());
+    ASSERT_EQ(got.size(), GetParam().rows.size());
+    for (int i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got.at(i), CustomerContact::fromList(GetParam().rows.at(i))) << "row " << i;
+}
+
+const QStringList kEmptyRow{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadPlain,
+    ::testing::Values(
+        ReadCase{"Empty", "", {}},
+        ReadCase{"OneLineEnd", "\n", {kEmptyRow}},
+        ReadCase{"NineCommas", ",,,,,,,,,\n", {kEmptyRow}},
+        ReadCase{"Full",
+                 "A,B,C,D,E,F,G,H,I,J\n",
+                 {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}}},
+        ReadCase{"ShortLine", "Acme,Bo\n", {{"Acme", "Bo"}}},
+        ReadCase{"NoComma", "Acme\n", {{"Acme"}}},
+        ReadCase{"BlankLineBetween",
+                 "Acme,Bo\n\nZenith,Al\n",
+                 {{"Acme", "Bo"}, kEmptyRow, {"Zenith", "Al"}}},
+        ReadCase{"LastLineWithoutEnd", "Acme,Bo\nZenith,Al", {{"Acme", "Bo"}, {"Zenith", "Al"}}},
+        ReadCase{"SpacesKept", " Acme , Bo,,  ,x \n", {{" Acme ", " Bo", "", "  ", "x "}}},
+        ReadCase{"CrLfLineEnds", "Acme,Bo\r\nZenith\r\n", {{"Acme", "Bo"}, {"Zenith"}}},
+        ReadCase{"CrLineEnds", "Acme,Bo\rZenith\r", {{"Acme", "Bo"}, {"Zenith"}}},
+        // Written before the escape existed: a backslash before anything but a comma,
+        // a backslash, n or r is an ordinary character.
+        ReadCase{"OldBackslash", "C:\\temp\\x,a\\\n", {{"C:\\temp\\x", "a\\"}}},
+        // More than nine commas: the rest of the line stays in the last field.
+        ReadCase{"ElevenFields",
+                 "A,B,C,D,E,F,G,H,I,J,K\n",
+                 {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J,K"}}},
+        ReadCase{"Latin1", QByteArray("Caf\xe9,Zo\xeb\n"), {{"Café", "Zoë"}}},
+        ReadCase{"Utf8", "Café,Zoë\n", {{"Café", "Zoë"}}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CustomerFileTest, AMissingFileGivesNoRows)
+{
+    EXPECT_TRUE(CustomerFile::read(file("nothing")).isEmpty());
+    QStringList lines{QStringLiteral("stale")};
+    EXPECT_FALSE(CustomerFile::readLines(file("nothing"), lines));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_FALSE(CustomerFile::readLines(dir->path(), lines)); // a folder
+}
+
+// ---------------------------------------------------------------- round trip
+
+struct RoundTripCase {
+    const char* name;
+    QString value;
+    QString written; // the value's text in the line
+};
+
+class RoundTrip : public CustomerFileTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTrip, EveryFieldComesBackUnchanged)
+{
+    const RoundTripCase& p = GetParam();
+    for (int field = 0; field < 10; ++field) {
+        QStringList values;
+        for (int i = 0; i < 10; ++i)
+            values << (i == field ? p.value : QStringLiteral("v%1").arg(i));
+        const CustomerContact c = CustomerContact::fromList(values);
+
+        QStringList expected = values;
+        expected[field] = p.written;
+        EXPECT_EQ(CustomerFile::formatLine(c), expected.join(QLatin1Char(','))) << "field " << field;
+
+        const QList<CustomerContact> customers{sample(1), c, sample(2)};
+        ASSERT_TRUE(CustomerFile::write(file(), customers));
+        EXPECT_EQ(CustomerFile::read(file()), customers) << "field " << field;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundTrip,
+    ::testing::Values(RoundTripCase{"Plain", QStringLiteral("Acme Inc"), QStringLiteral("Acme Inc")},
+                      RoundTripCase{"Empty", QString(), QString()},
+                      RoundTripCase{"Spaces", QStringLiteral("  a  "), QStringLiteral("  a  ")},
+                      RoundTripCase{"Comma", QStringLiteral("Smith, Inc."), QStringLiteral("Smith\\, Inc.")},
+                      RoundTripCase{"OnlyCommas", QStringLiteral(",,"), QStringLiteral("\\,\\,")},
+                      RoundTripCase{"Backslash", QStringLiteral("C:\\dir"), QStringLiteral("C:\\\\dir")},
+                      RoundTripCase{"TrailingBackslash", QStringLiteral("a\\"), QStringLiteral("a\\\\")},
+                      RoundTripCase{"BackslashN", QStringLiteral("\\n"), QStringLiteral("\\\\n")},
+                      RoundTripCase{"BackslashComma", QStringLiteral("\\,"), QStringLiteral("\\\\\\,")},
+                      RoundTripCase{"LineBreak", QStringLiteral("12 Main St\nSuite 4"),
+                                    QStringLiteral("12 Main St\\nSuite 4")},
+                      RoundTripCase{"CrLf", QStringLiteral("a\r\nb"), QStringLiteral("a\\r\\nb")},
+                      RoundTripCase{"OnlyLineBreak", QStringLiteral("\n"), QStringLiteral("\\n")},
+                      RoundTripCase{"Unicode", QStringLiteral("Zoë Ørsted 東京"), QStringLiteral("Zoë Ørsted 東京")}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CustomerFileTest, ThreeCustomersComeBackInOrder)
+{
+    const QList<CustomerContact> customers{sample(3), sample(1), sample(2)};
+    ASSERT_TRUE(CustomerFile::write(file(), customers));
+    EXPECT_EQ(CustomerFile::read(file()), customers);
+}
+
+TEST_F(CustomerFileTest, RepeatedAndEmptyCustomersAreAllWritten)
+{
+    const QList<CustomerContact> customers{sample(1), sample(1), CustomerContact{}, CustomerContact{}};
+    ASSERT_TRUE(CustomerFile::write(file(), customers));
+    EXPECT_EQ(readFile(file()).count('\n'), 4);
+    EXPECT_EQ(CustomerFile::read(file()), customers);
+}
+
+TEST_F(CustomerFileTest, AnEmptyListLeavesAnEmptyFile)
+{
+    ASSERT_TRUE(CustomerFile::write(file(), {sample(1)}));
+    ASSERT_TRUE(CustomerFile::write(file(), {}));
+    EXPECT_TRUE(QFile::exists(file()));
+    EXPECT_EQ(readFile(file()), QByteArray());
+    EXPECT_TRUE(CustomerFile::read(file()).isEmpty());
+}
+
+TEST_F(CustomerFileTest, TheFolderIsMadeWhenMissing)
+{
+    const QString path = dir->filePath(QStringLiteral("a/b/WorkcardCustomers"));
+    ASSERT_TRUE(CustomerFile::write(path, {sample(1)}));
+    EXPECT_EQ(CustomerFile::read(path), QList<CustomerContact>{sample(1)});
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(CustomerFileTest, AFileThatCannotBeMadeReportsFailure)
+{
+    ASSERT_TRUE(writeFile(file("plain"), "x"));
+    EXPECT_FALSE(CustomerFile::write(dir->filePath(QStringLiteral("plain/WorkcardCustomers")), {sample(1)}));
+    EXPECT_EQ(readFile(file("plain")), QByteArray("x"));
+}
+
+// A write that fails part-way (the disk full, here a file size limit) leaves the old
+// file whole.
+TEST_F(CustomerFileTest, AFailedWriteLeavesTheOldFileWhole)
+{
+    const QList<CustomerContact> old{sample(1), sample(2)};
+    ASSERT_TRUE(CustomerFile::write(file(), old));
+    const QByteArray before = readFile(file());
+
+    QList<CustomerContact> many;
+    for (int i = 0; i < 2000; ++i)
+        many.append(sample(i));
+
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit low = saved;
+    low.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const bool ok = CustomerFile::write(file(), many);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(CustomerFile::read(file()), old);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+} // namespace
+} // namespace wc::test

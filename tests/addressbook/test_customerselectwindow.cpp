@@ -1,0 +1,746 @@
+// The "Customer Selection" window on a running main window: its design, the file it
+// reads and writes, adding, deleting and copying customers, the tab timer, Return,
+// hide versus close, the record view's two buttons and the menu and toolbar commands.
+#include "TestEnv.h"
+#include "../mainwindow/MainWindowFixture.h"
+
+#include "addressbook/AddressBookCommands.h"
+#include "addressbook/CustomerFile.h"
+#include "addressbook/CustomerSelectWindow.h"
+#include "mainwindow/RecordView.h"
+#include "mainwindow/Toolbar1.h"
+#include "platform/MaskedEdit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace wc::test {
+namespace {
+
+CustomerContact person(const QString& company, const QString& first = QStringLiteral("Ann"))
+{
+    return CustomerContact::fromList({company, first, QStringLiteral("Lee"), QStringLiteral("(555) 010-0001"),
+                                      QStringLiteral("(555) 010-0002"), company.toLower() + QStringLiteral("@ex.org"),
+                                      QStringLiteral("1 Main St"), QStringLiteral("Springfield"), QStringLiteral("IL"),
+                                      QStringLiteral("62701")});
+}
+
+const char* const kContactColumns = "Company, FirstName, LastName, Phone, Fax, Email, Address, City, State, PostalCode";
+
+class AddressBookTest : public MainWindowDbTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowDbTest::SetUp();
+        QFile::remove(CustomerFile::path());
+        registerAddressBookCommands();
+    }
+    void TearDown() override
+    {
+        delete CustomerSelectWindow::existing();
+        MainWindowDbTest::TearDown();
+        QFile::remove(CustomerFile::path());
+    }
+
+    void saveFile(const QList<CustomerContact>& customers)
+    {
+        ASSERT_TRUE(CustomerFile::write(CustomerFile::path(), customers));
+    }
+    QList<CustomerContact> fileCustomers() const { return CustomerFile::read(CustomerFile::path()); }
+
+    // A ticket with a full customer, loaded and shown on its general page.
+    qint64 openTicket(const CustomerContact& c)
+    {
+        const qint64 id = addTicket({c.Company, c.FirstName, c.LastName, QStringLiteral("Job")});
+        const QStringList v = c.toList();
+        EXPECT_TRUE(db->execute(QStringLiteral("UPDATE Customers SET Phone = ?, Fax = ?, Email = ?, Address = ?, "
+                                               "City = ?, State = ?, PostalCode = ? WHERE ID = ?"),
+                                {v[3], v[4], v[5], v[6], v[7], v[8], v[9], id}));
+        openWindow();
+        select(0);
+        showPage(1);
+        EXPECT_EQ(w->loadedId, id);
+        return id;
+    }
+
+    CustomerContact dbContact(qint64 id)
+    {
+        RecordSet rs = db->select(QStringLiteral("SELECT %1 FROM Customers WHERE ID = ?")
+                                      .arg(QString::fromLatin1(kContactColumns)),
+                                  {id});
+        QStringList v;
+        for (int i = 1; i <= 10 && !rs.isEOF(); ++i)
+            v << rs.idxField(i).stringValue();
+        return CustomerContact::fromList(v);
+    }
+
+    CustomerContact ticketContact() const { return RecordView::current().contact(); }
+
+    // "Customer Auto-Complete" of the record view.
+    CustomerSelectWindow* autoComplete()
+    {
+        w->PushButton4_Action();
+        QApplication::processEvents();
+        return CustomerSelectWindow::existing();
+    }
+
+    QRect rowRect(CustomerSelectWindow* book, int row)
+    {
+        return book->CompanyList->visualRect(book->CompanyList->model()->index(row, 1));
+    }
+    void clickRow(CustomerSelectWindow* book, int row)
+    {
+        QTest::mouseClick(book->CompanyList->viewport(), Qt::LeftButton, {}, rowRect(book, row).center());
+    }
+    void doubleClickRow(CustomerSelectWindow* book, int row)
+    {
+        QTest::mouseDClick(book->CompanyList->viewport(), Qt::LeftButton, {}, rowRect(book, row).center());
+    }
+
+    // Lets the event loop run until `done` holds, at most two seconds.
+    template <class F>
+    static bool waitFor(F done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 2000)
+            QTest::qWait(5);
+        return done();
+    }
+};
+
+// ---------------------------------------------------------------- design
+
+struct Place {
+    const char* name;
+    const char* cls;
+    int left, top, width, height;
+    const char* text;
+};
+
+TEST_F(AddressBookTest, WindowDesign)
+{
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->windowTitle(), "Customer Selection");
+    EXPECT_EQ(book->size(), QSize(793, 470));
+    EXPECT_EQ(book->minimumSize(), book->maximumSize()); // not resizable
+    EXPECT_TRUE(book->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(book->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(book->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    const Place places[] = {
+        {"PushButton1", "QPushButton", 675, 430, 80, 20, "OK"},
+        {"cancelbutton", "QPushButton", 583, 430, 80, 20, "Cancel"},
+        {"TabPanel1", "QTabWidget", 20, 14, 750, 390, ""},
+        {"StaticText2", "QLabel", 49, 82, 82, 20, "Company:"},
+        {"StaticText3", "QLabel", 49, 115, 82, 20, "First Name:"},
+        {"StaticText4", "QLabel", 49, 149, 82, 20, "Last Name:"},
+        {"StaticText5", "QLabel", 49, 182, 82, 20, "Phone:"},
+        {"StaticText6", "QLabel", 49, 216, 82, 20, "Fax:"},
+        {"StaticText7", "QLabel", 395, 82, 82, 20, "Email:"},
+        {"StaticText8", "QLabel", 395, 115, 82, 20, "Address:"},
+        {"StaticText9", "QLabel", 395, 149, 82, 20, "City:"},
+        {"StaticText10", "QLabel", 395, 182, 82, 20, "State/Region:"},
+        {"StaticText11", "QLabel", 395, 216, 82, 20, "Postal Code:"},
+        {"CustomerCompany", "QLineEdit", 143, 81, 220, 22, ""},
+        {"CustomerFirst", "QLineEdit", 143, 114, 220, 22, ""},
+        {"CustomerLast", "QLineEdit", 143, 147, 220, 22, ""},
+        {"CustomerPhone", "wc::MaskedEdit", 143, 180, 220, 22, ""},
+        {"CustomerFax", "wc::MaskedEdit", 143, 214, 220, 22, ""},
+        {"CustomerEmail", "QLineEdit", 489, 81, 260, 22, ""},
+        {"CustomerAddress", "QLineEdit", 489, 114, 260, 22, ""},
+        {"CustomerCity", "QLineEdit", 489, 148, 260, 22, ""},
+        {"CustomerState", "QLineEdit", 489, 181, 260, 22, ""},
+        {"CustomerPostalCode", "QLineEdit", 489, 215, 260, 22, ""},
+        {"PushButton3", "QPushButton", 489, 255, 256, 20, "Add Contact to List"},
+        {"CompanyList", "wc::ListBox", 35, 57, 720, 293, ""},
+        {"PushButton4", "QPushButton", 583, 362, 172, 20, "Delete Customer"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        auto* c = book->findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(c, nullptr);
+        EXPECT_STREQ(c->metaObject()->className(), p.cls);
+        EXPECT_EQ(QRect(c->mapTo(book, QPoint(0, 0)), c->size()), QRect(p.left, p.top, p.width, p.height));
+        if (auto* b = qobject_cast<QPushButton*>(c)) {
+            EXPECT_EQ(b->text(), p.text);
+            EXPECT_FALSE(b->isDefault());
+            EXPECT_FALSE(b->autoDefault());
+        } else if (auto* l = qobject_cast<QLabel*>(c)) {
+            EXPECT_EQ(l->text(), p.text);
+            EXPECT_EQ(l->font().pixelSize(), 12);
+        } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            EXPECT_EQ(e->text(), "");
+            EXPECT_EQ(e->font().pixelSize(), 12);
+            EXPECT_GT(e->maxLength(), 32767); // no length limit
+        }
+    }
+    EXPECT_EQ(book->CustomerPhone->mask(), "");
+    EXPECT_EQ(book->CustomerFax->mask(), "");
+
+    ASSERT_EQ(book->TabPanel1->count(), 2);
+    EXPECT_EQ(book->TabPanel1->tabText(0), "Customer List");
+    EXPECT_EQ(book->TabPanel1->tabText(1), "Add New Customer");
+    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
+    EXPECT_TRUE(book->TabPanel1->widget(0)->isAncestorOf(book->CompanyList));
+    EXPECT_TRUE(book->TabPanel1->widget(0)->isAncestorOf(book->PushButton4));
+    EXPECT_TRUE(book->TabPanel1->widget(1)->isAncestorOf(book->CustomerPhone));
+    EXPECT_TRUE(book->TabPanel1->widget(1)->isAncestorOf(book->PushButton3));
+
+    // The list: ten headed columns in the contact's order, no rows, none selected.
+    ListBox* list = book->CompanyList;
+    EXPECT_TRUE(list->hasHeading());
+    const QStringList headings{"Company", "First Name", "Last Name", "Phone", "Fax",
+                               "Email", "Address", "City", "State/Region", "Postal Code"};
+    ASSERT_EQ(list->columnCount(), 10);
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(list->heading(c), headings.at(c));
+    EXPECT_EQ(list->listCount(), 0);
+    EXPECT_EQ(list->listIndex(), -1);
+    EXPECT_TRUE(list->striped());
+    // The ten columns share the width: all of them show, with no horizontal scroll bar.
+    QApplication::processEvents();
+    EXPECT_EQ(list->horizontalHeader()->length(), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // The timer: off, single shot, 15 ms.
+    auto* timer = book->findChild<QTimer*>(QStringLiteral("waittimer"));
+    ASSERT_EQ(timer, book->waittimer);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 15);
+
+    // Focus order on the add tab: the ten fields, then "Add Contact to List".
+    QList<QWidget*> chain{book->CustomerCompany, book->CustomerFirst,   book->CustomerLast,
+                          book->CustomerPhone,   book->CustomerFax,     book->CustomerEmail,
+                          book->CustomerAddress, book->CustomerCity,    book->CustomerState,
+                          book->CustomerPostalCode, book->PushButton3};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        EXPECT_EQ(chain.at(i)->nextInFocusChain(), chain.at(i + 1)) << i;
+}
+
+TEST_F(AddressBookTest, RowsAreStripedWithAGreyEdgeOnEveryCell)
+{
+    saveFile({person("A"), person("B"), person("C")});
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    ListBox* list = book->CompanyList;
+    list->setListIndex(-1);
+    QApplication::processEvents();
+    const QImage img = list->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        const QColor tint = row % 2 == 0 ? QColor(238, 243, 254) : QColor(255, 255, 255);
+        for (int col : {0, 5, 9}) {
+            const QRect r = list->visualRect(list->model()->index(row, col));
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << col);
+            EXPECT_EQ(img.pixelColor(r.right() - 2, r.bottom() - 1), tint);
+            EXPECT_EQ(img.pixelColor(r.right(), r.center().y()), QColor(230, 230, 230));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the file
+
+TEST_F(AddressBookTest, ANewWindowListsTheFileOnTheListTab)
+{
+    const QList<CustomerContact> saved{person("Acme"), CustomerContact{}, person("Zenith, Ltd.")};
+    saveFile(saved);
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(book->customers(), saved);
+    EXPECT_EQ(book->CompanyList->cell(2, 0), "Zenith, Ltd.");
+    EXPECT_EQ(book->CompanyList->listIndex(), -1);
+}
+
+TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
+{
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    EXPECT_FALSE(QFile::exists(CustomerFile::path()));
+    book->cancelbutton->click();
+    EXPECT_TRUE(QFile::exists(CustomerFile::path()));
+    EXPECT_EQ(readFile(CustomerFile::path()), QByteArray());
+}
+
+// A file that cannot be written (here a folder stands in its place) is left as it was;
+// OK goes on to copy and hide without a word, and the rows stay in the window.
+TEST_F(AddressBookTest, AFailedSaveIsSilentAndTheCommandGoesOn)
+{
+    openTicket(person("Ticket"));
+    const QString blocker = CustomerFile::path() + QStringLiteral("/keep");
+    ASSERT_TRUE(writeFile(blocker, "kept"));
+    CustomerSelectWindow* book = autoComplete();
+    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("New"));
+    book->PushButton1->click();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(ticketContact(), person("New"));
+    EXPECT_EQ(book->customers(), QList<CustomerContact>{person("New")});
+    EXPECT_EQ(readFile(blocker), QByteArray("kept"));
+    QDir(CustomerFile::path()).removeRecursively();
+
+    // Once the file can be written again, the next save writes the kept rows.
+    book->cancelbutton_Action();
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("New")});
+}
+
+// ---------------------------------------------------------------- adding
+
+TEST_F(AddressBookTest, AddFromTheOpenTicketThenOk)
+{
+    const CustomerContact c = person("Acme");
+    const qint64 id = openTicket(c);
+    saveFile({person("Old")});
+
+    w->PushButton5->click(); // "Add to Customer List"
+    QApplication::processEvents();
+    CustomerSelectWindow* book = CustomerSelectWindow::existing();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->TabPanel1->currentIndex(), 1);
+    EXPECT_EQ(book->fieldsContact(), c);
+    EXPECT_EQ(book->CompanyList->listCount(), 1); // nothing added yet
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("Old")});
+
+    book->PushButton1->click(); // OK on the add tab adds, saves and copies back
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("Old"), c}));
+    EXPECT_EQ(book->CompanyList->listIndex(), 1);
+    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(book->fieldsContact(), CustomerContact{});
+    EXPECT_EQ(ticketContact(), c);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(dbContact(id), c);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(AddressBookTest, AddToCustomerListReplacesTypedTextEmptyFieldsIncluded)
+{
+    CustomerContact c = person("Acme");
+    c.Fax.clear();
+    c.Email.clear();
+    openTicket(c);
+    CustomerSelectWindow* book = autoComplete();
+    book->setFieldsContact(person("Typed", "Bob"));
+    w->PushButton5_Action();
+    EXPECT_EQ(book->fieldsContact(), c);
+    EXPECT_EQ(CustomerSelectWindow::existing(), book);
+}
+
+TEST_F(AddressBookTest, TypeInAndAddContact)
+{
+    saveFile({person("Old")});
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    book->TabPanel1->setCurrentIndex(1);
+    QTest::keyClicks(book->CustomerCompany, QStringLiteral("Smith, Jones & Co"));
+    QTest::keyClicks(book->CustomerFirst, QStringLiteral(" Pat "));
+    QTest::keyClicks(book->CustomerCity, QStringLiteral("C:\\Town"));
+    book->PushButton3->click();
+
+    ASSERT_EQ(book->CompanyList->listCount(), 2);
+    EXPECT_EQ(book->CompanyList->listIndex(), 1);
+    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(book->fieldsContact(), CustomerContact{});
+    CustomerContact typed;
+    typed.Company = QStringLiteral("Smith, Jones & Co");
+    typed.FirstName = QStringLiteral(" Pat ");
+    typed.City = QStringLiteral("C:\\Town");
+    EXPECT_EQ(book->customers().at(1), typed);
+    // Nothing reaches the file until the window is left.
+    EXPECT_EQ(fileCustomers().size(), 1);
+    book->cancelbutton->click();
+    EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("Old"), typed}));
+    EXPECT_EQ(readFile(CustomerFile::path()).split('\n').at(1), QByteArray("Smith\\, Jones & Co, Pat ,,,,,,C:\\\\Town,,"));
+}
+
+TEST_F(AddressBookTest, AddContactWithEveryFieldEmptyAddsAnEmptyRow)
+{
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    book->TabPanel1->setCurrentIndex(1);
+    book->PushButton3_Action();
+    ASSERT_EQ(book->CompanyList->listCount(), 1);
+    EXPECT_EQ(book->customers().at(0), CustomerContact{});
+    EXPECT_EQ(book->CompanyList->listIndex(), 0);
+    book->cancelbutton_Action();
+    EXPECT_EQ(readFile(CustomerFile::path()), QByteArray(",,,,,,,,,\n"));
+}
+
+// ---------------------------------------------------------------- deleting, hide and close
+
+TEST_F(AddressBookTest, DeleteThenCancelWritesTheFile)
+{
+    saveFile({person("A"), person("B"), person("C")});
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 1);
+    ASSERT_EQ(book->CompanyList->listIndex(), 1);
+    book->PushButton4->click();
+    EXPECT_EQ(book->customers(), (QList<CustomerContact>{person("A"), person("C")}));
+    EXPECT_EQ(fileCustomers().size(), 3); // not yet saved
+    book->cancelbutton->click();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("C")}));
+    EXPECT_EQ(ticketContact(), CustomerContact{}); // Cancel copies nothing
+}
+
+TEST_F(AddressBookTest, TheCloseBoxDiscardsUnsavedChanges)
+{
+    saveFile({person("A"), person("B")});
+    openWindow();
+    QPointer<CustomerSelectWindow> book = autoComplete();
+    book->CompanyList->setListIndex(0);
+    book->PushButton4_Action();
+    book->TabPanel1->setCurrentIndex(1);
+    book->CustomerCompany->setText(QStringLiteral("typed"));
+    EXPECT_TRUE(book->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(book.isNull());
+    EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("B")}));
+
+    // The next use makes a new window from the file.
+    CustomerSelectWindow* again = autoComplete();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(again->customers(), (QList<CustomerContact>{person("A"), person("B")}));
+    EXPECT_EQ(again->fieldsContact(), CustomerContact{});
+}
+
+TEST_F(AddressBookTest, AHiddenWindowComesBackAsItWasLeft)
+{
+    saveFile({person("A")});
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    book->TabPanel1->setCurrentIndex(1);
+    QTest::keyClicks(book->CustomerCompany, QStringLiteral("Half typed"));
+    book->cancelbutton->click(); // a typed customer is not added
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("A")});
+
+    EXPECT_EQ(autoComplete(), book);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->TabPanel1->currentIndex(), 1);
+    EXPECT_EQ(book->CustomerCompany->text(), "Half typed");
+    EXPECT_EQ(book->CompanyList->listCount(), 1);
+}
+
+// ---------------------------------------------------------------- copying into the ticket
+
+TEST_F(AddressBookTest, DoubleClickCopiesIntoTheOpenTicketAndSavesNothingThere)
+{
+    const qint64 id = openTicket(person("Ticket"));
+    CustomerContact chosen = person("Chosen", "Zed");
+    chosen.Fax.clear(); // empty values replace too
+    chosen.PostalCode.clear();
+    saveFile({person("Other"), chosen});
+
+    CustomerSelectWindow* book = autoComplete();
+    doubleClickRow(book, 1);
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(ticketContact(), chosen);
+    EXPECT_EQ(page(), 1);
+    EXPECT_TRUE(messages().isEmpty());
+    // The database keeps the ticket's own customer until "Save Ticket".
+    EXPECT_EQ(dbContact(id), person("Ticket"));
+    w->SaveCustomer->click();
+    EXPECT_EQ(dbContact(id), chosen);
+}
+
+TEST_F(AddressBookTest, OkCopiesTheSelectedCustomer)
+{
+    const qint64 id = openTicket(person("Ticket"));
+    saveFile({person("A"), person("B")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4->click(); // delete A: the list is written by OK
+    clickRow(book, 0);
+    book->PushButton1->click();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(ticketContact(), person("B"));
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("B")});
+    EXPECT_EQ(dbContact(id), person("Ticket"));
+}
+
+TEST_F(AddressBookTest, OnTheTicketListDoubleClickRefusesWithItsMessage)
+{
+    addTicket({"Listed", "Al", "Bo", "Job"});
+    saveFile({person("A"), person("B")});
+    openWindow();
+    ASSERT_EQ(page(), 0);
+    const CustomerContact before = ticketContact();
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 1);
+    book->PushButton4_Action(); // the list is written even so
+    doubleClickRow(book, 0);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "You must be in a record to insert the customer information. Either click New "
+                              "Ticker or insert this information into an existing record")});
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(ticketContact(), before);
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("A")});
+}
+
+TEST_F(AddressBookTest, OnTheTicketListOkCopiesNothingAndSaysNothing)
+{
+    saveFile({person("A")});
+    openWindow();
+    const CustomerContact before = ticketContact();
+    CustomerSelectWindow* book = autoComplete();
+    book->TabPanel1->setCurrentIndex(1);
+    book->CustomerCompany->setText(QStringLiteral("New"));
+    book->PushButton1->click();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(ticketContact(), before);
+    ASSERT_EQ(fileCustomers().size(), 2);
+    EXPECT_EQ(fileCustomers().at(1).Company, "New");
+}
+
+TEST_F(AddressBookTest, WithNoSelectedRowNothingIsDeletedOrCopied)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B")});
+    CustomerSelectWindow* book = autoComplete();
+    ASSERT_EQ(book->CompanyList->listIndex(), -1);
+
+    book->PushButton4->click();
+    EXPECT_EQ(book->CompanyList->listCount(), 2);
+
+    // A double-click that selects nothing does nothing at all.
+    book->CompanyList_DoubleClick();
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(ticketContact(), person("Ticket"));
+
+    // OK saves and hides but copies nothing.
+    book->PushButton1->click();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(ticketContact(), person("Ticket"));
+    EXPECT_EQ(fileCustomers().size(), 2);
+    EXPECT_TRUE(messages().isEmpty());
+
+    // On an empty list too.
+    saveFile({});
+    delete book;
+    book = autoComplete();
+    book->PushButton4_Action();
+    book->CompanyList_DoubleClick();
+    book->PushButton1_Action();
+    EXPECT_EQ(ticketContact(), person("Ticket"));
+}
+
+// ---------------------------------------------------------------- timer, Return
+
+TEST_F(AddressBookTest, AChangeOfTabSelectsTheLastRowShortlyAfter)
+{
+    saveFile({person("A"), person("B"), person("C")});
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    book->TabPanel1->setCurrentIndex(1);
+    EXPECT_TRUE(book->waittimer->isActive());
+    EXPECT_EQ(book->CompanyList->listIndex(), -1); // not before the timer fires
+    EXPECT_TRUE(waitFor([&] { return book->CompanyList->listIndex() == 2; }));
+    EXPECT_FALSE(book->waittimer->isActive());
+
+    // Also back on the list tab, after another row was chosen, and while hidden.
+    book->CompanyList->setListIndex(0);
+    book->TabPanel1->setCurrentIndex(0);
+    book->hide();
+    EXPECT_TRUE(waitFor([&] { return book->CompanyList->listIndex() == 2; }));
+}
+
+TEST_F(AddressBookTest, AChangeOfTabOnAnEmptyListSelectsNothing)
+{
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    book->TabPanel1->setCurrentIndex(1);
+    EXPECT_TRUE(waitFor([&] { return !book->waittimer->isActive(); }));
+    EXPECT_EQ(book->CompanyList->listIndex(), -1);
+}
+
+TEST_F(AddressBookTest, ReturnSavesAndHidesWithoutAddingOrCopying)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A")});
+    CustomerSelectWindow* book = autoComplete();
+    book->CompanyList->setListIndex(0);
+    book->TabPanel1->setCurrentIndex(1);
+    book->CustomerCompany->setFocus();
+    QTest::keyClicks(book->CustomerCompany, QStringLiteral("Typed"));
+
+    // Keypad Enter is not Return.
+    QTest::keyClick(book->CustomerCompany, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(book->isVisible());
+
+    book->PushButton4_Action(); // a change that Return writes
+    book->CompanyList->setListIndex(0);
+    QTest::keyClick(book->CustomerCompany, Qt::Key_Return);
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{});
+    EXPECT_TRUE(QFile::exists(CustomerFile::path()));
+    EXPECT_EQ(book->CustomerCompany->text(), "Typed");
+    EXPECT_EQ(ticketContact(), person("Ticket"));
+}
+
+TEST_F(AddressBookTest, ReturnInTheListAlsoReachesTheWindow)
+{
+    saveFile({person("A"), person("B")});
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    QTest::keyClick(book->CompanyList, Qt::Key_Return);
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("B")});
+}
+
+// ---------------------------------------------------------------- phone and fax masks
+
+class BookMasks : public AddressBookTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        AddressBookTest::SetUp();
+        openWindow();
+        book = autoComplete();
+        book->TabPanel1->setCurrentIndex(1);
+        QApplication::processEvents();
+        field = GetParam() ? book->CustomerFax : book->CustomerPhone;
+        other = GetParam() ? book->CustomerPhone : book->CustomerFax;
+    }
+    void enter() { field->setFocus(Qt::OtherFocusReason); }
+    void leave() { book->CustomerCompany->setFocus(Qt::OtherFocusReason); }
+
+    CustomerSelectWindow* book = nullptr;
+    MaskedEdit* field = nullptr;
+    MaskedEdit* other = nullptr;
+};
+
+TEST_P(BookMasks, NumberExtensionAndBackspace)
+{
+    enter();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "(");
+    EXPECT_EQ(field->mask(), PhoneMask::shortMask());
+    EXPECT_EQ(field->selStart(), 1);
+
+    QTest::keyClicks(field, QStringLiteral("5551234567"));
+    EXPECT_EQ(field->text(), "(555) 123-4567");
+    QTest::keyClicks(field, QStringLiteral(" "));
+    EXPECT_EQ(field->text(), "(555) 123-4567 ");
+    EXPECT_EQ(field->mask(), PhoneMask::extensionMask());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "(555) 123-4567");
+    EXPECT_EQ(field->mask(), PhoneMask::shortMask());
+    QTest::keyClicks(field, QStringLiteral(" 12"));
+    EXPECT_EQ(field->text(), "(555) 123-4567 ext 12");
+
+    leave();
+    EXPECT_EQ(field->text(), "(555) 123-4567 ext 12");
+    EXPECT_EQ(other->text(), "");
+    EXPECT_EQ(other->mask(), "");
+
+    // The number goes into the list as shown.
+    book->PushButton3_Action();
+    const CustomerContact added = book->customers().last();
+    EXPECT_EQ(GetParam() ? added.Fax : added.Phone, "(555) 123-4567 ext 12");
+}
+
+TEST_P(BookMasks, LeftUntouchedTheFieldIsEmptiedAndUnmasked)
+{
+    enter();
+    leave();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->mask(), "");
+    enter();
+    EXPECT_EQ(field->text(), "(");
+}
+
+TEST_P(BookMasks, AFilledFieldKeepsItsTextAndHasNoMask)
+{
+    book->setFieldsContact(CustomerContact::fromList(
+        {"", "", "", "555-0100 ask for Bo", "555-0100 ask for Bo", "", "", "", "", ""}));
+    enter();
+    EXPECT_EQ(field->text(), "555-0100 ask for Bo");
+    EXPECT_EQ(field->mask(), "");
+    QTest::keyClicks(field, QStringLiteral("b"));
+    EXPECT_EQ(field->text(), "555-0100 ask for Bob");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndFax, BookMasks, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Fax" : "Phone");
+                         });
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(AddressBookTest, MenuItemsAndToolbarShowTheWindow)
+{
+    saveFile({person("A")});
+    openWindow();
+    EXPECT_TRUE(menu("FileCustomerList"));
+    CustomerSelectWindow* book = CustomerSelectWindow::existing();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->CompanyList->listCount(), 1);
+
+    book->cancelbutton_Action();
+    EXPECT_TRUE(menu("FeaturesCustomerList"));
+    EXPECT_EQ(CustomerSelectWindow::existing(), book);
+    EXPECT_TRUE(book->isVisible());
+
+    book->cancelbutton_Action();
+    w->Toolbar11_Action(w->Toolbar11->custlist);
+    EXPECT_EQ(CustomerSelectWindow::existing(), book);
+    EXPECT_TRUE(book->isVisible());
+
+    // "Customer Auto-Complete" shows it as it was, nothing else changed.
+    book->TabPanel1->setCurrentIndex(1);
+    book->hide();
+    w->PushButton4_Action();
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->TabPanel1->currentIndex(), 1);
+}
+
+// Start-up puts the address book's handlers in place of the application's own.
+TEST(AddressBookStartUp, TheMenuItemsReachTheWindow)
+{
+    QFile::remove(App::databasePath());
+    QFile::remove(CustomerFile::path());
+    ASSERT_TRUE(startApplication());
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("FileCustomerList"), MainWindow::existing()));
+    ASSERT_NE(CustomerSelectWindow::existing(), nullptr);
+    EXPECT_TRUE(CustomerSelectWindow::existing()->isVisible());
+    CustomerSelectWindow::existing()->hide();
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("FeaturesCustomerList"), MainWindow::existing()));
+    EXPECT_TRUE(CustomerSelectWindow::existing()->isVisible());
+
+    delete CustomerSelectWindow::existing();
+    delete MainWindow::existing();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        top->hide();
+    App::destroy();
+    QFile::remove(App::databasePath());
+    Dialogs::resetRecord();
+}
+
+} // namespace
+} // namespace wc::test
