@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/Subsystems.h"
+
 namespace wc {
 
-// Registers the application's handlers of the two "Customer List" menu items
-// (FileCustomerList, FeaturesCustomerList): each shows the "Customer Selection"
-// window. Run at start-up after the application's own handlers, whose entries of
-// the same names it replaces.
-void registerAddressBookCommands();
+// registerAddressBookCommands() (declared in app/Subsystems.h) registers the
+// application's handlers of the two "Customer List" menu items (FileCustomerList,
+// FeaturesCustomerList): each shows the "Customer Selection" window.
 
 } // namespace wc

@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include "addressbook/AddressBookCommands.h"
 #include "app/AboutWindow.h"
 #include "app/AppConfig.h"
 #include "app/MenuBar1.h"
@@ -189,7 +188,6 @@ bool startApplication()
     // The application's handlers, then each subsystem's, in the order of
     // registerSubsystemCommands() (Subsystems.cpp).
     app->addMenuHandlers();
-    registerAddressBookCommands();
     if (!app->eventOpen()) {
         App::destroy();
         return false;

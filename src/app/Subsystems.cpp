@@ -9,16 +9,14 @@ void registerSubsystemCommands()
     // In this order; a subsystem adds its one line below the ones before it.
     registerCommandsToCome();
     registerMainWindowCommands();
+    registerAddressBookCommands();
 }
 
 void registerCommandsToCome()
 {
-    // Preferences and the update check come with the settings, the address book
-    // window with the address book.
+    // Preferences and the update check come with the settings.
     MenuHandlers::addAppHandler(QStringLiteral("Preferences"), [] { return false; });
     MenuHandlers::addAppHandler(QStringLiteral("InternetCheckforUpdates"), [] { return false; });
-    MenuHandlers::addAppHandler(QStringLiteral("FileCustomerList"), [] { return false; });
-    MenuHandlers::addAppHandler(QStringLiteral("FeaturesCustomerList"), [] { return true; });
 }
 
 } // namespace wc

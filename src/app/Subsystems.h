@@ -23,6 +23,9 @@ void registerCommandsToCome();
 // The main window's ticket, navigation and page commands (src/mainwindow).
 void registerMainWindowCommands();
 
+// The address book's "Customer List" commands (src/addressbook).
+void registerAddressBookCommands();
+
 // Makes the main window and runs its open step (src/mainwindow): the last step of
 // start-up.
 void openMainWindow();
