@@ -116,6 +116,9 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
+    // Each of these takes exactly one statement: a text with a second statement after
+    // the first (anything but blanks, semicolons and comments) is refused with an error
+    // and nothing of it runs.
     bool execute(const QString& sql, const QVariantList& params = {});
     RecordSet select(const QString& sql, const QVariantList& params = {});
     // Prepares `sql` for repeated runs; an invalid Statement on an error.
@@ -123,7 +126,13 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
+    // A deferred transaction: it takes the write lock at its first write. One that
+    // reads first and then writes fails at once with "database is locked" when another
+    // connection is writing meanwhile, whatever the busy timeout.
     bool begin();
+    // A transaction that takes the write lock at once, waiting up to the busy timeout
+    // for another connection's writing to end. Use it for every transaction that writes.
+    bool beginImmediate();
     bool commit();
     bool rollback();
     bool inTransaction() const;
@@ -140,6 +149,8 @@ public:
 private:
     friend class RecordSet;
     friend class Statement;
+    // Compiles one statement; refuses a text that holds more than one.
+    sqlite3_stmt* prepareOne(const QString& sql);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
     void setError(int code);
     void setError(int code, const QString& message);
