@@ -78,8 +78,9 @@ bool App::eventOpen()
         }
         // A file left without some of its tables (an interrupted first start, an
         // empty file) gets only the missing ones; nothing else in it is touched.
+        // A failure is rolled back before the report, so the message holds no lock.
         if (!createTables()) {
-            DisplayDatabaseError(true);
+            DisplayDatabaseError(false);
             m_ordersDB->close();
             return false;
         }
@@ -102,9 +103,10 @@ void App::CreateDatabaseFile()
         return;
     }
     if (!createTables()) {
-        // A half-made file would be taken for a database at the next start.
+        // The file stays: another copy of the program starting at the same moment may
+        // be using it already, and the next start adds whatever tables it lacks. The
+        // failed creation is rolled back, so the message holds no lock.
         m_ordersDB->close();
-        QFile::remove(databasePath());
         Dialogs::message(kCreateError);
         m_createFailed = true;
     }

@@ -65,7 +65,8 @@ public:
 
 private:
     App();
-    // Creates the four tables that are missing, in one transaction.
+    // Creates those of the four tables that are missing, in one transaction; rolled
+    // back on failure.
     bool createTables();
     void CreateDatabaseFile();
     bool m_createFailed = false;
