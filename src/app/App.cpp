@@ -2,6 +2,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/AppConfig.h"
+#include "app/DatabaseCheck.h"
 #include "app/MenuBar1.h"
 #include "app/Schema.h"
 #include "mainwindow/MainWindow.h"
@@ -228,7 +229,21 @@ bool startApplication()
         return false;
     }
     MainWindow::instance()->eventOpen();
+    // Opening read only the file's first pages: look through the rest for damage now
+    // that the list is shown, without making start-up wait.
+    DatabaseCheck::start(App::databasePath(), app);
     return true;
+}
+
+int runApplication()
+{
+    if (!startApplication()) {
+        shutdownApplication();
+        return kStartFailedStatus;
+    }
+    const int rc = QApplication::exec();
+    shutdownApplication();
+    return rc;
 }
 
 void shutdownApplication()

@@ -78,6 +78,11 @@ private:
 // Runs start-up to the point where the event loop can run. Returns false when the
 // program must end at once.
 bool startApplication();
+// The program's exit status when start-up failed (the database could not be opened
+// or created; the reason has been shown).
+constexpr int kStartFailedStatus = 1;
+// Start-up, the event loop and the end of the program; returns the exit status.
+int runApplication();
 // Everything after the event loop: closes the database, releases the menus.
 void shutdownApplication();
 

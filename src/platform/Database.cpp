@@ -202,14 +202,18 @@ bool Database::openFile(const QString& path, int flags)
     return true;
 }
 
-bool Database::connect()
+bool Database::connect() { return connectWith(SQLITE_OPEN_READWRITE); }
+
+bool Database::connectReadOnly() { return connectWith(SQLITE_OPEN_READONLY); }
+
+bool Database::connectWith(int flags)
 {
     clearError();
     if (!QFileInfo(m_path).isFile()) {
         setError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
         return false;
     }
-    if (!openFile(m_path, SQLITE_OPEN_READWRITE))
+    if (!openFile(m_path, flags))
         return false;
     // SQLite opens any file without complaint and fails only at the first read:
     // read the schema now, so a damaged or foreign file is refused here.

@@ -111,6 +111,9 @@ public:
     // Opens an existing file. Fails, leaving the file untouched, when it is missing
     // or cannot be read as a database.
     bool connect();
+    // Opens an existing file for reading only: nothing through this connection can
+    // change the file. Fails as connect() does.
+    bool connectReadOnly();
     // Makes a new file (and its folder) and leaves it connected.
     bool createDatabaseFile();
     void close();
@@ -156,6 +159,7 @@ private:
     void setError(int code, const QString& message);
     void clearError();
     bool openFile(const QString& path, int flags);
+    bool connectWith(int flags);
 
     QString m_path;
     sqlite3* m_db = nullptr;
