@@ -9,11 +9,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("1.5"));
     // The program ends after the first-start failures before any window opens.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!wc::startApplication()) {
-        wc::shutdownApplication();
-        return 0;
-    }
-    const int rc = QApplication::exec();
-    wc::shutdownApplication();
-    return rc;
+    // Non-zero when start-up failed.
+    return wc::runApplication();
 }

@@ -2,6 +2,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/AppConfig.h"
+#include "app/DatabaseCheck.h"
 #include "app/MenuBar1.h"
 #include "app/Schema.h"
 #include "app/Subsystems.h"
@@ -78,8 +79,9 @@ bool App::eventOpen()
         }
         // A file left without some of its tables (an interrupted first start, an
         // empty file) gets only the missing ones; nothing else in it is touched.
+        // A failure is rolled back before the report, so the message holds no lock.
         if (!createTables()) {
-            DisplayDatabaseError(true);
+            DisplayDatabaseError(false);
             m_ordersDB->close();
             return false;
         }
@@ -102,9 +104,10 @@ void App::CreateDatabaseFile()
         return;
     }
     if (!createTables()) {
-        // A half-made file would be taken for a database at the next start.
+        // The file stays: another copy of the program starting at the same moment may
+        // be using it already, and the next start adds whatever tables it lacks. The
+        // failed creation is rolled back, so the message holds no lock.
         m_ordersDB->close();
-        QFile::remove(databasePath());
         Dialogs::message(kCreateError);
         m_createFailed = true;
     }
@@ -193,7 +196,21 @@ bool startApplication()
         return false;
     }
     openMainWindow();
+    // Opening read only the file's first pages: look through the rest for damage now
+    // that the list is shown, without making start-up wait.
+    DatabaseCheck::start(App::databasePath(), app);
     return true;
+}
+
+int runApplication()
+{
+    if (!startApplication()) {
+        shutdownApplication();
+        return kStartFailedStatus;
+    }
+    const int rc = QApplication::exec();
+    shutdownApplication();
+    return rc;
 }
 
 void shutdownApplication()

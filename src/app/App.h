@@ -53,7 +53,8 @@ public:
 
 private:
     App();
-    // Creates the four tables that are missing, in one transaction.
+    // Creates those of the four tables that are missing, in one transaction; rolled
+    // back on failure.
     bool createTables();
     void CreateDatabaseFile();
     bool m_createFailed = false;
@@ -65,6 +66,11 @@ private:
 // Runs start-up to the point where the event loop can run. Returns false when the
 // program must end at once.
 bool startApplication();
+// The program's exit status when start-up failed (the database could not be opened
+// or created; the reason has been shown).
+constexpr int kStartFailedStatus = 1;
+// Start-up, the event loop and the end of the program; returns the exit status.
+int runApplication();
 // Everything after the event loop: closes the database, releases the menus.
 void shutdownApplication();
 

@@ -47,9 +47,11 @@ QString createStatement(const QString& table)
     return QString();
 }
 
-bool createMissingTables(Database& db)
+namespace {
+// The tables the database lacks; false on a database error.
+bool findMissing(Database& db, QStringList& missing)
 {
-    QStringList missing;
+    missing.clear();
     for (const QString& name : tableNames()) {
         const bool present = db.hasTable(name);
         if (db.error())
@@ -57,15 +59,31 @@ bool createMissingTables(Database& db)
         if (!present)
             missing << name;
     }
-    if (missing.isEmpty())
-        return true;
-    if (!db.begin())
+    return true;
+}
+} // namespace
+
+bool createMissingTables(Database& db)
+{
+    QStringList missing;
+    if (!findMissing(db, missing))
         return false;
+    if (missing.isEmpty())
+        return true; // the usual start: no write lock taken
+    // Another copy of the program may be making the same tables at this moment: take
+    // the write lock first (waiting for the other to finish), then look again.
+    if (!db.beginImmediate())
+        return false;
+    bool ok = findMissing(db, missing);
     for (const QString& name : missing) {
-        if (!db.execute(createStatement(name)))
-            return false;
+        if (!ok)
+            break;
+        ok = db.execute(createStatement(name));
     }
-    return db.commit();
+    ok = ok && db.commit();
+    if (!ok)
+        db.rollback(); // keeps the failed statement's error
+    return ok;
 }
 
 } // namespace wc::Schema

@@ -52,14 +52,15 @@ void reportDatabaseError(bool rollback)
         app->DisplayDatabaseError(rollback);
 }
 
-// Tax and grand total from the subtotal, tax rate, shipping charges and the
-// tax-shipping box; the sale status is not an input.
+// Tax and grand total from the subtotal, tax rate, shipping charges, the
+// tax-shipping box and the sale status.
 void recomputeTax(MainWindow& w)
 {
     if (w.nochange != 0)
         return;
     const Totals::TaxResult r = Totals::computeTax(w.subtotall->text(), w.taxratee->text(),
-                                                   w.shippingcharges->text(), w.taxshipping->isChecked());
+                                                   w.shippingcharges->text(), w.taxshipping->isChecked(),
+                                                   w.salestatus->currentIndex());
     w.taxfield->setText(r.taxText);
     w.grandtotall->setText(r.grandTotalText);
 }

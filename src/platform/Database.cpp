@@ -202,14 +202,18 @@ bool Database::openFile(const QString& path, int flags)
     return true;
 }
 
-bool Database::connect()
+bool Database::connect() { return connectWith(SQLITE_OPEN_READWRITE); }
+
+bool Database::connectReadOnly() { return connectWith(SQLITE_OPEN_READONLY); }
+
+bool Database::connectWith(int flags)
 {
     clearError();
     if (!QFileInfo(m_path).isFile()) {
         setError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
         return false;
     }
-    if (!openFile(m_path, SQLITE_OPEN_READWRITE))
+    if (!openFile(m_path, flags))
         return false;
     // SQLite opens any file without complaint and fails only at the first read:
     // read the schema now, so a damaged or foreign file is refused here.
@@ -263,7 +267,7 @@ void Database::close()
     }
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params)
+sqlite3_stmt* Database::prepareOne(const QString& sql)
 {
     clearError();
     if (!m_db) {
@@ -272,12 +276,41 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params)
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    const char* const end = utf8.constData() + utf8.size();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
         setError(rc);
         sqlite3_finalize(stmt);
         return nullptr;
     }
+    if (!stmt) {
+        setError(SQLITE_MISUSE, QStringLiteral("no SQL statement was given"));
+        return nullptr;
+    }
+    // SQLite compiles only the first statement of the text and hands back the rest:
+    // anything there but blanks, semicolons and comments would be silently skipped.
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* after = nullptr;
+        rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &next, &after);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next || after == tail) {
+            sqlite3_finalize(stmt);
+            setError(SQLITE_ERROR, QStringLiteral("only one SQL statement can be run at a time"));
+            return nullptr;
+        }
+        tail = after;
+    }
+    return stmt;
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = prepareOne(sql);
+    if (!stmt)
+        return nullptr;
+    int rc = SQLITE_OK;
     if (sqlite3_bind_parameter_count(stmt) != params.size()) {
         sqlite3_finalize(stmt);
         setError(SQLITE_RANGE, QStringLiteral("wrong number of parameters"));
@@ -351,20 +384,8 @@ RecordSet Database::select(const QString& sql, const QVariantList& params)
 
 Statement Database::prepareStatement(const QString& sql)
 {
-    clearError();
-    if (!m_db) {
-        setError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
-        return Statement();
-    }
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        setError(rc);
-        sqlite3_finalize(stmt);
-        return Statement();
-    }
-    return Statement(this, stmt);
+    sqlite3_stmt* stmt = prepareOne(sql);
+    return stmt ? Statement(this, stmt) : Statement();
 }
 
 // ---------------------------------------------------------------- Statement
@@ -463,6 +484,11 @@ bool Database::inTransaction() const
 bool Database::begin()
 {
     return execute(QStringLiteral("begin transaction"));
+}
+
+bool Database::beginImmediate()
+{
+    return execute(QStringLiteral("begin immediate transaction"));
 }
 
 bool Database::commit()

@@ -111,11 +111,17 @@ public:
     // Opens an existing file. Fails, leaving the file untouched, when it is missing
     // or cannot be read as a database.
     bool connect();
+    // Opens an existing file for reading only: nothing through this connection can
+    // change the file. Fails as connect() does.
+    bool connectReadOnly();
     // Makes a new file (and its folder) and leaves it connected.
     bool createDatabaseFile();
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
+    // Each of these takes exactly one statement: a text with a second statement after
+    // the first (anything but blanks, semicolons and comments) is refused with an error
+    // and nothing of it runs.
     bool execute(const QString& sql, const QVariantList& params = {});
     RecordSet select(const QString& sql, const QVariantList& params = {});
     // Prepares `sql` for repeated runs; an invalid Statement on an error.
@@ -123,7 +129,13 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
+    // A deferred transaction: it takes the write lock at its first write. One that
+    // reads first and then writes fails at once with "database is locked" when another
+    // connection is writing meanwhile, whatever the busy timeout.
     bool begin();
+    // A transaction that takes the write lock at once, waiting up to the busy timeout
+    // for another connection's writing to end. Use it for every transaction that writes.
+    bool beginImmediate();
     bool commit();
     bool rollback();
     bool inTransaction() const;
@@ -140,11 +152,14 @@ public:
 private:
     friend class RecordSet;
     friend class Statement;
+    // Compiles one statement; refuses a text that holds more than one.
+    sqlite3_stmt* prepareOne(const QString& sql);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
     void setError(int code);
     void setError(int code, const QString& message);
     void clearError();
     bool openFile(const QString& path, int flags);
+    bool connectWith(int flags);
 
     QString m_path;
     sqlite3* m_db = nullptr;

@@ -8,9 +8,11 @@ namespace wc::Money {
 
 namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0); }
+bool isSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
 } // namespace
 
-double parse(const QString& text)
+double leadingNumber(const QString& text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -64,6 +66,52 @@ double parse(const QString& text)
     if (ec != std::errc() || !std::isfinite(value))
         return 0.0;
     return negative ? -value : value;
+}
+
+double parseAmount(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(text[i]))
+            ++i;
+    };
+
+    // A sign and a dollar sign, in either order, with blanks around the dollar sign.
+    skipBlanks();
+    QString sign;
+    if (i < n && isSign(text[i]))
+        sign = text[i++];
+    qsizetype afterSign = i;
+    skipBlanks();
+    if (i < n && text[i] == QLatin1Char('$')) {
+        ++i;
+        skipBlanks();
+        if (sign.isEmpty() && i < n && isSign(text[i])) {
+            sign = text[i++];
+            skipBlanks();
+        }
+    } else {
+        i = afterSign; // no dollar sign: blanks after a sign keep their plain meaning
+    }
+
+    // The whole part, without the commas that stand between groups of three digits.
+    qsizetype j = i;
+    while (j < n && isDigit(text[j]))
+        ++j;
+    QString number = sign + text.mid(i, j - i);
+    const qsizetype first = j - i;
+    if (first >= 1 && first <= 3) {
+        while (j + 4 <= n && text[j] == QLatin1Char(',')) {
+            const bool three = isDigit(text[j + 1]) && isDigit(text[j + 2]) && isDigit(text[j + 3]);
+            if (!three || (j + 4 < n && isDigit(text[j + 4])))
+                break;
+            number += text.mid(j + 1, 3);
+            j += 4;
+        }
+    }
+    number += QStringView(text).mid(j);
+    return leadingNumber(number);
 }
 
 QString format(double amount)

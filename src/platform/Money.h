@@ -6,7 +6,7 @@ namespace wc {
 
 // Money text: amounts are kept as the text a field or grid cell shows. This is the one
 // place that reads such a text as a number and writes a number back as text; every
-// total of the program goes through these two functions.
+// total of the program goes through parseAmount() and format().
 namespace Money {
 
 // The number at the start of the text, the way a lenient "value of" reads it:
@@ -15,7 +15,17 @@ namespace Money {
 // does not belong to the number, so "12 pcs" is 12 and "1,234" is 1. A text that is
 // empty or does not start with a number ("abc", "$5") is 0, and so is a number too
 // large for a double. Independent of the locale: the decimal point is always '.'.
-double parse(const QString& text);
+// This is the one reader of numbers in text; parseAmount() builds on it.
+double leadingNumber(const QString& text);
+// The same as leadingNumber().
+inline double parse(const QString& text) { return leadingNumber(text); }
+
+// An amount as people write it: what leadingNumber() reads, after allowing for a
+// leading "$" (before or after the sign, blanks around it) and for commas between
+// groups of three digits in the whole part: "$60" is 60, "1,250.00" is 1250,
+// "-$ 1,000" is -1000. Any other text reads by the plain rule: "1,25" is 1 (the
+// comma does not stand between groups of three), "60$" is 60, "USD 5" is 0.
+double parseAmount(const QString& text);
 
 // The amount with the pattern "#.00": the integer digits (at least one, so 0.5 gives
 // "0.50"), a point and exactly two decimals; a minus sign for negative amounts

@@ -410,12 +410,15 @@ StoreResult<Ticket> TicketStore::load(qint64 id)
 
 StoreResult<qint64> TicketStore::insert(const Ticket& ticket)
 {
+    // A save is a transaction of its own. Inside a caller's transaction the begin
+    // fails and nothing is written: the caller's work is neither committed nor rolled
+    // back here.
+    if (!m_db.beginImmediate())
+        return failure<qint64>();
     if (!m_db.execute(insertStatement(), columnValues(ticket)))
         return failAndRollBack<qint64>();
     StoreResult<qint64> r;
     r.value = m_db.lastInsertId();
-    // The insert stands on its own; should a transaction be open, it ends here, and a
-    // commit that fails is a failed save.
     if (!m_db.commit())
         return failAndRollBack<qint64>();
     return r;
@@ -425,6 +428,8 @@ StoreResult<Done> TicketStore::update(qint64 id, const Ticket& ticket)
 {
     QVariantList values = columnValues(ticket);
     values << id;
+    if (!m_db.beginImmediate())
+        return failure<Done>();
     if (!m_db.execute(updateStatement(), values))
         return failAndRollBack<Done>();
     StoreResult<Done> r;
@@ -456,8 +461,11 @@ StoreResult<Done> TicketStore::deleteTicket(QStringView idText)
 
 StoreResult<Done> TicketStore::deleteTicket(qint64 id)
 {
-    if (!m_db.begin())
-        return failAndRollBack<Done>();
+    // Immediate: the delete reads before it writes, and a deferred transaction that
+    // has read gets "database is locked" at once, without waiting, when another
+    // connection writes meanwhile. Refused (nothing sent) inside a caller's transaction.
+    if (!m_db.beginImmediate())
+        return failure<Done>();
 
     // The ticket's orders, gathered before any of them is deleted.
     std::vector<qint64> orders;

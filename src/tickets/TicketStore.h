@@ -31,7 +31,8 @@
 //       else if (r.notFound()) keep the edits on screen and show
 //                              "The ticket could not be saved because it no longer exists.";
 //       else                   App::instance()->DisplayDatabaseError(true);
-//   Nothing is written in the last two cases; a save never leaves a transaction open.
+//   Nothing is written in the last two cases; a save never leaves a transaction open,
+//   and never runs inside one the caller opened (it is refused there).
 //
 //   Delete (deletemethod), after the confirmation: cell 0 of the selected row, then
 //       auto r = store.deleteTicket(idText);
@@ -161,6 +162,12 @@ public:
     StoreResult<Ticket> load(QStringView idText);
     StoreResult<Ticket> load(qint64 id);
 
+    // insert(), update() and save() each run in a transaction of their own (begun
+    // immediate, so they wait for another connection's writing up to the busy
+    // timeout). Inside a transaction the caller has open they are refused: a
+    // DatabaseError ("cannot start a transaction within a transaction"), nothing
+    // written, and the caller's transaction left open as it was.
+    //
     // A new row from every column but ID; gives the ID the database assigned.
     StoreResult<qint64> insert(const Ticket& ticket);
     // Rewrites every column but ID of the row with that ID. NotFound, with nothing
@@ -170,7 +177,9 @@ public:
     StoreResult<qint64> save(const Ticket& ticket);
 
     // Deletes the ticket and its orders with their line items, in one transaction that
-    // is committed only when every statement succeeded and rolled back otherwise.
+    // is committed only when every statement succeeded and rolled back otherwise. It
+    // begins immediate, so it waits for another connection's writing up to the busy
+    // timeout, and is refused, like a save, inside a caller's transaction.
     // NotFound when the ID text is not an ID (nothing is sent) or no ticket row had it
     // (its orders, if any, are still deleted).
     StoreResult<Done> deleteTicket(QStringView idText);

@@ -6,7 +6,7 @@ namespace wc::Totals {
 
 double lineTotal(const QString& quantity, const QString& unitPrice)
 {
-    return Money::parse(quantity) * Money::parse(unitPrice);
+    return Money::parseAmount(quantity) * Money::parseAmount(unitPrice);
 }
 
 QString lineTotalText(const QString& quantity, const QString& unitPrice)
@@ -18,7 +18,7 @@ double columnSum(const GridCells& cells, int column)
 {
     double total = 0;
     for (int r = 0; r < cells.rows(); ++r)
-        total += Money::parse(cells.cell(r, column));
+        total += Money::parseAmount(cells.cell(r, column));
     return total;
 }
 
@@ -26,7 +26,7 @@ double sum(const QStringList& amounts)
 {
     double total = 0;
     for (const QString& a : amounts)
-        total += Money::parse(a);
+        total += Money::parseAmount(a);
     return total;
 }
 
@@ -41,16 +41,21 @@ QString recomputeGrid(GridKind kind, GridCells& cells, int selectedRow)
     return Money::format(columnSum(cells, grid.totalColumn));
 }
 
-TaxResult computeTax(const QString& subtotal, const QString& taxRate, const QString& shippingCharges,
-                     bool taxShipping)
+bool isTaxed(int saleStatus)
 {
-    const double sub = Money::parse(subtotal);
-    const double rate = Money::parse(taxRate);
-    const double ship = Money::parse(shippingCharges);
+    return saleStatus != int(SaleStatus::Resale) && saleStatus != int(SaleStatus::Exempt);
+}
+
+TaxResult computeTax(const QString& subtotal, const QString& taxRate, const QString& shippingCharges,
+                     bool taxShipping, int saleStatus)
+{
+    const double sub = Money::parseAmount(subtotal);
+    const double rate = Money::parseAmount(taxRate);
+    const double ship = Money::parseAmount(shippingCharges);
     const double base = taxShipping ? sub + ship : sub;
 
     TaxResult r;
-    r.tax = base * (rate / 100.0);
+    r.tax = isTaxed(saleStatus) ? base * (rate / 100.0) : 0.0;
     r.grandTotal = (sub + r.tax) + ship;
     r.taxText = Money::format(r.tax);
     r.grandTotalText = Money::format(r.grandTotal);

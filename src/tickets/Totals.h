@@ -9,11 +9,12 @@ namespace wc {
 
 // The amounts the record view computes: line totals and column sums of the grids, and
 // the invoice's tax and grand total. Amounts are read from and written as money text
-// (Money::parse, Money::format) and computed in double precision.
+// (Money::parseAmount, Money::format: "$60" is 60, "1,250.00" is 1250) and computed in
+// double precision.
 namespace Totals {
 
-// Quantity x unit price of one grid row, each read leniently ("12 pcs" is 12, an
-// empty or non-numeric text 0).
+// Quantity x unit price of one grid row, each read as an amount ("$60" is 60, "12 pcs"
+// is 12, an empty or non-numeric text 0).
 double lineTotal(const QString& quantity, const QString& unitPrice);
 QString lineTotalText(const QString& quantity, const QString& unitPrice);
 
@@ -30,12 +31,17 @@ double sum(const QStringList& amounts);
 // field (GridDef::totalField): the sum of its total column.
 QString recomputeGrid(GridKind kind, GridCells& cells, int selectedRow);
 
+// The sale status pop-up (salestatus), by index.
+enum class SaleStatus { Taxable = 0, Resale = 1, Exempt = 2 };
+// False for a resale or an exempt sale; any other index is taxed.
+bool isTaxed(int saleStatus);
+
 // Tax and grand total of the invoice, from the texts of the subtotal, the tax rate in
-// percent and the shipping charges, and the "Tax Shipping Charges" box. The taxed base
-// is the subtotal, plus the shipping charges when the box is checked; tax = base x
-// (rate / 100); grand total = subtotal + tax + shipping charges, using the tax as
-// computed, not as rounded for display. The sale status is not an input: "Resale" and
-// "Exempt" are taxed like "Taxable".
+// percent and the shipping charges, the "Tax Shipping Charges" box and the sale status
+// index. The taxed base is the subtotal, plus the shipping charges when the box is
+// checked; tax = base x (rate / 100), or 0 for a "Resale" or "Exempt" sale; grand
+// total = subtotal + tax + shipping charges, using the tax as computed, not as rounded
+// for display.
 struct TaxResult {
     double tax = 0;
     double grandTotal = 0;
@@ -43,7 +49,7 @@ struct TaxResult {
     QString grandTotalText;  // for the field grandtotall
 };
 TaxResult computeTax(const QString& subtotal, const QString& taxRate, const QString& shippingCharges,
-                     bool taxShipping);
+                     bool taxShipping, int saleStatus);
 
 } // namespace Totals
 

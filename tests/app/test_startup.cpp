@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace wc;
 using wc::test::AppFixture;
 
@@ -105,7 +109,7 @@ struct RefuseLineItems {
     ~RefuseLineItems() { sqlite3_reset_auto_extension(); }
 };
 
-TEST_F(AppFixture, ATableThatCannotBeCreatedRemovesTheHalfMadeFile)
+TEST_F(AppFixture, ATableThatCannotBeCreatedLeavesTheFileForTheNextStart)
 {
     bool opened = true;
     {
@@ -115,14 +119,134 @@ TEST_F(AppFixture, ATableThatCannotBeCreatedRemovesTheHalfMadeFile)
     EXPECT_FALSE(opened);
     EXPECT_FALSE(App::instance()->autoQuit());
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{kCreateError});
-    const QFileInfo file(App::databasePath());
-    EXPECT_FALSE(file.exists());
-    EXPECT_TRUE(QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden).isEmpty())
-        << "no journal or other part of the file is left";
     App::destroy();
-    // The next start makes the file afresh.
+    // Another copy of the program may already be using the file: it stays, with the
+    // failed creation rolled back.
+    EXPECT_TRUE(QFileInfo::exists(App::databasePath()));
+    {
+        Database check;
+        check.setDatabaseFile(App::databasePath());
+        ASSERT_TRUE(check.connect());
+        EXPECT_EQ(tablesIn(check), QStringList());
+    }
+    // The next start adds the tables.
+    Dialogs::resetRecord();
     ASSERT_TRUE(openApp());
     EXPECT_EQ(tablesIn(db()), (QStringList{"Customers", "LineItems", "Orders", "Products"}));
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+// A second copy of the program, started at the same moment: as soon as the first
+// copy is about to create its first table, the second one (on its own thread and
+// connection) makes the tables it finds missing and saves a ticket.
+struct SecondStart {
+    static SecondStart*& current()
+    {
+        static SecondStart* s = nullptr;
+        return s;
+    }
+    static int authorize(void*, int action, const char*, const char*, const char*, const char*)
+    {
+        SecondStart* s = current();
+        if (action == SQLITE_CREATE_TABLE && s && !s->started) {
+            s->started = true;
+            s->thread = std::thread([s] { s->run(); });
+            // Give it the chance to get ahead of the first copy, as the scheduler may.
+            s->done.get_future().wait_for(std::chrono::milliseconds(500));
+        }
+        return SQLITE_OK;
+    }
+    static int install(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        if (!onSecondThread())
+            sqlite3_set_authorizer(db, &authorize, nullptr);
+        return SQLITE_OK;
+    }
+    static bool& onSecondThread()
+    {
+        static thread_local bool second = false;
+        return second;
+    }
+    void run()
+    {
+        onSecondThread() = true;
+        Database other;
+        other.setDatabaseFile(App::databasePath());
+        saved = other.connect() && Schema::createMissingTables(other)
+            && other.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('Saved by the other copy')"));
+        done.set_value();
+    }
+
+    SecondStart()
+    {
+        current() = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
+    }
+    ~SecondStart()
+    {
+        if (thread.joinable())
+            thread.join();
+        sqlite3_reset_auto_extension();
+        current() = nullptr;
+    }
+
+    bool started = false;
+    bool saved = false;
+    std::promise<void> done;
+    std::thread thread;
+};
+
+TEST_F(AppFixture, TwoFirstStartsAtOnceLoseNothing)
+{
+    bool opened = false;
+    bool otherSaved = false;
+    {
+        SecondStart other;
+        opened = openApp();
+        if (other.thread.joinable())
+            other.thread.join();
+        EXPECT_TRUE(other.started);
+        otherSaved = other.saved;
+    }
+    App::destroy();
+    EXPECT_TRUE(otherSaved);
+    ASSERT_TRUE(QFileInfo::exists(App::databasePath()));
+    Database check;
+    check.setDatabaseFile(App::databasePath());
+    ASSERT_TRUE(check.connect());
+    EXPECT_EQ(tablesIn(check), (QStringList{"Customers", "LineItems", "Orders", "Products"}));
+    RecordSet rs = check.select(QStringLiteral("SELECT Company FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).stringValue(), QStringLiteral("Saved by the other copy"));
+    rs.close();
+    // Whichever made the tables, this copy started (or said why not, keeping the file).
+    if (!opened)
+        EXPECT_EQ(Dialogs::shownMessages(), QStringList{kCreateError});
+    else
+        EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+TEST(SchemaCreation, AFailureIsRolledBackBeforeTheReport)
+{
+    auto dir = test::freshDir();
+    Database db;
+    db.setDatabaseFile(dir->filePath(QStringLiteral("s.rsd")));
+    ASSERT_TRUE(db.createDatabaseFile());
+    ASSERT_TRUE(db.execute(Schema::createStatement(QStringLiteral("Orders"))));
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE INDEX Products ON Orders(Total)")));
+    EXPECT_FALSE(Schema::createMissingTables(db));
+    // Nothing is left open for the message box to hold, and the error is the report's.
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.errorCode(), 1);
+    EXPECT_TRUE(db.errorMessage().contains(QStringLiteral("Products"))) << db.errorMessage().toStdString();
+    EXPECT_EQ(tablesIn(db), QStringList{"Orders"});
+    // Inside a transaction of the caller's it is refused and changes nothing.
+    ASSERT_TRUE(db.execute(QStringLiteral("DROP INDEX Products")));
+    ASSERT_TRUE(db.begin());
+    EXPECT_FALSE(Schema::createMissingTables(db));
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_TRUE(db.rollback());
+    EXPECT_TRUE(Schema::createMissingTables(db));
+    EXPECT_EQ(tablesIn(db), (QStringList{"Customers", "LineItems", "Orders", "Products"}));
 }
 
 TEST_F(AppFixture, AFileMissingSomeTablesGetsOnlyThose)

@@ -7,8 +7,11 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
+#include "platform/SafeFile.h"
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -30,8 +33,8 @@ protected:
     }
     void TearDown() override
     {
-        ExchangeTransfer::failNextReadAfter(-1);
-        ExchangeTransfer::failNextWriteAfter(-1);
+        SafeFile::failNextReadAfter(-1);
+        SafeFile::failNextWriteAfter(-1);
         App::destroy();
         QFile::remove(App::databasePath());
         Dialogs::resetRecord();
@@ -106,12 +109,31 @@ TEST_F(ExchangeCommandsTest, ExportWriteFailureKeepsTheOldFile)
     addTickets(2);
     const QString out = path(QStringLiteral("out.txt"));
     ASSERT_TRUE(test::writeFile(out, "earlier export\n"));
-    ExchangeTransfer::failNextWriteAfter(0);
+    SafeFile::failNextWriteAfter(0);
     Dialogs::setNextFileName(out);
     EXPECT_TRUE(ExchangeCommands::exportCustomers());
     EXPECT_EQ(Dialogs::beepCount(), 1);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Export Error\n\nCould not write the customers file.")});
     EXPECT_EQ(test::readFile(out), QByteArray("earlier export\n"));
+}
+
+TEST_F(ExchangeCommandsTest, ExportOnAFullDiskKeepsTheOldFileAndSaysSo)
+{
+    addTickets(20);
+    const QString out = path(QStringLiteral("out.txt"));
+    const QByteArray old = "earlier export\nof several\r\nlines\n";
+    ASSERT_TRUE(test::writeFile(out, old));
+    Dialogs::setNextFileName(out);
+    {
+        // The file would be larger than this; the old one is smaller.
+        test::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    }
+    EXPECT_EQ(Dialogs::beepCount(), 1);
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Export Error\n\nCould not write the customers file.")});
+    EXPECT_EQ(test::readFile(out), old);
+    EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(ExchangeCommandsTest, ExportDatabaseErrorKeepsTheOldFile)
@@ -177,7 +199,7 @@ TEST_F(ExchangeCommandsTest, ImportReadFailureKeepsNothing)
     addTickets(2);
     const QString in = path(QStringLiteral("in.txt"));
     ASSERT_TRUE(test::writeFile(in, "one\ntwo\nthree\nfour\n"));
-    ExchangeTransfer::failNextReadAfter(10);
+    SafeFile::failNextReadAfter(10);
     int refreshed = 0;
     Dialogs::setNextFileName(in);
     EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));

@@ -4,9 +4,9 @@
 
 #include "app/Schema.h"
 #include "platform/Database.h"
+#include "platform/SafeFile.h"
 #include "TestEnv.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -27,8 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        ExchangeTransfer::failNextReadAfter(-1);
-        ExchangeTransfer::failNextWriteAfter(-1);
+        SafeFile::failNextReadAfter(-1);
+        SafeFile::failNextWriteAfter(-1);
     }
 
     QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
@@ -171,7 +171,7 @@ TEST_F(ExchangeTransferTest, ExportWriteFailureLeavesOldFileAlone)
     const QString out = path(QStringLiteral("out.txt"));
     ASSERT_TRUE(test::writeFile(out, "keep me\n"));
     for (qint64 after : {qint64(0), qint64(300 * 1024)}) {
-        ExchangeTransfer::failNextWriteAfter(after);
+        SafeFile::failNextWriteAfter(after);
         EXPECT_EQ(ExchangeTransfer::exportTickets(db, out), Result::IoError) << after;
         EXPECT_EQ(test::readFile(out), QByteArray("keep me\n"));
     }
@@ -311,7 +311,29 @@ TEST_F(ExchangeTransferTest, ByteOrderMarkAndLatin1)
     EXPECT_EQ(r[1][0], QStringLiteral("text:Müller"));
     EXPECT_EQ(r[1][1], QStringLiteral("text:José"));
     EXPECT_EQ(r[2][0], QStringLiteral("text:Søn"));
-    EXPECT_EQ(r[2][1], QStringLiteral("text:Ã©")); // the whole file is Latin-1
+    EXPECT_EQ(r[2][1], QStringLiteral("text:Ã©")); // the line is not UTF-8: all of it is Latin-1
+}
+
+TEST_F(ExchangeTransferTest, EachLineOfAMixedFileKeepsItsOwnEncoding)
+{
+    // A file pieced together from a new program's export (UTF-8) and an old one's
+    // (Latin-1), with a mark at the start and every kind of line end.
+    const QString in = path(QStringLiteral("mixed.txt"));
+    ASSERT_TRUE(test::writeFile(in, "\xEF\xBB\xBF" "M\xC3\xBCller|,|Jos\xC3\xA9\r\n"
+                                    "M\xFCller|,|Jos\xE9\r"
+                                    "\xE6\x9D\xB1\xE4\xBA\xAC|,|Gr\xC3\xBC\xC3\x9F\xC3\xA9\n"
+                                    "Caf\xE9|,|na\xEFve\n"
+                                    "plain|,|ascii"));
+    qint64 n = -1;
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::Ok);
+    EXPECT_EQ(n, 5);
+    const auto r = rows(db);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0].mid(0, 2), (QStringList{"text:Müller", "text:José"}));
+    EXPECT_EQ(r[1].mid(0, 2), (QStringList{"text:Müller", "text:José"}));
+    EXPECT_EQ(r[2].mid(0, 2), (QStringList{"text:東京", "text:Grüßé"}));
+    EXPECT_EQ(r[3].mid(0, 2), (QStringList{"text:Café", "text:naïve"}));
+    EXPECT_EQ(r[4].mid(0, 2), (QStringList{"text:plain", "text:ascii"}));
 }
 
 TEST_F(ExchangeTransferTest, FailingInsertRollsBackTheWholeImport)
@@ -339,7 +361,7 @@ TEST_F(ExchangeTransferTest, ReadFailureRollsBackTheWholeImport)
     for (int i = 0; i < 100; ++i)
         bytes += "ticket " + QByteArray::number(i) + "\n";
     ASSERT_TRUE(test::writeFile(in, bytes));
-    ExchangeTransfer::failNextReadAfter(bytes.size() / 2);
+    SafeFile::failNextReadAfter(bytes.size() / 2);
     EXPECT_EQ(ExchangeTransfer::importTickets(db, in), Result::IoError);
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(count(db), 0);
@@ -404,58 +426,4 @@ TEST_F(ExchangeTransferTest, RoundTripGivesTheSameFile)
     EXPECT_EQ(a.count('\n'), 60);
     EXPECT_EQ(a, b);
 
-}
-
-// ---------------------------------------------------------------- line reader and UTF-8 check
-
-TEST(ExchangeLineReader, LinesAcrossChunkBoundaries)
-{
-    const QByteArray bytes = "\xEF\xBB\xBF" "one\r\ntwo\rthree\n\nfour\r\r\nfive";
-    const QList<QByteArray> expected = {"one", "two", "three", "", "four", "", "five"};
-    for (qsizetype chunk : {1, 2, 3, 4, 5, 7, 64}) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        ExchangeTransfer::LineReader reader(buffer, chunk);
-        QList<QByteArray> got;
-        QByteArray line;
-        while (reader.readLine(line))
-            got << line;
-        EXPECT_FALSE(reader.failed());
-        EXPECT_EQ(got, expected) << "chunk " << chunk;
-    }
-}
-
-TEST(ExchangeUtf8Check, ValidAndInvalidSequences)
-{
-    struct Case {
-        QByteArray bytes;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"", true},
-        {"plain ascii text, longer than eight bytes", true},
-        {"caf\xC3\xA9", true},
-        {"\xE2\x82\xAC euro", true},
-        {"\xF0\x9F\x98\x80 smile", true},
-        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF
-        {"\xEF\xBB\xBF" "bom", true},
-        {"M\xFCller", false},              // Latin-1
-        {"\xC0\xAF", false},               // overlong
-        {"\xE0\x80\xAF", false},           // overlong
-        {"\xED\xA0\x80", false},           // surrogate
-        {"\xF4\x90\x80\x80", false},       // past U+10FFFF
-        {"\xF5\x80\x80\x80", false},
-        {"abc\xC3", false},                // cut short at the end
-        {"\xE2\x82 x", false},
-        {"\x80", false},                   // stray continuation
-    };
-    for (const Case& c : cases) {
-        QBuffer buffer;
-        buffer.setData(c.bytes);
-        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        bool readError = true;
-        EXPECT_EQ(ExchangeTransfer::isValidUtf8(buffer, &readError), c.valid) << c.bytes.toHex().constData();
-        EXPECT_FALSE(readError);
-    }
 }

@@ -111,7 +111,8 @@ TEST_F(RecordViewTest, ClearingTheAmountsRecomputesNothingOnTheWay)
     EXPECT_EQ(w->taxfield->text(), "");
     EXPECT_EQ(w->grandtotall->text(), "");
     EXPECT_EQ(w->nochange, 0);
-    // The recompute works again afterwards.
+    // The recompute works again afterwards (on a taxable sale: the sample is exempt).
+    w->salestatus->setCurrentIndex(0);
     w->subtotall->setText(QStringLiteral("100"));
     EXPECT_EQ(w->taxfield->text(), "5.00");
 }

@@ -4,6 +4,7 @@
 #include "test_tickets_support.h"
 
 #include "platform/Dates.h"
+#include "platform/Money.h"
 
 #include <QPushButton>
 
@@ -233,11 +234,15 @@ TEST_P(TaxTable, TaxAndGrandTotalFollowTheInputs)
     EXPECT_EQ(w->taxfield->text(), c.tax);
     EXPECT_EQ(w->grandtotall->text(), c.total);
 
-    // The sale status is no input: every choice gives the same amounts.
+    // "Exempt" and "Resale" carry no tax: picking one recomputes, and "Taxable" brings
+    // the tax back.
+    const QString untaxed = Money::format(Money::parseAmount(QString::fromUtf8(c.subtotal))
+                                          + Money::parseAmount(QString::fromUtf8(c.shipping)));
     for (int status : {2, 1, 0}) {
         w->salestatus->setCurrentIndex(status);
-        EXPECT_EQ(w->taxfield->text(), c.tax) << "status " << status;
-        EXPECT_EQ(w->grandtotall->text(), c.total) << "status " << status;
+        EXPECT_EQ(w->taxfield->text(), status == 0 ? QString::fromUtf8(c.tax) : QStringLiteral("0.00"))
+            << "status " << status;
+        EXPECT_EQ(w->grandtotall->text(), status == 0 ? QString::fromUtf8(c.total) : untaxed) << "status " << status;
     }
     // Neither do the supplies and services totals.
     w->suppliestotal->setText(QStringLiteral("1000"));

@@ -155,9 +155,9 @@ inline Ticket fullTicket(const QString& tag = QStringLiteral("A"))
     inv.setCell(49, 0, QStringLiteral("last line"));
     t.invoice = GridText::write(inv);
     t.subtotal = QStringLiteral("59.97");
-    t.taxfield = QStringLiteral("3.50");
+    t.taxfield = QStringLiteral("0.00"); // an exempt sale carries no tax
     t.shippingcharges = QStringLiteral("10.00");
-    t.grandtotal = QStringLiteral("73.47");
+    t.grandtotal = QStringLiteral("69.97");
     t.taxrate = QStringLiteral("5");
     t.salestatus = 2;
     t.taxshipping = true;

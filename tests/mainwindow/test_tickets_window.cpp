@@ -212,8 +212,8 @@ TEST_F(TicketWindowTest, SelectingARowLoadsEveryFieldAndGrid)
     EXPECT_EQ(w->invoicelist->cell(49, 0), "last line");
     EXPECT_EQ(w->supplieslist->cell(1, 0), "Ink");
     EXPECT_EQ(w->servicelist->cell(0, 1), "40.00");
-    EXPECT_EQ(w->taxfield->text(), "3.50");
-    EXPECT_EQ(w->grandtotall->text(), "73.47");
+    EXPECT_EQ(w->taxfield->text(), "0.00");
+    EXPECT_EQ(w->grandtotall->text(), "69.97");
     EXPECT_EQ(w->shippedvia->currentText(), "Courier");
     EXPECT_EQ(w->StatCustomerNumber1->text(), QString::number(id));
     EXPECT_EQ(w->ticketviewnum->text(), QStringLiteral("Ticket %1 of 3").arg(id));

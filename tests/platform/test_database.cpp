@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace wc;
 
 namespace {
@@ -107,6 +111,109 @@ TEST_F(DatabaseTest, WrongParameterCountIsAnError)
 {
     EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES (?)")));
     EXPECT_TRUE(db.error());
+}
+
+TEST_F(DatabaseTest, TextWithASecondStatementIsRefusedAndNothingRuns)
+{
+    struct Case {
+        const char* sql;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"INSERT INTO Customers (Company) VALUES ('one')", true},
+        {"INSERT INTO Customers (Company) VALUES ('two');", true},
+        {"INSERT INTO Customers (Company) VALUES ('three');  \n\t ", true},
+        {"INSERT INTO Customers (Company) VALUES ('four'); -- a note\n/* and another */ ;;", true},
+        {"INSERT INTO Customers (Company) VALUES ('x'); DELETE FROM Customers", false},
+        {"INSERT INTO Customers (Company) VALUES ('x'); INSERT INTO Customers (Company) VALUES ('y');", false},
+        {"INSERT INTO Customers (Company) VALUES ('x'); not sql at all", false},
+        {"INSERT INTO Customers (Company) VALUES ('x'); SELECT * FROM NoSuchTable", false},
+        {"", false},
+        {"  -- only a comment", false},
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        EXPECT_EQ(db.execute(sql), c.accepted) << c.sql;
+        EXPECT_EQ(db.error(), !c.accepted) << c.sql;
+        if (c.accepted)
+            ++expected;
+        else
+            EXPECT_FALSE(db.errorMessage().isEmpty()) << c.sql;
+        // The same rule for a query and for a statement prepared for many runs.
+        RecordSet rs = db.select(sql);
+        EXPECT_EQ(db.error(), !c.accepted) << c.sql;
+        rs.close();
+        if (c.accepted)
+            ++expected;
+        Statement st = db.prepareStatement(sql);
+        EXPECT_EQ(st.isValid(), c.accepted) << c.sql;
+        EXPECT_EQ(db.error(), !c.accepted) << c.sql;
+    }
+    RecordSet rs = db.select(QStringLiteral("SELECT count(*) FROM Customers WHERE Company NOT IN ('x', 'y')"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), expected);
+    rs.close();
+    rs = db.select(QStringLiteral("SELECT count(*) FROM Customers WHERE Company IN ('x', 'y')"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), 0);
+}
+
+// Another connection on the same file writes for a while on its own thread, then
+// commits. Returns once it holds the write lock.
+class Writer {
+public:
+    Writer(const QString& path, std::chrono::milliseconds hold)
+    {
+        std::promise<void> locked;
+        auto ready = locked.get_future();
+        m_thread = std::thread([path, hold, &locked, this] {
+            Database other;
+            other.setDatabaseFile(path);
+            bool ok = other.connect() && other.beginImmediate()
+                && other.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('other')"));
+            locked.set_value();
+            std::this_thread::sleep_for(hold);
+            m_committed = ok && other.commit();
+        });
+        ready.wait();
+    }
+    ~Writer() { join(); }
+    bool join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_committed;
+    }
+
+private:
+    std::thread m_thread;
+    bool m_committed = false;
+};
+
+TEST_F(DatabaseTest, ImmediateTransactionWaitsForAnotherWriter)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('mine')")));
+    {
+        // Deferred, reading first: the write then fails at once, though the other
+        // connection is done within the busy timeout.
+        Writer writer(db.databaseFile(), std::chrono::milliseconds(300));
+        ASSERT_TRUE(db.begin());
+        RecordSet rs = db.select(QStringLiteral("SELECT count(*) FROM Customers"));
+        rs.close();
+        EXPECT_FALSE(db.execute(QStringLiteral("DELETE FROM Customers WHERE Company = 'mine'")));
+        EXPECT_EQ(db.errorCode(), 5); // SQLITE_BUSY
+        db.rollback();
+        EXPECT_TRUE(writer.join());
+    }
+    {
+        Writer writer(db.databaseFile(), std::chrono::milliseconds(300));
+        ASSERT_TRUE(db.beginImmediate()) << db.errorMessage().toStdString();
+        RecordSet rs = db.select(QStringLiteral("SELECT count(*) FROM Customers"));
+        EXPECT_EQ(rs.idxField(1).integerValue(), 3); // both of the other's rows are committed by now
+        rs.close();
+        EXPECT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE Company = 'mine'")));
+        EXPECT_TRUE(db.commit());
+        EXPECT_TRUE(writer.join());
+    }
 }
 
 TEST(DatabaseOpen, ConnectRefusesAFileThatIsNotADatabase)

@@ -18,7 +18,7 @@ class MoneyParse : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(MoneyParse, ReadsTheLeadingNumber)
 {
     const ParseCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(Money::parse(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(Money::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoneyParse,
@@ -32,6 +32,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoneyParse,
                                            ParseCase{"12e", 12}, ParseCase{"12e+", 12}, ParseCase{"1.2.3", 1.2},
                                            ParseCase{"0007", 7}, ParseCase{"1e999", 0}, ParseCase{"inf", 0},
                                            ParseCase{"nan", 0}, ParseCase{"\xd9\xa3", 0} /* Arabic-Indic 3 */));
+
+class MoneyAmount : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(MoneyAmount, ReadsAmountsAsPeopleWriteThem)
+{
+    const ParseCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(Money::parseAmount(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyAmount, ::testing::Values(
+    // A dollar sign, blanks and thousands commas.
+    ParseCase{"$60", 60}, ParseCase{"$ 60", 60}, ParseCase{"  $60.50  ", 60.5}, ParseCase{"1,250.00", 1250},
+    ParseCase{"$1,250.00", 1250}, ParseCase{"12,345,678.9", 12345678.9}, ParseCase{"999,999", 999999},
+    ParseCase{"-$5", -5}, ParseCase{"$-5", -5}, ParseCase{"- $ 1,000", -1000}, ParseCase{"+$2", 2},
+    ParseCase{"$.50", 0.5}, ParseCase{"1,000 pcs", 1000}, ParseCase{"$1,000each", 1000},
+    ParseCase{"\xc2\xa0$7", 7} /* no-break space */,
+    // Commas not between groups of three, and all other text: the plain rule.
+    ParseCase{"1,25", 1}, ParseCase{"1,2345", 1}, ParseCase{"1234,567", 1234}, ParseCase{",500", 0},
+    ParseCase{"1,250,5", 1250}, ParseCase{"1,,250", 1}, ParseCase{"1,250.00,000", 1250},
+    ParseCase{"60$", 60}, ParseCase{"$$5", 0}, ParseCase{"$", 0}, ParseCase{"$abc", 0}, ParseCase{"USD 5", 0},
+    ParseCase{"(5)", 0}, ParseCase{"- 5", 0}, ParseCase{"--5", 0}, ParseCase{"-$-5", 0}, ParseCase{"1 250", 1},
+    ParseCase{"\xe2\x82\xac" "5", 0} /* euro sign */,
+    // Whatever the plain rule reads stays the same.
+    ParseCase{"", 0}, ParseCase{"abc", 0}, ParseCase{"19.99", 19.99}, ParseCase{"12 pcs", 12},
+    ParseCase{"-5", -5}, ParseCase{"1e3", 1000}, ParseCase{".5", 0.5}, ParseCase{"0007", 7}));
+// clang-format on
+
+TEST(Money, LeadingNumberKeepsThePlainRule)
+{
+    // The settings read their numbers by the plain rule, never as amounts.
+    EXPECT_EQ(Money::leadingNumber(QStringLiteral("$1")), 0);
+    EXPECT_EQ(Money::leadingNumber(QStringLiteral("1,000")), 1);
+    EXPECT_EQ(Money::parse(QStringLiteral("1,000")), 1);
+}
 
 struct FormatCase {
     double amount;

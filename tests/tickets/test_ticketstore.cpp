@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 
 using namespace wc;
 
@@ -194,18 +197,34 @@ TEST_F(TicketStoreTest, FailedInsertAndUpdateAreReportedAndWriteNothing)
     EXPECT_FALSE(db.inTransaction());
 }
 
-TEST_F(TicketStoreTest, SaveInsideAnOpenTransactionCommitsIt)
+TEST_F(TicketStoreTest, SaveInsideAnOpenTransactionIsRefusedAndLeavesItAlone)
 {
     TicketStore store(db);
+    const qint64 id = store.insert(fullTicket()).value;
     ASSERT_TRUE(db.begin());
-    const auto r = store.insert(fullTicket());
-    ASSERT_TRUE(r.ok());
-    EXPECT_FALSE(db.inTransaction());
-    // A second connection sees the row: it was committed.
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('callers own')")));
+
+    const auto ins = store.insert(fullTicket());
+    EXPECT_TRUE(ins.failed());
+    EXPECT_TRUE(ins.errorMessage.contains(QStringLiteral("within a transaction"))) << ins.errorMessage.toStdString();
+    Ticket t = fullTicket();
+    t.ID = id;
+    t.Company = QStringLiteral("changed");
+    EXPECT_TRUE(store.save(t).failed());
+    EXPECT_TRUE(store.deleteTicket(id).failed());
+    // The caller's transaction is still open, neither committed nor rolled back.
+    EXPECT_TRUE(db.inTransaction());
     Database other;
     other.setDatabaseFile(db.databaseFile());
     ASSERT_TRUE(other.connect());
     EXPECT_EQ(other.select(QStringLiteral("SELECT count(*) FROM Customers")).idxField(1).integerValue(), 1);
+    EXPECT_EQ(count(QStringLiteral("Customers")), 2);
+    EXPECT_TRUE(db.rollback());
+    EXPECT_EQ(count(QStringLiteral("Customers")), 1);
+    EXPECT_EQ(store.load(id).value.Company, fullTicket().Company);
+    // Outside it, saving works again.
+    EXPECT_TRUE(store.save(t).ok());
+    EXPECT_EQ(store.load(id).value.Company, QStringLiteral("changed"));
 }
 
 TEST_F(TicketStoreTest, LoadOfARowWithoutValuesReadsEmptyZeroAndFalse)
@@ -493,6 +512,34 @@ TEST_F(DeleteTest, AFailureAnywhereRollsEverythingBack)
         expectNothingDeleted();
         ASSERT_TRUE(db.execute(QStringLiteral("DROP TRIGGER t")));
     }
+}
+
+TEST_F(DeleteTest, WaitsForAnotherProgramsWritingInsteadOfFailing)
+{
+    // Another connection on the file is writing (holding the write lock for a
+    // moment) when the delete starts: the delete waits for it, within the busy
+    // timeout, and then succeeds.
+    std::promise<void> locked;
+    bool otherCommitted = false;
+    std::thread writer([&, path = db.databaseFile()] {
+        Database other;
+        other.setDatabaseFile(path);
+        const bool ok = other.connect() && other.beginImmediate()
+            && other.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('other program')"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        otherCommitted = ok && other.commit();
+    });
+    locked.get_future().wait();
+    TicketStore store(db);
+    const auto r = store.deleteTicket(TicketIdText::fromId(victim));
+    writer.join();
+    EXPECT_TRUE(r.ok()) << r.errorMessage.toStdString();
+    EXPECT_TRUE(otherCommitted);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_TRUE(store.load(victim).notFound());
+    EXPECT_EQ(count(QStringLiteral("Customers")), 2); // the other ticket and the other program's
+    EXPECT_EQ(count(QStringLiteral("Orders")), 1);
 }
 
 TEST_F(DeleteTest, AFailedCommitIsReportedAndRolledBack)

@@ -29,7 +29,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineTotal,
                                            LineCase{"1", "0.004", "0.00"}, LineCase{"abc", "5", "0.00"},
                                            LineCase{"2", "", "0.00"}, LineCase{"12 pcs", "1.50", "18.00"},
                                            LineCase{"2.5", "hours", "0.00"}, LineCase{"-1", "5", "-5.00"},
-                                           LineCase{"3", "0.335", "1.01"}));
+                                           LineCase{"3", "0.335", "1.01"},
+                                           // Amounts as people write them.
+                                           LineCase{"1", "$60", "60.00"}, LineCase{"2", "$ 19.99", "39.98"},
+                                           LineCase{"1", "1,250.00", "1250.00"},
+                                           LineCase{"1,000", "$1.50", "1500.00"},
+                                           LineCase{"1", "1,25", "1.00"}));
 
 TEST(Totals, InvoiceGridWritesTheSelectedRowAndSumsTheShownTotals)
 {
@@ -97,6 +102,7 @@ struct TaxCase {
     bool taxShipping;
     const char* tax;
     const char* grand;
+    int saleStatus = 0; // Taxable
 };
 
 class Tax : public ::testing::TestWithParam<TaxCase> {};
@@ -105,7 +111,7 @@ TEST_P(Tax, TaxAndGrandTotal)
 {
     const TaxCase& c = GetParam();
     const Totals::TaxResult r = Totals::computeTax(QString::fromLatin1(c.subtotal), QString::fromLatin1(c.rate),
-                                                   QString::fromLatin1(c.shipping), c.taxShipping);
+                                                   QString::fromLatin1(c.shipping), c.taxShipping, c.saleStatus);
     EXPECT_EQ(r.taxText, QString::fromLatin1(c.tax));
     EXPECT_EQ(r.grandTotalText, QString::fromLatin1(c.grand));
 }
@@ -121,29 +127,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TaxCase{"9.94", "10", "", false, "0.99", "10.93"},
                       TaxCase{"0.10", "5", "", false, "0.01", "0.11"},
                       TaxCase{"150000.01", "0", "", false, "0.00", "150000.01"},
-                      TaxCase{"", "", "", false, "0.00", "0.00"}));
+                      TaxCase{"", "", "", false, "0.00", "0.00"},
+                      TaxCase{"$1,000.00", "5", "$10", false, "50.00", "1060.00"},
+                      // Resale and exempt sales carry no tax, whatever the rate and the box.
+                      TaxCase{"100.00", "5", "10.00", false, "0.00", "110.00", 1},
+                      TaxCase{"100.00", "5", "10.00", true, "0.00", "110.00", 1},
+                      TaxCase{"100.00", "5", "10.00", false, "0.00", "110.00", 2},
+                      TaxCase{"100.00", "7.5", "10.00", true, "0.00", "110.00", 2},
+                      TaxCase{"59.97", "5", "", false, "0.00", "59.97", 2},
+                      // Any other index is taxed, as "Taxable".
+                      TaxCase{"100.00", "5", "10.00", true, "5.50", "115.50", -1},
+                      TaxCase{"100.00", "5", "10.00", true, "5.50", "115.50", 3}));
 
 TEST(Totals, GrandTotalUsesUnroundedTax)
 {
     // Tax 1.00 x 0.4% = 0.004 shows as 0.00, yet it enters the grand total:
     // 1.00 + 0.004 + 0.003 = 1.007 -> 1.01 (from the shown tax it would be 1.00).
     const Totals::TaxResult r = Totals::computeTax(QStringLiteral("1.00"), QStringLiteral("0.4"),
-                                                   QStringLiteral("0.003"), false);
+                                                   QStringLiteral("0.003"), false, 0);
     EXPECT_EQ(r.taxText, QStringLiteral("0.00"));
     EXPECT_EQ(r.grandTotalText, QStringLiteral("1.01"));
     EXPECT_DOUBLE_EQ(r.tax, 0.004);
     // Half cents round away from zero in both amounts.
-    const Totals::TaxResult b = Totals::computeTax(QStringLiteral("1.01"), QStringLiteral("50"), QString(), false);
+    const Totals::TaxResult b = Totals::computeTax(QStringLiteral("1.01"), QStringLiteral("50"), QString(), false, 0);
     EXPECT_EQ(b.taxText, QStringLiteral("0.51"));         // 0.505
     EXPECT_EQ(b.grandTotalText, QStringLiteral("1.52"));  // 1.515
 }
 
 TEST(Totals, TogglingTaxShippingTwiceGivesTheFirstValues)
 {
-    const auto off = Totals::computeTax(QStringLiteral("80"), QStringLiteral("6.25"), QStringLiteral("12"), false);
-    const auto on = Totals::computeTax(QStringLiteral("80"), QStringLiteral("6.25"), QStringLiteral("12"), true);
+    const auto off = Totals::computeTax(QStringLiteral("80"), QStringLiteral("6.25"), QStringLiteral("12"), false, 0);
+    const auto on = Totals::computeTax(QStringLiteral("80"), QStringLiteral("6.25"), QStringLiteral("12"), true, 0);
     EXPECT_NE(off.taxText, on.taxText);
-    const auto again = Totals::computeTax(QStringLiteral("80"), QStringLiteral("6.25"), QStringLiteral("12"), false);
+    const auto again = Totals::computeTax(QStringLiteral("80"), QStringLiteral("6.25"), QStringLiteral("12"), false, 0);
     EXPECT_EQ(again.taxText, off.taxText);
     EXPECT_EQ(again.grandTotalText, off.grandTotalText);
 }

@@ -1,0 +1,307 @@
+#include "platform/SafeFile.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <cstring>
+
+namespace wc::SafeFile {
+
+namespace {
+
+qint64& writeFaultAfter()
+{
+    static qint64 bytes = -1;
+    return bytes;
+}
+
+qint64& readFaultAfter()
+{
+    static qint64 bytes = -1;
+    return bytes;
+}
+
+// Takes a pending test fault, turning the seam off.
+qint64 takeFault(qint64& slot)
+{
+    const qint64 v = slot;
+    slot = -1;
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- writing
+
+Writer::Writer(const QString& path, qsizetype chunkSize) : m_file(path), m_chunkSize(qMax<qsizetype>(chunkSize, 1))
+{
+}
+
+Writer::~Writer()
+{
+    if (m_open)
+        m_file.cancelWriting();
+}
+
+bool Writer::open()
+{
+    m_error = Error::None;
+    m_errorString.clear();
+    // QSaveFile would write "into" a folder's name and fail only at the end.
+    if (QFileInfo(m_file.fileName()).isDir()) {
+        m_errorString = QStringLiteral("the name is that of a folder");
+        m_error = Error::Open;
+        return false;
+    }
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        m_errorString = m_file.errorString();
+        m_error = Error::Open;
+        return false;
+    }
+    m_open = true;
+    m_faultAfter = takeFault(writeFaultAfter());
+    m_written = 0;
+    m_buffer.reserve(m_chunkSize + 4096);
+    return true;
+}
+
+bool Writer::fail(Error error)
+{
+    if (m_errorString.isEmpty())
+        m_errorString = m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                                                                : QStringLiteral("the file could not be written");
+    m_error = error;
+    if (m_open) {
+        m_file.cancelWriting();
+        m_open = false;
+    }
+    m_buffer.clear();
+    return false;
+}
+
+bool Writer::writeBuffer()
+{
+    if (m_buffer.isEmpty())
+        return true;
+    if (m_faultAfter >= 0 && m_written + m_buffer.size() > m_faultAfter)
+        return fail(Error::Write);
+    if (m_file.write(m_buffer) != m_buffer.size())
+        return fail(Error::Write);
+    m_written += m_buffer.size();
+    m_buffer.resize(0);
+    return true;
+}
+
+bool Writer::write(QByteArrayView bytes)
+{
+    if (!m_open) {
+        if (m_error == Error::None)
+            m_error = Error::Write;
+        return false;
+    }
+    m_buffer.append(bytes.data(), bytes.size());
+    return m_buffer.size() < m_chunkSize || writeBuffer();
+}
+
+bool Writer::commit()
+{
+    if (!m_open) {
+        if (m_error == Error::None)
+            m_error = Error::Write;
+        return false;
+    }
+    if (!writeBuffer())
+        return false;
+    // The last bytes reach the disk here, and a full disk shows here: check it before
+    // the new file takes the old one's place.
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+        return fail(Error::Write);
+    m_open = false;
+    if (!m_file.commit()) {
+        m_errorString = m_file.errorString();
+        m_error = Error::Write;
+        return false;
+    }
+    return true;
+}
+
+void Writer::cancel()
+{
+    if (m_open) {
+        m_file.cancelWriting();
+        m_open = false;
+    }
+    m_buffer.clear();
+}
+
+Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString)
+{
+    Writer out(path);
+    const bool ok = out.open() && out.write(bytes) && out.commit();
+    if (errorString)
+        *errorString = ok ? QString() : out.errorString();
+    return ok ? Error::None : out.error();
+}
+
+// ---------------------------------------------------------------- reading lines
+
+LineReader::LineReader(QIODevice& device, qsizetype chunkSize)
+    : m_device(device), m_chunkSize(qMax<qsizetype>(chunkSize, 1)), m_faultAfter(takeFault(readFaultAfter()))
+{
+}
+
+bool LineReader::fill()
+{
+    if (m_eof)
+        return false;
+    m_buffer.resize(m_chunkSize);
+    const qint64 n = m_device.read(m_buffer.data(), m_chunkSize);
+    m_read += qMax<qint64>(n, 0);
+    if (n < 0 || (m_faultAfter >= 0 && m_read > m_faultAfter)) {
+        m_failed = true;
+        m_eof = true;
+        m_buffer.resize(0);
+        m_pos = 0;
+        return false;
+    }
+    m_buffer.resize(n);
+    m_pos = 0;
+    if (n == 0) {
+        m_eof = true;
+        return false;
+    }
+    return true;
+}
+
+bool LineReader::readLine(QByteArray& line)
+{
+    line.resize(0);
+    if (m_failed)
+        return false;
+    if (!m_started) {
+        m_started = true;
+        // A UTF-8 byte-order mark says only how the file is encoded.
+        if (m_device.peek(3) == QByteArrayView("\xEF\xBB\xBF", 3))
+            m_device.skip(3);
+    }
+    bool any = false; // something of a line (text or its end) was found
+    for (;;) {
+        if (m_pos >= m_buffer.size() && !fill())
+            return any && !m_failed;
+        const char* data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (data[m_pos] == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        qsizetype end = m_pos;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (end > m_pos) {
+            const qsizetype old = line.size();
+            line.resize(old + (end - m_pos));
+            std::memcpy(line.data() + old, data + m_pos, size_t(end - m_pos));
+            any = true;
+        }
+        if (end == size) {
+            m_pos = end;
+            continue; // the line goes on in the next chunk
+        }
+        if (data[end] == '\r') {
+            if (end + 1 < size) {
+                if (data[end + 1] == '\n')
+                    ++end;
+            } else {
+                m_skipLf = true; // an LF may start the next chunk
+            }
+        }
+        m_pos = end + 1;
+        return true;
+    }
+}
+
+bool LineReader::readLine(QString& line)
+{
+    if (!readLine(m_bytes)) {
+        line.clear();
+        return false;
+    }
+    line = decodeLine(m_bytes);
+    return true;
+}
+
+// ---------------------------------------------------------------- encodings
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    // How many continuation bytes are still due, and the range the next one must lie
+    // in (narrower after E0, ED, F0 and F4, which rules out overlong forms, surrogates
+    // and values past U+10FFFF).
+    int need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        if (need == 0) {
+            // Plain ASCII, eight bytes at a time.
+            while (end - p >= 8) {
+                quint64 word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                p += 8;
+            }
+            if (p == end)
+                break;
+            const unsigned char c = *p++;
+            if (c < 0x80)
+                continue;
+            lo = 0x80;
+            hi = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                need = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                need = 2;
+                if (c == 0xE0)
+                    lo = 0xA0;
+                else if (c == 0xED)
+                    hi = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                need = 3;
+                if (c == 0xF0)
+                    lo = 0x90;
+                else if (c == 0xF4)
+                    hi = 0x8F;
+            } else {
+                return false;
+            }
+        } else {
+            const unsigned char c = *p++;
+            if (c < lo || c > hi)
+                return false;
+            lo = 0x80;
+            hi = 0xBF;
+            --need;
+        }
+    }
+    return need == 0;
+}
+
+QString decodeLine(QByteArrayView line)
+{
+    return isValidUtf8(line) ? QString::fromUtf8(line) : QString::fromLatin1(line);
+}
+
+void makeUtf8(QByteArray& line)
+{
+    if (!isValidUtf8(line))
+        line = QString::fromLatin1(line).toUtf8();
+}
+
+void failNextWriteAfter(qint64 bytes) { writeFaultAfter() = bytes; }
+void failNextReadAfter(qint64 bytes) { readFaultAfter() = bytes; }
+
+} // namespace wc::SafeFile

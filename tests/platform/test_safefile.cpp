@@ -1,0 +1,266 @@
+// Whole files written atomically, and text read line by line.
+#include "platform/SafeFile.h"
+
+#include "FileSizeLimit.h"
+#include "TestEnv.h"
+
+#include <QBuffer>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace wc;
+
+namespace {
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = test::freshDir();
+        ASSERT_TRUE(m_dir->isValid());
+    }
+    void TearDown() override
+    {
+        SafeFile::failNextWriteAfter(-1);
+        SafeFile::failNextReadAfter(-1);
+    }
+    QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
+    int fileCount() const { return int(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size()); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QByteArray bytesOf(qsizetype size)
+{
+    QByteArray b;
+    b.reserve(size);
+    for (qsizetype i = 0; i < size; ++i)
+        b.append(char('a' + i % 26));
+    return b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- writing
+
+TEST_F(SafeFileTest, WritesANewFileAndReplacesAnOldOne)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    EXPECT_EQ(SafeFile::writeFile(out, "first\n"), SafeFile::Error::None);
+    EXPECT_EQ(test::readFile(out), QByteArray("first\n"));
+    EXPECT_EQ(SafeFile::writeFile(out, QByteArray()), SafeFile::Error::None);
+    EXPECT_EQ(test::readFile(out), QByteArray());
+    EXPECT_TRUE(QFile::exists(out));
+
+    // In chunks far smaller than the whole.
+    const QByteArray big = bytesOf(100000);
+    SafeFile::Writer w(out, 1000);
+    ASSERT_TRUE(w.open());
+    for (qsizetype i = 0; i < big.size(); i += 777)
+        ASSERT_TRUE(w.write(QByteArrayView(big).sliced(i, qMin<qsizetype>(777, big.size() - i))));
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(w.error(), SafeFile::Error::None);
+    EXPECT_EQ(test::readFile(out), big);
+    EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(SafeFileTest, AFullDiskLeavesTheOldFileByteForByte)
+{
+    // A real write failure: the file-size limit stops the temporary file part way,
+    // both in a chunk written on the way and in the last flush before the commit,
+    // which Qt's own commit would let pass.
+    const QString out = path(QStringLiteral("out.txt"));
+    const QByteArray old = "the earlier file\r\nwith two lines\n";
+    struct Case {
+        qsizetype size;
+        qsizetype chunk;
+    };
+    for (const Case c : {Case{6000, 256 * 1024}, Case{200000, 4096}, Case{5000, 1}}) {
+        ASSERT_TRUE(test::writeFile(out, old));
+        QString message;
+        SafeFile::Error error = SafeFile::Error::None;
+        {
+            test::FileSizeLimit limit(2048);
+            ASSERT_TRUE(limit.ok());
+            SafeFile::Writer w(out, c.chunk);
+            bool ok = w.open();
+            for (qsizetype i = 0; ok && i < c.size; i += 100)
+                ok = w.write(bytesOf(100));
+            ok = ok && w.commit();
+            error = w.error();
+            message = w.errorString();
+            EXPECT_FALSE(ok) << c.size;
+        }
+        EXPECT_EQ(error, SafeFile::Error::Write) << c.size;
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_EQ(test::readFile(out), old) << c.size;
+        EXPECT_EQ(fileCount(), 1) << "no temporary file is left";
+    }
+    {
+        test::FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_EQ(SafeFile::writeFile(out, bytesOf(3000)), SafeFile::Error::Write);
+        // Within the limit all is well.
+        EXPECT_EQ(SafeFile::writeFile(path(QStringLiteral("small.txt")), bytesOf(1000)), SafeFile::Error::None);
+    }
+    EXPECT_EQ(test::readFile(out), old);
+    EXPECT_EQ(test::readFile(path(QStringLiteral("small.txt"))), bytesOf(1000));
+}
+
+TEST_F(SafeFileTest, AnInjectedFailureLeavesTheOldFileAndIsUsedUp)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_TRUE(test::writeFile(out, "keep me\n"));
+    for (qint64 after : {qint64(0), qint64(10), qint64(5000)}) {
+        SafeFile::failNextWriteAfter(after);
+        SafeFile::Writer w(out, 1024);
+        ASSERT_TRUE(w.open());
+        bool ok = true;
+        for (int i = 0; ok && i < 100; ++i)
+            ok = w.write(bytesOf(100));
+        ok = ok && w.commit();
+        EXPECT_FALSE(ok) << after;
+        EXPECT_EQ(w.error(), SafeFile::Error::Write);
+        EXPECT_FALSE(w.write("more")); // nothing more after a failure
+        EXPECT_FALSE(w.commit());
+        EXPECT_EQ(test::readFile(out), QByteArray("keep me\n"));
+    }
+    EXPECT_EQ(fileCount(), 1);
+    EXPECT_EQ(SafeFile::writeFile(out, "new\n"), SafeFile::Error::None);
+    EXPECT_EQ(test::readFile(out), QByteArray("new\n"));
+}
+
+TEST_F(SafeFileTest, CancelOrAnEarlyEndKeepsTheOldFile)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    ASSERT_TRUE(test::writeFile(out, "keep me\n"));
+    {
+        SafeFile::Writer w(out);
+        ASSERT_TRUE(w.open());
+        ASSERT_TRUE(w.write("half"));
+        w.cancel();
+        EXPECT_FALSE(w.commit());
+    }
+    {
+        SafeFile::Writer w(out);
+        ASSERT_TRUE(w.open());
+        ASSERT_TRUE(w.write("never committed"));
+    }
+    EXPECT_EQ(test::readFile(out), QByteArray("keep me\n"));
+    EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(SafeFileTest, PlacesThatCannotHoldAFile)
+{
+    const QString blocker = path(QStringLiteral("plain-file"));
+    ASSERT_TRUE(test::writeFile(blocker, "x"));
+    QString message;
+    EXPECT_EQ(SafeFile::writeFile(blocker + QStringLiteral("/out.txt"), "a", &message), SafeFile::Error::Open);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(SafeFile::writeFile(m_dir->path(), "a"), SafeFile::Error::Open); // a folder
+    EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
+
+// ---------------------------------------------------------------- reading lines
+
+TEST(SafeFileLineReader, LinesAcrossChunkBoundaries)
+{
+    const QByteArray bytes = "\xEF\xBB\xBF" "one\r\ntwo\rthree\n\nfour\r\r\nfive";
+    const QList<QByteArray> expected = {"one", "two", "three", "", "four", "", "five"};
+    for (qsizetype chunk : {1, 2, 3, 4, 5, 7, 64}) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        SafeFile::LineReader reader(buffer, chunk);
+        QList<QByteArray> got;
+        QByteArray line;
+        while (reader.readLine(line))
+            got << line;
+        EXPECT_FALSE(reader.failed());
+        EXPECT_EQ(got, expected) << "chunk " << chunk;
+    }
+}
+
+TEST(SafeFileLineReader, EachLineDecodedOnItsOwn)
+{
+    const QByteArray bytes = "\xEF\xBB\xBF" "M\xC3\xBCller\r\nM\xFCller\rS\xF8n \xC3\xA9\n\xE6\x9D\xB1\xE4\xBA\xAC\n\nend";
+    const QStringList expected = {QStringLiteral("Müller"), QStringLiteral("Müller"), QStringLiteral("Søn Ã©"),
+                                  QStringLiteral("東京"), QString(), QStringLiteral("end")};
+    for (qsizetype chunk : {1, 3, 64}) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        SafeFile::LineReader reader(buffer, chunk);
+        QStringList got;
+        QString line;
+        while (reader.readLine(line))
+            got << line;
+        EXPECT_EQ(got, expected) << "chunk " << chunk;
+    }
+    QByteArray latin = "na\xEFve";
+    SafeFile::makeUtf8(latin);
+    EXPECT_EQ(latin, QByteArray("na\xC3\xAFve"));
+    QByteArray utf8 = "na\xC3\xAFve";
+    SafeFile::makeUtf8(utf8);
+    EXPECT_EQ(utf8, QByteArray("na\xC3\xAFve"));
+}
+
+TEST(SafeFileLineReader, ReadFailures)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += "line " + QByteArray::number(i) + "\n";
+    QBuffer buffer;
+    buffer.setData(bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    SafeFile::failNextReadAfter(bytes.size() / 2);
+    SafeFile::LineReader reader(buffer, 64);
+    QByteArray line;
+    int lines = 0;
+    while (reader.readLine(line))
+        ++lines;
+    EXPECT_TRUE(reader.failed());
+    EXPECT_LT(lines, 100);
+    EXPECT_FALSE(reader.readLine(line));
+
+    // A device that fails its first read.
+    QFile mem(QStringLiteral("/proc/self/mem"));
+    ASSERT_TRUE(mem.open(QIODevice::ReadOnly));
+    SafeFile::LineReader memReader(mem);
+    EXPECT_FALSE(memReader.readLine(line));
+    EXPECT_TRUE(memReader.failed());
+}
+
+TEST(SafeFileUtf8Check, ValidAndInvalidSequences)
+{
+    struct Case {
+        QByteArray bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ascii text, longer than eight bytes", true},
+        {"caf\xC3\xA9", true},
+        {"\xE2\x82\xAC euro", true},
+        {"\xF0\x9F\x98\x80 smile", true},
+        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF
+        {"\xEF\xBB\xBF" "bom", true},
+        {"M\xFCller", false},              // Latin-1
+        {"\xC0\xAF", false},               // overlong
+        {"\xE0\x80\xAF", false},           // overlong
+        {"\xED\xA0\x80", false},           // surrogate
+        {"\xF4\x90\x80\x80", false},       // past U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"abc\xC3", false},                // cut short at the end
+        {"\xE2\x82 x", false},
+        {"\x80", false},                   // stray continuation
+        {"twelve bytes\xE9", false},       // after a run of ASCII
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SafeFile::isValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
+        EXPECT_EQ(SafeFile::decodeLine(c.bytes),
+                  c.valid ? QString::fromUtf8(c.bytes) : QString::fromLatin1(c.bytes))
+            << c.bytes.toHex().constData();
+    }
+}
