@@ -2,6 +2,7 @@
 // storing, the password never in the file, an old file's password moved to the store,
 // and files written whole or not at all.
 #include "TestEnv.h"
+#include "test_settings_support.h"
 
 #include "platform/CredentialStore.h"
 #include "settings/SettingsFile.h"
@@ -26,18 +27,11 @@ namespace {
 // own: no test reaches the desktop's real keyring.
 class FakeStoreEverywhere : public ::testing::Environment {
 public:
-    void SetUp() override { CredentialStore::setInstance(&store); }
+    void SetUp() override { CredentialStore::setInstance(&defaultFakeStore()); }
     void TearDown() override { CredentialStore::setInstance(nullptr); }
-    FakeCredentialStore store;
 };
 [[maybe_unused]] ::testing::Environment* const fakeStoreEnv =
     ::testing::AddGlobalTestEnvironment(new FakeStoreEverywhere);
-
-void drain()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 class KeeperTest : public ::testing::Test {
 protected:
