@@ -90,7 +90,12 @@ void prefwindow::keyPressEvent(QKeyEvent* e)
 
 void prefwindow::Event_Activate()
 {
-    const QString line = MainWindow::instance()->emailsettings->text();
+    // The main window lives for the whole run; only while the program ends can this
+    // window still be activated after it.
+    MainWindow* w = MainWindow::existing();
+    if (!w)
+        return;
+    const QString line = w->emailsettings->text();
     serverFld->setText(SettingsLine::field(line, SettingsLine::Server));
     usernameFld->setText(SettingsLine::field(line, SettingsLine::UserName));
     passwordFld->setText(SettingsLine::field(line, SettingsLine::Password));
