@@ -5,6 +5,7 @@
 
 #include "settings/LaunchCounter.h"
 #include "settings/SettingsLine.h"
+#include "platform/FileTypes.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -248,7 +249,8 @@ TEST_F(LaunchTasks, CounterIsWrittenOnlyAfterTheReminderIsDismissed)
     Dialogs::setHeadless(false);
     QByteArray whileShown = "<no box>";
     QString boxText;
-    QTimer::singleShot(50, [&] {
+    QObject guard; // the timers end with this test
+    QTimer::singleShot(50, &guard, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
@@ -257,7 +259,7 @@ TEST_F(LaunchTasks, CounterIsWrittenOnlyAfterTheReminderIsDismissed)
         box->accept();
     });
     // Never hang: a box the timer did not find is closed by this second one.
-    QTimer::singleShot(5000, [] {
+    QTimer::singleShot(5000, &guard, [] {
         if (QWidget* m = QApplication::activeModalWidget())
             m->close();
     });
@@ -266,6 +268,47 @@ TEST_F(LaunchTasks, CounterIsWrittenOnlyAfterTheReminderIsDismissed)
     EXPECT_EQ(whileShown, QByteArray("2"));
     EXPECT_EQ(boxText, LaunchCounter::reminderMessage(QStringLiteral("3")));
     EXPECT_EQ(readFile(counterFile()), QByteArray("3"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaunchTasks, OlderSettingsFileMethodReadsWorkcardSettings)
+{
+    openWindow();
+    ASSERT_TRUE(writeFile(App::preferencesFolder() + QStringLiteral("/WorkcardSettings"), "old,line"));
+    w->emailsettingsmethod();
+    EXPECT_EQ(lineInForce(), QStringLiteral("old,line"));
+    QFile::remove(App::preferencesFolder() + QStringLiteral("/WorkcardSettings"));
+    w->emailsettingsmethod();
+    EXPECT_EQ(lineInForce(), QStringLiteral("old,line")) << "no file: nothing changes";
+}
+
+// The whole start-up as the program runs it: the Preferences command is registered
+// and the launch tasks run from the main window's open step.
+TEST(StartUp, PreferencesCommandAndFirstTimeRun)
+{
+    QFile::remove(App::databasePath());
+    QFile::remove(settingsFile());
+    Dialogs::resetRecord();
+    ASSERT_TRUE(startApplication());
+    MainWindow* w = MainWindow::existing();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(firsttimerun::existing(), nullptr);
+    EXPECT_TRUE(firsttimerun::existing()->isVisible());
+    ASSERT_NE(prefwindow::existing(), nullptr);
+    EXPECT_FALSE(prefwindow::existing()->isVisible());
+
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("Preferences"), w));
+    EXPECT_TRUE(prefwindow::existing()->isVisible());
+
+    delete w;
+    drain();
+    shutdownApplication();
+    FileTypes::initialize();
+    QFile::remove(App::databasePath());
+    Dialogs::resetRecord();
 }
 
 } // namespace
