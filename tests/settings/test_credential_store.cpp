@@ -91,7 +91,9 @@ public:
     QString error;
     QByteArray address;
 
-    bool start()
+    // unlock: the login keyring is made and unlocked with a password on stdin;
+    // otherwise there is no unlocked keyring and every use needs a prompt.
+    bool start(bool unlock = true)
     {
         for (const char* tool : {"dbus-daemon", "gnome-keyring-daemon", "dbus-send"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -141,16 +143,19 @@ public:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
 
         m_keyring.setProcessEnvironment(env);
-        m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
-                         QStringLiteral("--components=secrets")});
+        QStringList args{QStringLiteral("--foreground"), QStringLiteral("--components=secrets")};
+        if (unlock)
+            args << QStringLiteral("--unlock");
+        m_keyring.start(QStringLiteral("gnome-keyring-daemon"), args);
         if (!m_keyring.waitForStarted(10000)) {
             error = QStringLiteral("gnome-keyring-daemon did not start: ") + m_keyring.errorString();
             return false;
         }
         // Written now, not left for an event loop that this function does not run.
-        m_keyring.write("keyring password for the test");
-        m_keyring.waitForBytesWritten(5000);
+        if (unlock) {
+            m_keyring.write("keyring password for the test");
+            m_keyring.waitForBytesWritten(5000);
+        }
         m_keyring.closeWriteChannel();
 
         // Ready once the Secret Service's name is taken on the bus.
@@ -253,11 +258,10 @@ constexpr int kWaitMs = 15000;
 // process that used it.
 bool inKeyringChild() { return qEnvironmentVariableIsSet("WORKCARD_KEYRING_CHILD"); }
 
-TEST(CredentialStoreReal, OnAPrivateKeyring)
+// Runs the child tests `filter` of this program on the session's bus, and fails the
+// calling test unless `passed` of them passed.
+void runChildTests(const KeyringSession& session, const char* filter, int passed)
 {
-    KeyringSession session;
-    ASSERT_TRUE(session.start()) << session.error.toStdString();
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(session.address));
     env.insert(QStringLiteral("WORKCARD_KEYRING_CHILD"), QStringLiteral("1"));
@@ -268,7 +272,8 @@ TEST(CredentialStoreReal, OnAPrivateKeyring)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=KeyringChild.*")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=") + QString::fromLatin1(filter)});
     ASSERT_TRUE(child.waitForStarted(10000));
     const bool finished = child.waitForFinished(90000);
     if (!finished) {
@@ -279,7 +284,22 @@ TEST(CredentialStoreReal, OnAPrivateKeyring)
     ASSERT_TRUE(finished) << "the keyring tests did not end within 90 s:\n" << output;
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+    const std::string summary = "[  PASSED  ] " + std::to_string(passed) + (passed == 1 ? " test." : " tests.");
+    EXPECT_NE(output.find(summary), std::string::npos) << output;
+}
+
+TEST(CredentialStoreReal, OnAPrivateKeyring)
+{
+    KeyringSession session;
+    ASSERT_TRUE(session.start()) << session.error.toStdString();
+    runChildTests(session, "KeyringChild.*", 2);
+}
+
+TEST(CredentialStoreReal, LockedKeyringNeverHangs)
+{
+    KeyringSession session;
+    ASSERT_TRUE(session.start(false)) << session.error.toStdString();
+    runChildTests(session, "LockedKeyringChild.*", 1);
 }
 
 TEST(KeyringChild, DISABLED_RoundTrip)
@@ -347,6 +367,19 @@ TEST(KeyringChild, DISABLED_SettingsSurviveARestartWithThePasswordOnlyInTheKeyri
     EXPECT_EQ(SettingsLine::field(line, 3), QStringLiteral("top,secret"));
 
     EXPECT_EQ(removeFrom(store, &context, kWaitMs), Outcome::Done);
+}
+
+TEST(LockedKeyringChild, DISABLED_AnswersWithinTheTimeOut)
+{
+    ASSERT_TRUE(inKeyringChild()) << "runs inside CredentialStoreReal.LockedKeyringNeverHangs only";
+    // No unlocked keyring and nobody to answer a prompt: the store may fail or stay
+    // silent, and either way the caller hears "unavailable" within its time-out.
+    QObject context;
+    KeychainCredentialStore store(QStringLiteral("WorkcardTest"), QStringLiteral("SMTP password"), 3000);
+    EXPECT_EQ(writeTo(store, QStringLiteral("pw"), &context, kWaitMs), Outcome::Unavailable);
+    const ReadAnswer read = readFrom(store, &context, kWaitMs);
+    EXPECT_NE(read.outcome, Outcome::Done);
+    EXPECT_EQ(read.password, QString());
 }
 
 TEST(CredentialStoreReal, NoServiceAnswersUnavailableWithinSeconds)
