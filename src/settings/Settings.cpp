@@ -6,8 +6,10 @@
 #include "settings/SettingsLine.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QThread>
 
 namespace wc::Settings {
 
@@ -48,7 +50,8 @@ void storeFromWindow(const WindowFields& f)
     f.work->setText(SettingsLine::compose(v));
 
     keeper().store(f.work->text(), [] {
-        // Runs on the GUI thread, after the store has answered.
+        // The store's answers come on the GUI thread, the only thread that shows dialogs.
+        Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
         Dialogs::message(passwordNotKeptMessage(), MainWindow::existing());
     });
 }
