@@ -1,0 +1,69 @@
+#include "settings/LaunchCounter.h"
+
+#include "platform/Dialogs.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLine.h"
+
+#include <cmath>
+
+namespace wc::LaunchCounter {
+
+float fromContent(const QByteArray& content)
+{
+    return float(SettingsFiles::numericValue(QString::fromUtf8(content)));
+}
+
+Step advance(float counter, double interval)
+{
+    Step step;
+    // Compared in double precision; the raised value is tested before it goes back
+    // to single precision.
+    if (double(counter) < interval) {
+        const double raised = double(counter) + 1.0;
+        step.remind = raised == interval;
+        step.counter = float(raised);
+    } else {
+        step.counter = 0;
+    }
+    return step;
+}
+
+QByteArray toContent(float counter)
+{
+    if (!std::isfinite(counter))
+        return QByteArrayLiteral("0");
+    const double value = counter;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QByteArray::number(qint64(value));
+    // Nine significant digits bring every single-precision value back unchanged.
+    return QByteArray::number(value, 'g', 9);
+}
+
+QString reminderMessage(const QString& intervalText)
+{
+    return QStringLiteral("Reminder: You have launched the program ") + intervalText
+        + QStringLiteral(" times. You are encouraged to make a backup of the following files: WorkcardCustomers "
+                         "and WorkcardDB.rsd. Refer to the Workcard manual on the location of these files. If you "
+                         "wish to turn off this reminder, you may deactivate it in the preferences.");
+}
+
+void runReminder(const QString& folder, const QString& settingsLine, QWidget* parent)
+{
+    const QString path = SettingsFiles::counterPath(folder);
+    float counter = 0;
+    QByteArray content;
+    if (SettingsFiles::readWhole(path, &content))
+        counter = fromContent(content);
+    // A counter that could not be written back would never advance: no step then.
+    if (!SettingsFiles::canWrite(path))
+        return;
+
+    const QString intervalText = SettingsLine::field(settingsLine, SettingsLine::ReminderInterval);
+    const Step step = advance(counter, SettingsFiles::numericValue(intervalText));
+    if (step.remind)
+        Dialogs::message(reminderMessage(intervalText), parent);
+    // Written after the box: a program ended while it is up keeps the old counter.
+    SettingsFiles::writeWhole(path, toContent(step.counter));
+}
+
+} // namespace wc::LaunchCounter

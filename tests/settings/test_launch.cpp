@@ -1,0 +1,314 @@
+// The launch tasks: the launch counter and the backup reminder, the settings loaded
+// at start-up, the First Time Run window at a launch without settings.
+#include "TestEnv.h"
+#include "test_settings_support.h"
+
+#include "settings/LaunchCounter.h"
+#include "settings/SettingsLine.h"
+#include "platform/FileTypes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace wc;
+using namespace wc::test;
+
+namespace {
+
+// ---------------------------------------------------------------- arithmetic
+
+struct StepCase {
+    float counter;
+    double interval;
+    float next;
+    bool remind;
+};
+
+TEST(LaunchCounter, AdvanceTable)
+{
+    const StepCase cases[] = {
+        {0, 30, 1, false},    {29, 30, 30, true},  {30, 30, 0, false},   {31, 30, 0, false},
+        {0, 1, 1, true},      {1, 1, 0, false},    {0, 2.5, 1, false},   {2, 2.5, 3, false},
+        {3, 2.5, 0, false},   {0, 0, 0, false},    {5, 0, 0, false},     {0, -3, 0, false},
+        {25, 10, 0, false},   {9, 10, 10, true},   {-2, 0, -1, false},   {0.5f, 1.5, 1.5f, true},
+        {1.5f, 2, 2.5f, false}, {2.5f, 2, 0, false},
+    };
+    for (const StepCase& c : cases) {
+        const LaunchCounter::Step s = LaunchCounter::advance(c.counter, c.interval);
+        EXPECT_EQ(s.counter, c.next) << c.counter << " / " << c.interval;
+        EXPECT_EQ(s.remind, c.remind) << c.counter << " / " << c.interval;
+    }
+}
+
+TEST(LaunchCounter, FileContentBothWays)
+{
+    struct Case {
+        const char* content;
+        float counter;
+    };
+    const Case read[] = {{"7", 7}, {"", 0}, {"abc", 0}, {"12\n", 12}, {"3.5", 3.5f}, {"$4", 0}, {"1,000", 1}};
+    for (const Case& c : read)
+        EXPECT_EQ(LaunchCounter::fromContent(c.content), c.counter) << c.content;
+
+    EXPECT_EQ(LaunchCounter::toContent(7), QByteArray("7"));
+    EXPECT_EQ(LaunchCounter::toContent(0), QByteArray("0"));
+    EXPECT_EQ(LaunchCounter::toContent(-0.0f), QByteArray("0"));
+    EXPECT_EQ(LaunchCounter::toContent(30), QByteArray("30"));
+    for (float f : {3.5f, 0.1f, 2.25f, 123456.7f, 1e20f, -1.75f})
+        EXPECT_EQ(LaunchCounter::fromContent(LaunchCounter::toContent(f)), f) << f;
+}
+
+// ---------------------------------------------------------------- launches in a row
+
+class ReminderRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = freshDir();
+        folder = dir->path() + QStringLiteral("/prefs");
+        Dialogs::resetRecord();
+    }
+    void TearDown() override { Dialogs::resetRecord(); }
+
+    // One launch with the reminder on and this interval text; returns the text the
+    // counter file then holds, with "!" after it when the reminder showed.
+    QString launch(const QString& interval)
+    {
+        Dialogs::resetRecord();
+        const QString line = QStringLiteral("s,u,,f,0,0,1,") + interval;
+        LaunchCounter::runReminder(folder, line, nullptr);
+        const QStringList shown = Dialogs::shownMessages();
+        EXPECT_LE(shown.size(), 1);
+        if (!shown.isEmpty()) {
+            EXPECT_EQ(shown.first(), LaunchCounter::reminderMessage(interval));
+        }
+        return QString::fromUtf8(readFile(SettingsFiles::counterPath(folder))) + (shown.isEmpty() ? "" : "!");
+    }
+    QStringList launches(const QString& interval, int n)
+    {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << launch(interval);
+        return out;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString folder;
+};
+
+TEST_F(ReminderRun, IntervalThirty)
+{
+    const QStringList seen = launches(QStringLiteral("30"), 61);
+    EXPECT_EQ(seen[0], QStringLiteral("1"));
+    EXPECT_EQ(seen[28], QStringLiteral("29"));
+    EXPECT_EQ(seen[29], QStringLiteral("30!"));
+    EXPECT_EQ(seen[30], QStringLiteral("0"));
+    EXPECT_EQ(seen[60], QStringLiteral("30!"));
+    EXPECT_EQ(seen.filter(QStringLiteral("!")).size(), 2);
+}
+
+TEST_F(ReminderRun, IntervalOneRemindsEverySecondLaunch)
+{
+    EXPECT_EQ(launches(QStringLiteral("1"), 5),
+              (QStringList{"1!", "0", "1!", "0", "1!"}));
+}
+
+TEST_F(ReminderRun, IntervalTwoAndAHalfNeverReminds)
+{
+    EXPECT_EQ(launches(QStringLiteral("2.5"), 6), (QStringList{"1", "2", "3", "0", "1", "2"}));
+}
+
+TEST_F(ReminderRun, IntervalThatCountsAsZeroKeepsTheCounterAtZero)
+{
+    for (const char* interval : {"0", "", "abc", "$5", "-2"})
+        EXPECT_EQ(launches(QString::fromUtf8(interval), 3), (QStringList{"0", "0", "0"})) << interval;
+}
+
+TEST_F(ReminderRun, ReminderQuotesTheIntervalAsStored)
+{
+    // "3 launches" has the numeric value 3; the message quotes the whole text.
+    const QStringList seen = launches(QStringLiteral("3 launches"), 3);
+    EXPECT_EQ(seen.last(), QStringLiteral("3!"));
+}
+
+TEST_F(ReminderRun, IntervalLoweredBelowTheCounter)
+{
+    ASSERT_TRUE(writeFile(SettingsFiles::counterPath(folder), "25"));
+    const QStringList seen = launches(QStringLiteral("10"), 11);
+    EXPECT_EQ(seen[0], QStringLiteral("0"));
+    EXPECT_EQ(seen[10], QStringLiteral("10!"));
+    EXPECT_EQ(seen.filter(QStringLiteral("!")).size(), 1);
+}
+
+TEST_F(ReminderRun, CounterFileNotANumberCountsAsZero)
+{
+    ASSERT_TRUE(writeFile(SettingsFiles::counterPath(folder), "garbage"));
+    EXPECT_EQ(launch(QStringLiteral("30")), QStringLiteral("1"));
+}
+
+TEST_F(ReminderRun, CounterFileThatCannotBeWrittenMeansNoStepAndNoReminder)
+{
+    // The preferences folder is a regular file.
+    ASSERT_TRUE(writeFile(folder, "x"));
+    for (int i = 0; i < 3; ++i) {
+        LaunchCounter::runReminder(folder, QStringLiteral("s,u,,f,0,0,1,1"), nullptr);
+        EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    }
+    EXPECT_EQ(readFile(folder), QByteArray("x"));
+}
+
+TEST(ReminderMessage, Text)
+{
+    EXPECT_EQ(LaunchCounter::reminderMessage(QStringLiteral("30")),
+              QStringLiteral("Reminder: You have launched the program 30 times. You are encouraged to make a backup "
+                             "of the following files: WorkcardCustomers and WorkcardDB.rsd. Refer to the Workcard "
+                             "manual on the location of these files. If you wish to turn off this reminder, you may "
+                             "deactivate it in the preferences."));
+}
+
+// ---------------------------------------------------------------- through the main window
+
+using LaunchTasks = SettingsWindowTest;
+
+TEST_F(LaunchTasks, FirstLaunchShowsFirstTimeRunAndTouchesNothing)
+{
+    openWindow();
+    EXPECT_EQ(lineInForce(), QString());
+    ASSERT_NE(firsttimerun::existing(), nullptr);
+    EXPECT_TRUE(firsttimerun::existing()->isVisible());
+    // Made and hidden at every start.
+    ASSERT_NE(prefwindow::existing(), nullptr);
+    EXPECT_FALSE(prefwindow::existing()->isVisible());
+    EXPECT_FALSE(QFile::exists(counterFile()));
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(w->arrowchange, 1);
+}
+
+TEST_F(LaunchTasks, LaunchWithSettingsShowsNoFirstTimeRun)
+{
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    store.hasEntry = true;
+    store.password = QStringLiteral("pw");
+    openWindow();
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    drain();
+    EXPECT_EQ(lineInForce(), QStringLiteral("s,u,pw,f,0,0,0,30"));
+    EXPECT_FALSE(QFile::exists(counterFile())) << "reminder off: the counter is neither read nor written";
+}
+
+TEST_F(LaunchTasks, EmptySettingsFileIsNotAFirstLaunch)
+{
+    ASSERT_TRUE(writeFile(settingsFile(), ""));
+    openWindow();
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    EXPECT_EQ(lineInForce(), QString());
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "You must configure your email settings in the preferences before emailing a ticket")});
+}
+
+TEST_F(LaunchTasks, ReminderOffLeavesTheCounterAlone)
+{
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,1"));
+    ASSERT_TRUE(writeFile(counterFile(), "5"));
+    openWindow();
+    EXPECT_EQ(readFile(counterFile()), QByteArray("5"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(LaunchTasks, ReminderFlagReadByItsNumericValue)
+{
+    // "1.0" is on for the launch tasks (the Preferences window shows the box off).
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,1.0,1"));
+    openWindow();
+    EXPECT_EQ(readFile(counterFile()), QByteArray("1"));
+    EXPECT_EQ(messages(), QStringList{LaunchCounter::reminderMessage(QStringLiteral("1"))});
+}
+
+TEST_F(LaunchTasks, StoreThatNeverAnswersDoesNotHoldUpTheStart)
+{
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    store.silent = true;
+    openWindow();
+    EXPECT_EQ(lineInForce(), QStringLiteral("s,u,,f,0,0,0,30"));
+    EXPECT_EQ(w->arrowchange, 1);
+}
+
+TEST_F(LaunchTasks, CounterIsWrittenOnlyAfterTheReminderIsDismissed)
+{
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,1,3"));
+    ASSERT_TRUE(writeFile(counterFile(), "2"));
+    // A real message box this time: look at the counter file while it is up.
+    Dialogs::setHeadless(false);
+    QByteArray whileShown = "<no box>";
+    QString boxText;
+    QObject guard; // the timers end with this test
+    QTimer::singleShot(50, &guard, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        whileShown = readFile(counterFile());
+        boxText = box->text();
+        box->accept();
+    });
+    // Never hang: a box the timer did not find is closed by this second one.
+    QTimer::singleShot(5000, &guard, [] {
+        if (QWidget* m = QApplication::activeModalWidget())
+            m->close();
+    });
+    openWindow();
+    Dialogs::setHeadless(true);
+    EXPECT_EQ(whileShown, QByteArray("2"));
+    EXPECT_EQ(boxText, LaunchCounter::reminderMessage(QStringLiteral("3")));
+    EXPECT_EQ(readFile(counterFile()), QByteArray("3"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaunchTasks, OlderSettingsFileMethodReadsWorkcardSettings)
+{
+    openWindow();
+    ASSERT_TRUE(writeFile(App::preferencesFolder() + QStringLiteral("/WorkcardSettings"), "old,line"));
+    w->emailsettingsmethod();
+    EXPECT_EQ(lineInForce(), QStringLiteral("old,line"));
+    QFile::remove(App::preferencesFolder() + QStringLiteral("/WorkcardSettings"));
+    w->emailsettingsmethod();
+    EXPECT_EQ(lineInForce(), QStringLiteral("old,line")) << "no file: nothing changes";
+}
+
+// The whole start-up as the program runs it: the Preferences command is registered
+// and the launch tasks run from the main window's open step.
+TEST(StartUp, PreferencesCommandAndFirstTimeRun)
+{
+    QFile::remove(App::databasePath());
+    QFile::remove(settingsFile());
+    Dialogs::resetRecord();
+    ASSERT_TRUE(startApplication());
+    MainWindow* w = MainWindow::existing();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(firsttimerun::existing(), nullptr);
+    EXPECT_TRUE(firsttimerun::existing()->isVisible());
+    ASSERT_NE(prefwindow::existing(), nullptr);
+    EXPECT_FALSE(prefwindow::existing()->isVisible());
+
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("Preferences"), w));
+    EXPECT_TRUE(prefwindow::existing()->isVisible());
+
+    delete w;
+    drain();
+    shutdownApplication();
+    FileTypes::initialize();
+    QFile::remove(App::databasePath());
+    Dialogs::resetRecord();
+}
+
+} // namespace

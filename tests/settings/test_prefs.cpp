@@ -1,0 +1,358 @@
+// The Preferences and First Time Run windows: refilling on activation, OK storing the
+// settings line (file, store, line in force), Cancel and Configure Later storing
+// nothing, and the e-mail commands once settings exist.
+#include "TestEnv.h"
+#include "test_settings_support.h"
+
+#include "mainwindow/Toolbar1.h"
+#include "settings/Settings.h"
+#include "settings/SettingsLine.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace wc;
+using namespace wc::test;
+
+namespace {
+
+const QString kRefusal =
+    QStringLiteral("You must configure your email settings in the preferences before emailing a ticket");
+
+class Prefs : public SettingsWindowTest {
+protected:
+    void SetUp() override
+    {
+        SettingsWindowTest::SetUp();
+        // A launch with settings, so no First Time Run is in the way.
+        ASSERT_TRUE(writeFile(settingsFile(), ",,,,0,0,0,"));
+        openWindow();
+        drain();
+        Dialogs::resetRecord();
+    }
+
+    // The window becomes the active one, as a click into it makes it.
+    prefwindow* activatePrefs()
+    {
+        prefwindow* p = prefwindow::instance();
+        p->showInFront();
+        QApplication::setActiveWindow(p);
+        drain();
+        return p;
+    }
+    void activateMain()
+    {
+        QApplication::setActiveWindow(w);
+        drain();
+    }
+
+public:
+    struct Shown {
+        QString server, user, password, sender;
+        bool authenticate, update, remind;
+        QString interval;
+        bool operator==(const Shown&) const = default;
+    };
+
+protected:
+    static Shown shownIn(prefwindow* p)
+    {
+        return {p->serverFld->text(),           p->usernameFld->text(),    p->passwordFld->text(),
+                p->fromAddressFld->text(),      p->authenticateBox->isChecked(), p->autoupdate->isChecked(),
+                p->remindmecheck->isChecked(), p->numberoflaunches->text()};
+    }
+};
+
+void PrintTo(const Prefs::Shown& s, std::ostream* os)
+{
+    *os << '{' << s.server.toStdString() << '|' << s.user.toStdString() << '|' << s.password.toStdString() << '|'
+        << s.sender.toStdString() << '|' << s.authenticate << s.update << s.remind << '|'
+        << s.interval.toStdString() << '}';
+}
+
+TEST_F(Prefs, MenuCommandShowsTheWindowFilledFromTheLine)
+{
+    w->emailsettings->setText(QStringLiteral("smtp.example.org,jo,pw,jo@example.org,1,0,1,30"));
+    ASSERT_FALSE(prefwindow::instance()->isVisible()) << "made hidden by the launch tasks";
+    EXPECT_TRUE(menu("Preferences"));
+    prefwindow* p = prefwindow::existing();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->isModal());
+    QApplication::setActiveWindow(p);
+    drain();
+    EXPECT_EQ(shownIn(p), (Shown{"smtp.example.org", "jo", "pw", "jo@example.org", true, false, true, "30"}));
+    EXPECT_EQ(p->passwordFld->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Preferences"));
+}
+
+TEST_F(Prefs, ActivationTable)
+{
+    struct Case {
+        const char* line;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"", {"", "", "", "", false, false, false, ""}},
+        {",,,,0,0,0,15", {"", "", "", "", false, false, false, "15"}},
+        {"s,u,p,f,1.0,1.0,1.0,30", {"s", "u", "p", "f", false, false, false, "30"}},
+        {"s,u,p,f,1 ,,0,abc", {"s", "u", "p", "f", false, false, false, "abc"}},
+        {"s,u", {"s", "u", "", "", false, false, false, ""}},
+        {"a%2Cb,u%25,p%2Cw,f,1,1,1,2.5", {"a,b", "u%", "p,w", "f", true, true, true, "2.5"}},
+    };
+    for (const Case& c : cases) {
+        w->emailsettings->setText(QString::fromUtf8(c.line));
+        activateMain();
+        EXPECT_EQ(shownIn(activatePrefs()), c.shown) << c.line;
+    }
+}
+
+TEST_F(Prefs, ActivationReplacesEdits)
+{
+    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    prefwindow* p = activatePrefs();
+    p->serverFld->setText(QStringLiteral("edited"));
+    p->autoupdate->setChecked(true);
+    activateMain();
+    activatePrefs();
+    EXPECT_EQ(shownIn(p), (Shown{"s", "u", "p", "f", true, false, true, "30"}));
+}
+
+TEST_F(Prefs, OkStoresTheLineTheFileAndThePassword)
+{
+    prefwindow* p = activatePrefs();
+    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::keyClicks(p->usernameFld, QStringLiteral("jo"));
+    QTest::keyClicks(p->passwordFld, QStringLiteral("se,cr%et"));
+    QTest::keyClicks(p->fromAddressFld, QStringLiteral("jo@example.org"));
+    p->autoupdate->setChecked(true);
+    p->numberoflaunches->setText(QStringLiteral("30"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(lineInForce(), QStringLiteral("smtp.example.org,jo,se%2Ccr%25et,jo@example.org,0,1,0,30"));
+    EXPECT_EQ(p->emailsettings->text(), lineInForce());
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org,jo,,jo@example.org,0,1,0,30"));
+    drain();
+    EXPECT_EQ(store.password, QStringLiteral("se,cr%et"));
+    EXPECT_TRUE(messages().isEmpty());
+
+    // Shown again, it refills from what was stored.
+    activatePrefs();
+    EXPECT_EQ(shownIn(p), (Shown{"smtp.example.org", "jo", "se,cr%et", "jo@example.org", false, true, false, "30"}));
+}
+
+TEST_F(Prefs, OkWithEverythingBlankStillMakesTheEmailCommandsWork)
+{
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    w->emailsettings->setText(QString());
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_EQ(messages(), QStringList{kRefusal});
+    Dialogs::resetRecord();
+
+    prefwindow* p = activatePrefs();
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(lineInForce(), QStringLiteral(",,,,0,0,0,"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray(",,,,0,0,0,"));
+
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    addTickets(1);
+    w->UpdateCustomerList();
+    select(0);
+    QAction* email = w->Toolbar11->item(QStringLiteral("emailticketitem"));
+    ASSERT_NE(email, nullptr);
+    emit w->Toolbar11->action(email);
+    drain();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Prefs, CancelStoresNothingAndTheNextShowingRefills)
+{
+    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    const QByteArray fileBefore = readFile(settingsFile());
+    prefwindow* p = activatePrefs();
+    p->serverFld->setText(QStringLiteral("typed"));
+    QTest::mouseClick(p->PushButton2, Qt::LeftButton);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(p->serverFld->text(), QStringLiteral("typed")) << "hidden, not cleared";
+    EXPECT_EQ(lineInForce(), QStringLiteral("s,u,p,f,1,0,1,30"));
+    EXPECT_EQ(readFile(settingsFile()), fileBefore);
+    drain();
+    EXPECT_EQ(store.writes + store.removes, 0);
+
+    activateMain();
+    EXPECT_TRUE(menu("Preferences"));
+    QApplication::setActiveWindow(p);
+    drain();
+    EXPECT_EQ(p->serverFld->text(), QStringLiteral("s"));
+}
+
+TEST_F(Prefs, ReturnPressesOkEscapeDoesNothing)
+{
+    prefwindow* p = activatePrefs();
+    p->serverFld->setFocus();
+    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::keyClick(p->serverFld, Qt::Key_Escape);
+    EXPECT_TRUE(p->isVisible());
+    QTest::keyClick(p->serverFld, Qt::Key_Return);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
+}
+
+TEST_F(Prefs, CloseBoxDiscardsTheWindowAndTheNextOneIsFilledAfresh)
+{
+    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    prefwindow* p = activatePrefs();
+    p->serverFld->setText(QStringLiteral("typed"));
+    p->close();
+    drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prefwindow::existing(), nullptr);
+    EXPECT_TRUE(menu("Preferences"));
+    prefwindow* again = prefwindow::existing();
+    ASSERT_NE(again, nullptr);
+    QApplication::setActiveWindow(again);
+    drain();
+    EXPECT_EQ(again->serverFld->text(), QStringLiteral("s"));
+}
+
+TEST_F(Prefs, NoStoreAtOkKeepsThePasswordForThisRunAndSaysSo)
+{
+    store.available = false;
+    prefwindow* p = activatePrefs();
+    QTest::keyClicks(p->passwordFld, QStringLiteral("pw"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("pw"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray(",,,,0,0,0,"));
+}
+
+TEST_F(Prefs, NoStoreAtOkWithoutPasswordSaysNothing)
+{
+    store.available = false;
+    prefwindow* p = activatePrefs();
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(Prefs, SettingsFileThatCannotBeWrittenLeavesTheNewLineInForce)
+{
+    // The settings file's place is taken by a folder.
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    prefwindow* p = activatePrefs();
+    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
+    EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
+    QDir(settingsFile()).removeRecursively();
+}
+
+// ---------------------------------------------------------------- First Time Run
+
+using FirstRun = SettingsWindowTest;
+
+TEST_F(FirstRun, OkWithoutInputStoresTheDefaults)
+{
+    openWindow();
+    firsttimerun* f = firsttimerun::existing();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("First Time Run"));
+    EXPECT_FALSE(f->isModal());
+    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(lineInForce(), QStringLiteral(",,,,0,0,0,15"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray(",,,,0,0,0,15"));
+    Dialogs::resetRecord();
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_TRUE(messages().isEmpty());
+
+    prefwindow* p = prefwindow::instance();
+    p->showInFront();
+    QApplication::setActiveWindow(p);
+    drain();
+    EXPECT_EQ(p->numberoflaunches->text(), QStringLiteral("15"));
+    EXPECT_EQ(p->serverFld->text(), QString());
+    EXPECT_FALSE(p->autoupdate->isChecked());
+}
+
+TEST_F(FirstRun, OkWithInputAndTheSenderField)
+{
+    openWindow();
+    firsttimerun* f = firsttimerun::existing();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClicks(f->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::keyClicks(f->passwordFld, QStringLiteral("pw"));
+    QTest::keyClicks(f->youremail, QStringLiteral("me@example.org"));
+    f->authenticateBox->setChecked(true);
+    f->remindmecheck->setChecked(true);
+    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(lineInForce(), QStringLiteral("smtp.example.org,,pw,me@example.org,1,0,1,15"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org,,,me@example.org,1,0,1,15"));
+    drain();
+    EXPECT_EQ(store.password, QStringLiteral("pw"));
+
+    prefwindow* p = prefwindow::instance();
+    p->showInFront();
+    QApplication::setActiveWindow(p);
+    drain();
+    EXPECT_EQ(p->fromAddressFld->text(), QStringLiteral("me@example.org"));
+}
+
+TEST_F(FirstRun, ConfigureLaterStoresNothing)
+{
+    openWindow();
+    firsttimerun* f = firsttimerun::existing();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClicks(f->serverFld, QStringLiteral("typed"));
+    QTest::mouseClick(f->PushButton2, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(lineInForce(), QString());
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    drain();
+    EXPECT_EQ(store.writes + store.removes, 0);
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_EQ(messages(), QStringList{kRefusal});
+}
+
+TEST_F(FirstRun, NeverReadsTheLineAndKeepsWhatWasTyped)
+{
+    openWindow();
+    firsttimerun* f = firsttimerun::existing();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->numberoflaunches->text(), QStringLiteral("15"));
+    QTest::keyClicks(f->serverFld, QStringLiteral("typed"));
+    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    w->emailsettings->setText(QStringLiteral("other,u,p,f,1,1,1,99"));
+    f->showInFront();
+    QApplication::setActiveWindow(f);
+    drain();
+    EXPECT_EQ(f->serverFld->text(), QStringLiteral("typed"));
+    EXPECT_EQ(f->numberoflaunches->text(), QStringLiteral("15"));
+    EXPECT_FALSE(f->autoupdate->isChecked());
+}
+
+TEST_F(FirstRun, ReturnAndEscapeDoNotPressAButton)
+{
+    openWindow();
+    firsttimerun* f = firsttimerun::existing();
+    ASSERT_NE(f, nullptr);
+    f->serverFld->setFocus();
+    QTest::keyClick(f->serverFld, Qt::Key_Return);
+    QTest::keyClick(f->serverFld, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// The settings file and the credential store behind the settings line: loading,
+// storing, the password never in the file, an old file's password moved to the store,
+// and files written whole or not at all.
+#include "TestEnv.h"
+#include "test_settings_support.h"
+
+#include "platform/CredentialStore.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace wc;
+using namespace wc::test;
+
+namespace {
+
+// Every test program of this folder works on a fake store unless a test makes its
+// own: no test reaches the desktop's real keyring.
+class FakeStoreEverywhere : public ::testing::Environment {
+public:
+    void SetUp() override { CredentialStore::setInstance(&defaultFakeStore()); }
+    void TearDown() override { CredentialStore::setInstance(nullptr); }
+};
+[[maybe_unused]] ::testing::Environment* const fakeStoreEnv =
+    ::testing::AddGlobalTestEnvironment(new FakeStoreEverywhere);
+
+class KeeperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = freshDir();
+        keeper.folder = dir->path() + QStringLiteral("/prefs");
+        keeper.credentials = &store;
+        keeper.context = &context;
+        keeper.currentLine = [this] { return line; };
+        keeper.setLine = [this](const QString& l) {
+            line = l;
+            ++sets;
+        };
+    }
+    QString filePath() const { return SettingsFiles::settingsPath(keeper.folder); }
+    QByteArray fileContent() const { return readFile(filePath()); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    FakeCredentialStore store;
+    QObject context;
+    SettingsKeeper keeper;
+    QString line;
+    int sets = 0;
+};
+
+TEST_F(KeeperTest, StoreWritesTheFileWithoutThePasswordAndThePasswordToTheStore)
+{
+    bool told = false;
+    keeper.store(QStringLiteral("smtp.example.org,jo,s3cret,jo@example.org,1,0,1,30"), [&] { told = true; });
+    EXPECT_EQ(line, QStringLiteral("smtp.example.org,jo,s3cret,jo@example.org,1,0,1,30"));
+    EXPECT_EQ(fileContent(), QByteArray("smtp.example.org,jo,,jo@example.org,1,0,1,30"));
+    EXPECT_FALSE(fileContent().contains("s3cret"));
+    drain();
+    EXPECT_TRUE(store.hasEntry);
+    EXPECT_EQ(store.password, QStringLiteral("s3cret"));
+    EXPECT_FALSE(told);
+}
+
+TEST_F(KeeperTest, PasswordWithCommaAndPercentGoesToTheStoreAsTyped)
+{
+    keeper.store(SettingsLine::compose({QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("a,b%c"),
+                                        QStringLiteral("f"), true, false, false, QStringLiteral("30")}),
+                 {});
+    drain();
+    EXPECT_EQ(store.password, QStringLiteral("a,b%c"));
+    EXPECT_EQ(fileContent(), QByteArray("s,u,,f,1,0,0,30"));
+
+    // The next start reads it back into field 3, escaped in the line, as typed in the field.
+    line.clear();
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+    drain();
+    EXPECT_EQ(line, QStringLiteral("s,u,a%2Cb%25c,f,1,0,0,30"));
+    EXPECT_EQ(SettingsLine::field(line, 3), QStringLiteral("a,b%c"));
+}
+
+TEST_F(KeeperTest, EmptyPasswordRemovesTheStoredOne)
+{
+    store.hasEntry = true;
+    store.password = QStringLiteral("old");
+    keeper.store(QStringLiteral(",,,,0,0,0,15"), [] { ADD_FAILURE() << "nothing to tell"; });
+    drain();
+    EXPECT_FALSE(store.hasEntry);
+    EXPECT_EQ(fileContent(), QByteArray(",,,,0,0,0,15"));
+}
+
+TEST_F(KeeperTest, NoStoreKeepsThePasswordForThisRunAndTellsOnce)
+{
+    store.available = false;
+    int told = 0;
+    keeper.store(QStringLiteral("s,u,pw,f,1,0,0,30"), [&] { ++told; });
+    EXPECT_EQ(told, 0) << "the answer comes through the event loop, not from inside the call";
+    drain();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(SettingsLine::field(line, 3), QStringLiteral("pw"));
+    EXPECT_EQ(fileContent(), QByteArray("s,u,,f,1,0,0,30"));
+}
+
+TEST_F(KeeperTest, NoStoreAndNoPasswordTellsNothing)
+{
+    store.available = false;
+    keeper.store(QStringLiteral("s,u,,f,1,0,0,30"), [] { ADD_FAILURE() << "no password to lose"; });
+    drain();
+}
+
+TEST_F(KeeperTest, MissingFileChangesNothing)
+{
+    line = QStringLiteral("kept");
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::NoFile);
+    drain();
+    EXPECT_EQ(line, QStringLiteral("kept"));
+    EXPECT_EQ(store.reads, 0);
+}
+
+TEST_F(KeeperTest, UnreadableFileChangesNothing)
+{
+    // A folder in the file's place cannot be opened as a file.
+    ASSERT_TRUE(QDir().mkpath(filePath()));
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Unreadable);
+    EXPECT_EQ(line, QString());
+    EXPECT_EQ(sets, 0);
+}
+
+TEST_F(KeeperTest, EmptyFileLeavesTheLineEmptyAndAsksNoStore)
+{
+    ASSERT_TRUE(writeFile(filePath(), QByteArray()));
+    store.hasEntry = true;
+    store.password = QStringLiteral("pw");
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+    drain();
+    EXPECT_EQ(line, QString());
+    EXPECT_EQ(store.reads, 0);
+}
+
+TEST_F(KeeperTest, LoadTakesTheWholeContentThenThePasswordFromTheStore)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,1,1,30"));
+    store.hasEntry = true;
+    store.password = QStringLiteral("pw");
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+    EXPECT_EQ(line, QStringLiteral("s,u,,f,1,1,1,30")) << "in force at once, without waiting for the store";
+    drain();
+    EXPECT_EQ(line, QStringLiteral("s,u,pw,f,1,1,1,30"));
+    EXPECT_EQ(fileContent(), QByteArray("s,u,,f,1,1,1,30"));
+}
+
+TEST_F(KeeperTest, LoadWithoutStoredPasswordOrStoreIsSilent)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,1,1,30"));
+    for (bool available : {true, false}) {
+        store.available = available;
+        line.clear();
+        EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+        drain();
+        EXPECT_EQ(line, QStringLiteral("s,u,,f,1,1,1,30"));
+    }
+}
+
+TEST_F(KeeperTest, LoadDoesNotWaitForAStoreThatNeverAnswers)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,1,1,30"));
+    store.silent = true;
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+    EXPECT_EQ(line, QStringLiteral("s,u,,f,1,1,1,30"));
+}
+
+TEST_F(KeeperTest, LateStoreAnswerDoesNotOverwriteNewerSettings)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,1,1,30"));
+    store.hasEntry = true;
+    store.password = QStringLiteral("old");
+    keeper.load();
+    // An OK before the store has answered the load.
+    line = QStringLiteral("new,u,typed,f,0,0,0,5");
+    drain();
+    EXPECT_EQ(line, QStringLiteral("new,u,typed,f,0,0,0,5"));
+}
+
+TEST_F(KeeperTest, OldFileWithPasswordIsUsedThenMovedIntoTheStore)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,oldpw,f,1,0,1,30"));
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+    EXPECT_EQ(line, QStringLiteral("s,u,oldpw,f,1,0,1,30"));
+    drain();
+    EXPECT_EQ(store.password, QStringLiteral("oldpw"));
+    EXPECT_EQ(fileContent(), QByteArray("s,u,,f,1,0,1,30"));
+    EXPECT_EQ(line, QStringLiteral("s,u,oldpw,f,1,0,1,30"));
+}
+
+TEST_F(KeeperTest, OldFilePasswordStaysInTheFileWhenNoStoreTakesIt)
+{
+    // Rewriting without a store would lose the password for good.
+    ASSERT_TRUE(writeFile(filePath(), "s,u,oldpw,f,1,0,1,30"));
+    store.available = false;
+    keeper.load();
+    drain();
+    EXPECT_EQ(fileContent(), QByteArray("s,u,oldpw,f,1,0,1,30"));
+    EXPECT_EQ(line, QStringLiteral("s,u,oldpw,f,1,0,1,30"));
+}
+
+TEST_F(KeeperTest, OldFileIsNotRewrittenOverANewerOk)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,oldpw,f,1,0,1,30"));
+    keeper.load();
+    keeper.store(QStringLiteral("n,u,newpw,f,0,0,0,9"), {});
+    drain();
+    EXPECT_EQ(fileContent(), QByteArray("n,u,,f,0,0,0,9"));
+    EXPECT_EQ(store.password, QStringLiteral("newpw"));
+}
+
+TEST_F(KeeperTest, FileThatCannotBeWrittenLeavesTheNewLineInForce)
+{
+    // The preferences "folder" is a regular file: nothing can be created in it.
+    ASSERT_TRUE(writeFile(keeper.folder, "not a folder"));
+    keeper.store(QStringLiteral("s,u,pw,f,1,0,1,30"), [] { ADD_FAILURE() << "the store took the password"; });
+    drain();
+    EXPECT_EQ(line, QStringLiteral("s,u,pw,f,1,0,1,30"));
+    EXPECT_EQ(readFile(keeper.folder), QByteArray("not a folder"));
+}
+
+TEST(SettingsFiles, WriteWholeMakesTheFolderAndReplacesTheFile)
+{
+    auto dir = freshDir();
+    const QString path = dir->path() + QStringLiteral("/a/b/WorkcardEmailSettings");
+    ASSERT_TRUE(SettingsFiles::writeWhole(path, "first"));
+    ASSERT_TRUE(SettingsFiles::writeWhole(path, "second"));
+    EXPECT_EQ(readFile(path), QByteArray("second"));
+    EXPECT_EQ(QDir(dir->path() + QStringLiteral("/a/b")).entryList(QDir::Files), QStringList{"WorkcardEmailSettings"});
+}
+
+TEST(SettingsFiles, FullDiskLeavesTheOldFileWhole)
+{
+    auto dir = freshDir();
+    const QString path = dir->path() + QStringLiteral("/WK_Increment");
+    const QByteArray old(100, 'o');
+    ASSERT_TRUE(SettingsFiles::writeWhole(path, old));
+
+    // A file-size limit below the new content: the write fails for real.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = SettingsFiles::writeWhole(path, QByteArray(100000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Files), QStringList{"WK_Increment"}) << "no temporary file left";
+}
+
+TEST(SettingsFiles, CanWriteTriesWithoutTouching)
+{
+    auto dir = freshDir();
+    const QString path = dir->path() + QStringLiteral("/WK_Increment");
+    ASSERT_TRUE(writeFile(path, "7"));
+    EXPECT_TRUE(SettingsFiles::canWrite(path));
+    EXPECT_EQ(readFile(path), QByteArray("7"));
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Files), QStringList{"WK_Increment"});
+    ASSERT_TRUE(writeFile(dir->path() + QStringLiteral("/plain"), "x"));
+    EXPECT_FALSE(SettingsFiles::canWrite(dir->path() + QStringLiteral("/plain/WK_Increment")));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+// Shared by the settings tests: the fake credential store every test of this folder
+// works on, and a running program with the settings' menu commands.
+
+#include "../mainwindow/MainWindowFixture.h"
+
+#include "app/App.h"
+#include "platform/CredentialStore.h"
+#include "settings/FirstTimeRun.h"
+#include "settings/PrefWindow.h"
+#include "settings/SettingsCommands.h"
+#include "settings/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace wc::test {
+
+// The store installed for the whole test program (see test_settings_file.cpp): no
+// test reaches the desktop's real keyring.
+inline FakeCredentialStore& defaultFakeStore()
+{
+    static FakeCredentialStore store;
+    return store;
+}
+
+// Lets queued answers (the store's) arrive.
+inline void drain()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+inline QString settingsFile() { return SettingsFiles::settingsPath(App::preferencesFolder()); }
+inline QString counterFile() { return SettingsFiles::counterPath(App::preferencesFolder()); }
+
+// The main window over a fresh database, no settings or counter file, a fresh fake
+// store and the settings' menu commands registered.
+class SettingsWindowTest : public MainWindowDbTest {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(settingsFile());
+        QFile::remove(counterFile());
+        CredentialStore::setInstance(&store);
+        MainWindowDbTest::SetUp();
+        registerSettingsCommands();
+    }
+    void TearDown() override
+    {
+        drain();
+        delete prefwindow::existing();
+        delete firsttimerun::existing();
+        MainWindowDbTest::TearDown();
+        CredentialStore::setInstance(&defaultFakeStore());
+        Dialogs::setHeadless(true);
+        QFile::remove(settingsFile());
+        QFile::remove(counterFile());
+    }
+    QString lineInForce() const { return w->emailsettings->text(); }
+
+    FakeCredentialStore store;
+};
+
+} // namespace wc::test
