@@ -10,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
 #include "platform/MenuHandlers.h"
-#include "settings/SettingsCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -192,7 +191,6 @@ bool startApplication()
     // The application's handlers, then each subsystem's, in the order of
     // registerSubsystemCommands() (Subsystems.cpp).
     app->addMenuHandlers();
-    registerSettingsCommands();
     if (!app->eventOpen()) {
         App::destroy();
         return false;

@@ -10,12 +10,12 @@ void registerSubsystemCommands()
     registerCommandsToCome();
     registerMainWindowCommands();
     registerAddressBookCommands();
+    registerSettingsCommands();
 }
 
 void registerCommandsToCome()
 {
-    // Preferences and the update check come with the settings.
-    MenuHandlers::addAppHandler(QStringLiteral("Preferences"), [] { return false; });
+    // The update check comes with the mail and update subsystem.
     MenuHandlers::addAppHandler(QStringLiteral("InternetCheckforUpdates"), [] { return false; });
 }
 

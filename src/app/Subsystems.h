@@ -26,6 +26,9 @@ void registerMainWindowCommands();
 // The address book's "Customer List" commands (src/addressbook).
 void registerAddressBookCommands();
 
+// The settings' "Preferences" command (src/settings).
+void registerSettingsCommands();
+
 // Makes the main window and runs its open step (src/mainwindow): the last step of
 // start-up.
 void openMainWindow();

@@ -17,8 +17,6 @@ namespace Money {
 // large for a double. Independent of the locale: the decimal point is always '.'.
 // This is the one reader of numbers in text; parseAmount() builds on it.
 double leadingNumber(const QString& text);
-// The same as leadingNumber().
-inline double parse(const QString& text) { return leadingNumber(text); }
 
 // An amount as people write it: what leadingNumber() reads, after allowing for a
 // leading "$" (before or after the sign, blanks around it) and for commas between

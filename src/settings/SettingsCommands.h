@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/Subsystems.h"
+
 namespace wc {
 
-// Registers the settings' menu commands by item name: "Preferences" shows the
-// Preferences window. Called once at start-up, after the application's own handlers.
-void registerSettingsCommands();
+// registerSettingsCommands() (declared in app/Subsystems.h) registers the settings'
+// menu commands by item name: "Preferences" shows the Preferences window.
 
 } // namespace wc

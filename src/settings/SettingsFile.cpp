@@ -20,7 +20,7 @@ double numericValue(const QString& text)
 {
     // The plain leading-number reader; a leading "$" or thousands commas are an
     // allowance of ticket amounts only, not of settings.
-    return Money::parse(text);
+    return Money::leadingNumber(text);
 }
 
 bool readWhole(const QString& path, QByteArray* content)

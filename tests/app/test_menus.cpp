@@ -150,7 +150,7 @@ TEST_F(AppFixture, CommandsStillToComeDoNothing)
 {
     App::create()->addMenuHandlers();
     QWidget front;
-    for (const char* n : {"Preferences", "InternetCheckforUpdates"}) {
+    for (const char* n : {"InternetCheckforUpdates"}) {
         EXPECT_TRUE(MenuHandlers::dispatch(QString::fromLatin1(n), &front)) << n;
         MenuBar1::instance()->item(QString::fromLatin1(n))->trigger();
     }
