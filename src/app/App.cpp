@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
 #include "platform/MenuHandlers.h"
+#include "settings/MailCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -221,6 +222,7 @@ bool startApplication()
     FileTypes::initialize();
     App* app = App::create();
     app->addMenuHandlers();
+    registerMailCommands();
     if (!app->eventOpen()) {
         App::destroy();
         return false;
