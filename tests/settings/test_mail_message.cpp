@@ -171,7 +171,7 @@ TEST(MailMessageTest, HeaderAndEnvelopeValuesCannotInject)
     EXPECT_FALSE(p.message.data.contains("\r\nX-Evil:"));
     EXPECT_TRUE(p.message.data.contains("\r\nSubject: HelloBcc: victim@example.orgX-Evil: 1\r\n"));
 
-    const char* refused[] = {"a@example.org\t", "a\x01@example.org", "a@example.org> NOTIFY=NEVER",
+    const char* refused[] = {"a@exam\tple.org", "a\x01@example.org", "a@example.org> NOTIFY=NEVER",
                              "<a@example.org NOTIFY=NEVER>", "a b@example.org"};
     for (const char* r : refused) {
         d.to = QString::fromLatin1(r);

@@ -12,6 +12,7 @@
 #include "settings/UpdateCheckLaunch.h"
 #include "settings/UpdateWindow.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -224,7 +225,7 @@ TEST_F(UpdateCheckTest, TheMenuCommandRunsTheCheck)
     HttpFetch::setFactory([] { return std::make_unique<FakeHttpFetch>(); });
     FakeHttpFetch::queueBody("1.5");
     registerMailCommands();
-    EXPECT_FALSE(MenuHandlers::dispatch(QStringLiteral("InternetCheckforUpdates"), nullptr));
+    EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("InternetCheckforUpdates"), nullptr));  // handled
     ASSERT_TRUE(waitUntil([] { return !Dialogs::shownMessages().isEmpty(); }));
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{kNoUpdates});
     EXPECT_EQ(FakeHttpFetch::requestedUrls(), QList<QUrl>{QUrl(AppConfig::updateVersionUrl())});

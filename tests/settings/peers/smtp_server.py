@@ -63,7 +63,9 @@ def main():
             ok = (isinstance(auth_data, LoginPassword)
                   and auth_data.login == user.encode()
                   and auth_data.password == password.encode())
-            return AuthResult(success=ok)
+            if ok:
+                return AuthResult(success=True, auth_data=auth_data)
+            return AuthResult(success=False, handled=False)
 
         kwargs.update(authenticator=authenticator, auth_required=True, auth_require_tls=False)
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
