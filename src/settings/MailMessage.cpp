@@ -142,7 +142,9 @@ QString singleLine(const QString& text)
 
 QByteArray encodeHeaderText(const QString& text)
 {
-    if (isPlainAscii(text))
+    // Plain text stays as it is unless it would make an overlong line; encoded words
+    // fold.
+    if (isPlainAscii(text) && text.size() <= 900)
         return text.toLatin1();
     // Encoded words of at most 45 bytes of UTF-8 each (60 in base64), never splitting
     // a character, folded onto continuation lines.

@@ -50,8 +50,8 @@ QString envelopeAddress(const QString& entry);
 // The text with every CR and LF removed.
 QString singleLine(const QString& text);
 
-// A header value as the standards allow: as it is when plain printable ASCII, else as
-// UTF-8 encoded words, folded.
+// A header value as the standards allow: as it is when plain printable ASCII of
+// ordinary length, else as UTF-8 encoded words, folded.
 QByteArray encodeHeaderText(const QString& text);
 
 // The body with every line end (CR, LF or CRLF) made CRLF.

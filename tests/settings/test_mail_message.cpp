@@ -210,6 +210,17 @@ TEST(MailMessageTest, NonAsciiTextIsEncoded)
     EXPECT_TRUE(data.endsWith("\r\n\r\nGr=C3=B6=C3=9Fe: 10 =E2=82=AC\r\nline=3Dtwo\r\n")) << data.constData();
 }
 
+TEST(MailMessageTest, AVeryLongSubjectIsFolded)
+{
+    MailDraft d;
+    d.to = QStringLiteral("a@example.org");
+    d.subject = QString(3000, QLatin1Char('x'));
+    const PreparedMail p = MailMessage::prepare(d);
+    ASSERT_TRUE(p.ok());
+    for (const QByteArray& line : p.message.data.split('\n'))
+        EXPECT_LE(line.size(), 998);
+}
+
 TEST(MailMessageTest, QuotedPrintableKeepsLinesShortAndEncodesTrailingBlanks)
 {
     const QByteArray long_(200, 'a');
