@@ -261,3 +261,42 @@ TEST_F(SmtpSenderTest, DestroyingTheOutboxWhileSendingAbandonsTheSendPromptly)
     // Nothing arrives for the destroyed outbox afterwards.
     QTest::qWait(200);
 }
+
+TEST(MailOutboxTest, ASendWhileAConnectionRunsGoesOutAfterIt)
+{
+    FakeSmtpSender::reset();
+    MailOutbox outbox(std::make_unique<FakeSmtpSender>());
+    int sent = 0;
+    QStringList errors;
+    QObject::connect(&outbox, &MailOutbox::mailSent, [&] { ++sent; });
+    QObject::connect(&outbox, &MailOutbox::connectionError, [&](const QString& r) { errors.append(r); });
+
+    outbox.append(message(QStringLiteral("a@example.org"), QStringLiteral("A")));
+    outbox.sendMail();
+    ASSERT_TRUE(outbox.sending());
+    outbox.append(message(QStringLiteral("b@example.org"), QStringLiteral("B")));
+    outbox.sendMail();
+    ASSERT_TRUE(waitUntil([&] { return sent == 1 && !outbox.sending(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(sent, 1);
+    auto got = FakeSmtpSender::delivered();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].message.data.contains("Subject: A\r\n"));
+    EXPECT_TRUE(got[1].message.data.contains("Subject: B\r\n"));
+
+    // A failed connection keeps the queue; the next send goes out oldest first.
+    FakeSmtpSender::setNextScript(FakeSmtpSender::Script::FailConnection);
+    outbox.append(message(QStringLiteral("c@example.org"), QStringLiteral("C")));
+    outbox.sendMail();
+    ASSERT_TRUE(waitUntil([&] { return errors.size() == 1; }));
+    EXPECT_EQ(outbox.queued(), 1);
+    outbox.append(message(QStringLiteral("d@example.org"), QStringLiteral("D")));
+    outbox.sendMail();
+    ASSERT_TRUE(waitUntil([&] { return sent == 2; }));
+    got = FakeSmtpSender::delivered();
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_TRUE(got[2].message.data.contains("Subject: C\r\n"));
+    EXPECT_TRUE(got[3].message.data.contains("Subject: D\r\n"));
+    EXPECT_EQ(outbox.queued(), 0);
+    FakeSmtpSender::reset();
+}
