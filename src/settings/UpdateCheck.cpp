@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QStringDecoder>
 
 namespace wc {
 
@@ -32,6 +33,17 @@ QUrl versionAddress()
 QUrl descriptionAddress()
 {
     return config().description.isEmpty() ? QUrl(AppConfig::updateDescriptionUrl()) : config().description;
+}
+
+// The server's text: UTF-8 (a byte-order mark dropped), else Latin-1.
+QString replyText(const QByteArray& body)
+{
+    QByteArray bytes = body;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 QString failureReason(const HttpResult& r)
@@ -103,7 +115,7 @@ void UpdateCheck::onVersion(const HttpResult& r)
         finish(Outcome::Failed);
         return;
     }
-    if (!Version::isNewer(QString::fromUtf8(r.body))) {
+    if (!Version::isNewer(replyText(r.body))) {
         if (m_mode == Mode::Menu)
             Dialogs::message(QStringLiteral("There are no updates at this time"));
         finish(Outcome::NoUpdate);
@@ -124,7 +136,7 @@ void UpdateCheck::onDescription(const HttpResult& r)
 {
     // The notice may have been closed meanwhile: then there is nothing to fill.
     if (updatewindow* w = updatewindow::existing())
-        w->EditFieldversiondes->setPlainText(r.success() ? QString::fromUtf8(r.body) : QString());
+        w->EditFieldversiondes->setPlainText(r.success() ? replyText(r.body) : QString());
     emit descriptionShown();
     deleteLater();
 }

@@ -126,6 +126,17 @@ TEST_F(UpdateCheckTest, TheDescriptionIsShownVerbatimAsPlainText)
     EXPECT_EQ(w->EditFieldversiondes->toPlainText(), QStringLiteral("Second text"));
 }
 
+TEST_F(UpdateCheckTest, TextWithAByteOrderMarkOrInLatin1IsRead)
+{
+    HttpPeer server;
+    ASSERT_GT(server.port(), 0);
+    server.serve(QStringLiteral("version.txt"), "\xEF\xBB\xBF" "1.6");
+    server.serve(QStringLiteral("description.txt"), "Gr\xF6\xDF" "e \xE9t\xE9");
+    UpdateCheck::setAddressesForTests(server.url(QStringLiteral("version.txt")), server.url(QStringLiteral("description.txt")));
+    ASSERT_EQ(check(UpdateCheck::Mode::Menu), UpdateCheck::Outcome::NoticeShown);
+    EXPECT_EQ(description(), QStringLiteral("Größe été"));
+}
+
 TEST_F(UpdateCheckTest, AMissingDescriptionLeavesTheNoticeEmpty)
 {
     HttpPeer server;
