@@ -15,11 +15,6 @@ namespace wc {
 // object. A later registration of an item name replaces an earlier one.
 void registerSubsystemCommands();
 
-// The commands whose subsystems are not built yet, as handlers that do nothing
-// (Subsystems.cpp). They come first: the subsystem that brings a command registers
-// the same item name later and so replaces the placeholder.
-void registerCommandsToCome();
-
 // The main window's ticket, navigation and page commands (src/mainwindow).
 void registerMainWindowCommands();
 
@@ -28,6 +23,9 @@ void registerAddressBookCommands();
 
 // The settings' "Preferences" command (src/settings).
 void registerSettingsCommands();
+
+// The update check's command (src/settings).
+void registerMailCommands();
 
 // Makes the main window and runs its open step (src/mainwindow): the last step of
 // start-up.

@@ -1,5 +1,6 @@
 // The launch tasks, the settings file and the way to the "Email Ticket" window.
 #include "mainwindow/MainWindow.h"
+#include "settings/EmailWindow.h"
 
 #include "app/App.h"
 #include "settings/LaunchTasks.h"
@@ -26,6 +27,12 @@ void MainWindow::emailsettingsmethod()
         emailsettings->setText(QString::fromUtf8(content));
 }
 
-void MainWindow::showEmailWindow() {}
+void MainWindow::showEmailWindow()
+{
+    emailwindow* w = emailwindow::instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 } // namespace wc

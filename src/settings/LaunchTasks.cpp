@@ -1,4 +1,5 @@
 #include "settings/LaunchTasks.h"
+#include "settings/UpdateCheckLaunch.h"
 
 #include "app/App.h"
 #include "mainwindow/MainWindow.h"
@@ -26,7 +27,7 @@ void runLaunchTasks()
 
     if (SettingsFiles::numericValue(SettingsLine::field(line, SettingsLine::CheckUpdates)) == 1.0) {
         prefwindow::instance()->hide();
-        runLaunchUpdateCheck();
+        runLaunchUpdateCheck(line);
     }
 
     prefwindow::instance()->hide();

@@ -1,8 +1,15 @@
-// Stand-in for the update check at launch, until the update check is built.
-#include "settings/LaunchTasks.h"
+#include "settings/UpdateCheckLaunch.h"
+
+#include "settings/SettingsLine.h"
+#include "settings/UpdateCheck.h"
+#include "settings/Version.h"
 
 namespace wc {
 
-void runLaunchUpdateCheck() {}
+void runLaunchUpdateCheck(const QString& settingsLine)
+{
+    if (Version::numericValue(SettingsLine::field(settingsLine, SettingsLine::CheckUpdates)) == 1.0)
+        UpdateCheck::start(UpdateCheck::Mode::Launch);
+}
 
 } // namespace wc

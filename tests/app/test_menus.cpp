@@ -146,19 +146,12 @@ TEST_F(AppFixture, HandlersGoWithTheApplicationObject)
     EXPECT_EQ(Dialogs::shownMessages().size(), 1);
 }
 
-TEST_F(AppFixture, CommandsStillToComeDoNothing)
+TEST_F(AppFixture, EverySubsystemRegistersItsCommands)
 {
     App::create()->addMenuHandlers();
-    QWidget front;
-    for (const char* n : {"InternetCheckforUpdates"}) {
-        EXPECT_TRUE(MenuHandlers::dispatch(QString::fromLatin1(n), &front)) << n;
-        MenuBar1::instance()->item(QString::fromLatin1(n))->trigger();
-    }
-    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
-    int visible = 0;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        visible += top->isVisible();
-    EXPECT_EQ(visible, 0);
+    for (const char* n : {"Preferences", "InternetCheckforUpdates", "FileCustomerList", "FeaturesCustomerList",
+                          "FileNewTicket", "FileEmailTicket", "FilePrintTicket", "GotoListview"})
+        EXPECT_TRUE(MenuHandlers::hasAppHandler(QString::fromLatin1(n))) << n;
 }
 
 TEST_F(AppFixture, HelpCommandShowsItsMessageEveryTime)

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/SingleInstance.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace wc {
+
+class MailOutbox;
+class TextArea;
+
+// The "Email Ticket" window. Each activation fills the mail settings from the settings
+// line and composes the subject and body afresh from the record view. Send queues the
+// message on the window's outbox (Socket1), starts sending on a worker thread and
+// hides the window; the outcome comes back later: a refusal or a failed connection is
+// shown as "Error: " and the server's reply or the reason. Send and Cancel hide the
+// window, keeping its fields and queue; the close box discards it, abandoning a send
+// under way.
+class emailwindow : public QDialog {
+    Q_OBJECT
+public:
+    static emailwindow* instance() { return SingleInstance<emailwindow>::get(); }
+    static emailwindow* existing() { return SingleInstance<emailwindow>::existing(); }
+
+    void PushButton1_Action();  // Send
+    void PushButton2_Action();  // Cancel
+    void Socket1_ServerError(int code, const QString& reply);
+    void Socket1_MailSent();
+    void Socket1_Error(const QString& reason);
+    void Event_Activate();
+
+    // The mail server's port: always 25; a test may point the window elsewhere.
+    static void setSmtpPortForTests(int port);
+
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QLineEdit* toAddressFld = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QLineEdit* fromAddressFld = nullptr;
+    TextArea* htmlFld = nullptr;
+    QLabel* StaticText4 = nullptr;
+    MailOutbox* Socket1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLineEdit* fileFld = nullptr;
+    QLabel* StaticText5 = nullptr;
+    QFrame* Separator1 = nullptr;
+    QLabel* StaticText6 = nullptr;
+    QLabel* StaticText8 = nullptr;
+    QLineEdit* serverFld = nullptr;
+    QLineEdit* usernameFld = nullptr;
+    QLabel* StaticText7 = nullptr;
+    QLabel* StaticText9 = nullptr;
+    QLineEdit* passwordFld = nullptr;
+    QCheckBox* authenticateBox = nullptr;
+    QLabel* StaticText10 = nullptr;
+    TextArea* ccAddressFld = nullptr;
+    QLabel* StaticText11 = nullptr;
+    QLabel* StaticText12 = nullptr;
+    QLineEdit* subjectFld = nullptr;
+    QLabel* StaticText13 = nullptr;
+    QLabel* StaticText14 = nullptr;
+    TextArea* bodyFld = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    friend class SingleInstance<emailwindow>;
+    emailwindow();
+    void _CreateControls0();
+};
+
+} // namespace wc

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/Subsystems.h"
+
+namespace wc {
+
+// registerMailCommands() (declared in app/Subsystems.h) registers the update check's
+// menu command (Internet > "Check for Program Updates").
+
+} // namespace wc

@@ -1,0 +1,274 @@
+// The "Email Ticket" window over a running main window, sending to a real SMTP server
+// on 127.0.0.1.
+#include "../mainwindow/MainWindowFixture.h"
+#include "TestEnv.h"
+#include "test_mail_peers.h"
+
+#include "mainwindow/RecordView.h"
+#include "platform/SmtpSender.h"
+#include "platform/TextArea.h"
+#include "mainwindow/Toolbar1.h"
+#include "settings/EmailWindow.h"
+#include "settings/MailOutbox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace wc;
+using namespace wc::test;
+
+class MailWindowTest : public MainWindowDbTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowDbTest::SetUp();
+        CurlSmtpSender::setTimeoutSeconds(10);
+        openWindow();
+    }
+    void TearDown() override
+    {
+        delete emailwindow::existing();
+        emailwindow::setSmtpPortForTests(0);
+        CurlSmtpSender::setTimeoutSeconds(0);
+        SmtpSender::setFactory({});
+        FakeSmtpSender::reset();
+        MainWindowDbTest::TearDown();
+    }
+
+    emailwindow* open(const QString& settings)
+    {
+        w->emailsettings->setText(settings);
+        Dialogs::resetRecord();
+        EXPECT_TRUE(menu("FileEmailTicket"));
+        emailwindow* e = emailwindow::existing();
+        EXPECT_NE(e, nullptr);
+        if (e) {
+            EXPECT_TRUE(e->isVisible());
+            e->Event_Activate();  // offscreen, activation is not reliable
+        }
+        return e;
+    }
+
+    void showTicket()
+    {
+        Ticket t;
+        t.Company = QStringLiteral("Acme Works");
+        t.FirstName = QStringLiteral("Ada");
+        t.Email = QStringLiteral("ada@example.org");
+        t.jobdescription = QStringLiteral("Two\nlines");
+        t.receiveddate = QStringLiteral("3/4/26");
+        t.prioritymenu = 1;
+        t.shippedvia = 4;
+        t.taxrate = QStringLiteral("5");
+        RecordView::current().showTicket(t);
+    }
+
+    // Presses Send and waits until the outbox has finished.
+    void send(emailwindow* e)
+    {
+        e->PushButton1->click();
+        EXPECT_FALSE(e->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return !e->Socket1->sending(); }, 20000));
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MailWindowTest, ActivationFillsTheSettingsAndComposesFromTheRecordView)
+{
+    showTicket();
+    emailwindow* e = open(QStringLiteral("smtp.example.org,mailer,pa ss,shop@example.org,1,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Email Ticket"));
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(e->serverFld->text(), QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(e->usernameFld->text(), QStringLiteral("mailer"));
+    EXPECT_EQ(e->passwordFld->text(), QStringLiteral("pa ss"));
+    EXPECT_EQ(e->passwordFld->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("shop@example.org"));
+    EXPECT_TRUE(e->authenticateBox->isChecked());
+    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 3/4/26"));
+    const QString body = e->bodyFld->text();
+    EXPECT_TRUE(body.startsWith(QLatin1String("Job Order\n-----------------------------------------\nCompany: Acme Works\n")))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains(QLatin1String("\nPriority: Rush\n")));
+    EXPECT_TRUE(body.contains(QLatin1String("\nJob Description: Two\nlines\n\nItem ID: \n")));
+    EXPECT_TRUE(body.contains(QLatin1String("\nShipped by: FedEx\n")));
+    EXPECT_FALSE(e->ProgressBar1->isVisible());
+
+    // Each activation composes afresh; recipients typed stay.
+    e->subjectFld->setText(QStringLiteral("edited"));
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    w->CustomerCompany->setText(QStringLiteral("Changed Co"));
+    e->Event_Activate();
+    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 3/4/26"));
+    EXPECT_TRUE(e->bodyFld->text().contains(QLatin1String("Company: Changed Co\n")));
+    EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
+
+    // Cancel hides and keeps; the same window comes back.
+    e->PushButton2->click();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_EQ(emailwindow::existing(), e);
+    EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
+}
+
+TEST_F(MailWindowTest, TheAuthenticateBoxFollowsFieldFive)
+{
+    const struct {
+        const char* line;
+        bool ticked;
+        const char* server;
+    } cases[] = {
+        {"s,u,p,f,1,0,0,0", true, "s"}, {"s,u,p,f,0,0,0,0", false, "s"}, {"s,u,p,f,,0,0,0", false, "s"},
+        {"s,u,p,f,1 ,0,0,0", false, "s"}, {"s,u,p,f,1.0", false, "s"},   {"s,u", false, "s"},
+    };
+    for (const auto& c : cases) {
+        emailwindow* e = open(QString::fromLatin1(c.line));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->authenticateBox->isChecked(), c.ticked) << c.line;
+        EXPECT_EQ(e->serverFld->text(), QString::fromLatin1(c.server)) << c.line;
+    }
+    emailwindow* e = emailwindow::existing();
+    EXPECT_EQ(e->passwordFld->text(), QString());  // "s,u" has no field 3
+}
+
+TEST_F(MailWindowTest, TheToolbarsEmailShowsTheWindowOnTheGeneralPage)
+{
+    addTickets(1);
+    delete MainWindow::existing();
+    openWindow();
+    select(0);
+    w->emailsettings->setText(QStringLiteral("s,u,p,f,0,0,0,0"));
+    emit w->Toolbar11->action(w->Toolbar11->item(QStringLiteral("emailticketitem")));
+    ASSERT_NE(emailwindow::existing(), nullptr);
+    EXPECT_TRUE(emailwindow::existing()->isVisible());
+    EXPECT_EQ(page(), 1);
+}
+
+TEST_F(MailWindowTest, SendDeliversTheTicketToTheServer)
+{
+    SmtpPeer peer;
+    ASSERT_GT(peer.port(), 0);
+    emailwindow::setSmtpPortForTests(peer.port());
+    showTicket();
+    emailwindow* e = open(QStringLiteral("127.0.0.1,mailer,pw,shop@example.org,0,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("ada@example.org, bob@example.org"));
+    e->ccAddressFld->setText(QStringLiteral("cc1@example.org\ncc2@example.org"));
+    e->PushButton1->click();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_FALSE(e->ProgressBar1->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 1 && e->ProgressBar1->isHidden(); }, 20000));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    const ReceivedMail m = peer.received().first();
+    EXPECT_EQ(m.from, QStringLiteral("shop@example.org"));
+    EXPECT_EQ(m.rcpt, (QStringList{"ada@example.org", "bob@example.org", "cc1@example.org", "cc2@example.org"}));
+    EXPECT_TRUE(m.login.isEmpty());  // the box is off
+    EXPECT_TRUE(m.data.contains(QLatin1String("\r\nSubject: Job Order - 3/4/26\r\n")));
+    EXPECT_TRUE(m.data.contains(QLatin1String("\r\nX-Mailer: Corvane SMTP Demo\r\n")));
+    EXPECT_TRUE(m.data.contains(QLatin1String("\r\nJob Description: Two\r\nlines\r\n\r\nItem ID: \r\n")));
+}
+
+TEST_F(MailWindowTest, RefusalsAndFailuresAreShownAsErrors)
+{
+    SmtpPeer peer({QStringLiteral("--auth"), QStringLiteral("mailer:right-password"), QStringLiteral("--refuse"),
+                   QStringLiteral("nobody@example.org")});
+    ASSERT_GT(peer.port(), 0);
+    emailwindow::setSmtpPortForTests(peer.port());
+    showTicket();
+
+    // A wrong password: the server's reply, never the password.
+    emailwindow* e = open(QStringLiteral("127.0.0.1,mailer,wrong-password,shop@example.org,1,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    send(e);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QLatin1String("Error: 535"))) << messages().first().toStdString();
+    EXPECT_FALSE(messages().first().contains(QLatin1String("wrong-password")));
+    EXPECT_TRUE(e->ProgressBar1->isHidden());
+
+    // A refused recipient: "Error: " and the whole reply.
+    e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
+    e->toAddressFld->setText(QStringLiteral("ada@example.org, nobody@example.org"));
+    send(e);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "Error: 550-5.1.1 <nobody@example.org>: Recipient address rejected\n"
+                              "550 5.1.1 User unknown here")});
+    EXPECT_TRUE(peer.received().isEmpty());
+
+    // No recipient: reported, nothing queued.
+    e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
+    e->toAddressFld->setText(QStringLiteral(" , "));
+    send(e);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error: The message has no recipient, so it was not sent.")});
+    EXPECT_EQ(e->Socket1->queued(), 0);
+
+    // An unreachable server: "Error: " and the reason; the message waits for the next
+    // Send, which delivers both in order.
+    emailwindow::setSmtpPortForTests(closedPort());
+    e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    e->subjectFld->setText(QStringLiteral("first"));
+    send(e);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QLatin1String("Error: "))) << messages().first().toStdString();
+    EXPECT_GT(messages().first().size(), 8);
+    EXPECT_EQ(e->Socket1->queued(), 1);
+    EXPECT_TRUE(e->ProgressBar1->isHidden());
+
+    emailwindow::setSmtpPortForTests(peer.port());
+    e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
+    e->subjectFld->setText(QStringLiteral("second"));
+    send(e);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 2; }));
+    EXPECT_TRUE(peer.received()[0].data.contains(QLatin1String("Subject: first\r\n")));
+    EXPECT_TRUE(peer.received()[1].data.contains(QLatin1String("Subject: second\r\n")));
+    EXPECT_EQ(peer.received()[1].login, QStringLiteral("mailer"));
+}
+
+TEST_F(MailWindowTest, TheCloseBoxWhileSendingAbandonsTheSendCleanly)
+{
+    HttpPeer silent;  // accepts and never greets
+    ASSERT_GT(silent.port(), 0);
+    emailwindow::setSmtpPortForTests(silent.port());
+    emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    e->PushButton1->click();
+    QTest::qWait(200);
+    EXPECT_TRUE(e->Socket1->sending());
+    e->show();
+    e->close();
+    ASSERT_TRUE(waitUntil([] { return emailwindow::existing() == nullptr; }, 10000));
+    QTest::qWait(100);
+    EXPECT_TRUE(messages().isEmpty());
+    // The next use makes a new window with the design values.
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    ASSERT_NE(emailwindow::existing(), nullptr);
+    EXPECT_EQ(emailwindow::existing()->toAddressFld->text(), QString());
+}
+
+TEST_F(MailWindowTest, WithTheFakeSenderTheAccountFollowsTheAuthenticateBox)
+{
+    SmtpSender::setFactory([] { return std::make_unique<FakeSmtpSender>(); });
+    emailwindow* e = open(QStringLiteral("mail.example.org,mailer,pw,shop@example.org,0,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    send(e);
+    e = open(QStringLiteral("mail.example.org,mailer,pw,shop@example.org,1,0,0,30"));
+    send(e);
+    const auto sent = FakeSmtpSender::delivered();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].account.port, 25);
+    EXPECT_EQ(sent[0].account.host, QStringLiteral("mail.example.org"));
+    EXPECT_FALSE(sent[0].account.logsIn());
+    EXPECT_TRUE(sent[0].account.password.isEmpty());
+    EXPECT_TRUE(sent[1].account.logsIn());
+    EXPECT_EQ(sent[1].account.userName, QStringLiteral("mailer"));
+    EXPECT_EQ(sent[1].account.password, QStringLiteral("pw"));
+}
