@@ -1,12 +1,10 @@
 #include "addressbook/CustomerFile.h"
 
 #include "app/App.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace wc {
 
@@ -99,65 +97,16 @@ QList<CustomerContact> CustomerFile::parse(const QStringList& lines)
 QList<CustomerContact> CustomerFile::read(const QString& path)
 {
     QStringList lines;
-    if (!readLines(path, lines))
+    if (SafeFile::readLines(path, lines) != SafeFile::Error::None)
         return {};
     return parse(lines);
 }
 
 bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers)
 {
-    return writeWhole(path, format(customers));
-}
-
-bool CustomerFile::readLines(const QString& path, QStringList& lines)
-{
-    lines.clear();
-    if (QFileInfo(path).isDir())
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes); // a file written by an older program
-
-    // LF, CRLF and CR all end a line; the end of the text after a final line end
-    // gives no further line.
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text.at(i);
-        if (ch != u'\n' && ch != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return true;
-}
-
-bool CustomerFile::writeWhole(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() does not report a failed final flush: flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeFile::writeFile(path, format(customers)) == SafeFile::Error::None;
 }
 
 } // namespace wc

@@ -36,20 +36,12 @@ public:
     static QByteArray format(const QList<CustomerContact>& customers);
     static QList<CustomerContact> parse(const QStringList& lines);
 
-    // The customers of the file at `path`; empty when it is missing or unreadable.
+    // The customers of the file at `path` (read by SafeFile::readLines: each line UTF-8,
+    // else Latin-1); empty when it is missing or unreadable.
     static QList<CustomerContact> read(const QString& path);
-    // Replaces the file at `path` whole. On failure returns false and leaves any old
-    // file as it was.
+    // Replaces the file at `path` whole (SafeFile), making its folder when missing. On
+    // failure returns false and leaves any old file as it was.
     static bool write(const QString& path, const QList<CustomerContact>& customers);
-
-    // The two file operations underneath read() and write(), kept apart so that they
-    // can move to a shared implementation.
-    // The lines of a text file (UTF-8, else Latin-1), without line ends; false when
-    // the file cannot be read.
-    static bool readLines(const QString& path, QStringList& lines);
-    // Writes `bytes` as the whole file through a save file: the old file is replaced
-    // only once every byte has reached the disk; any error leaves it untouched.
-    static bool writeWhole(const QString& path, const QByteArray& bytes);
 };
 
 } // namespace wc

@@ -4,10 +4,12 @@
 #include "platform/Dialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace wc {
@@ -21,9 +23,60 @@ struct DatabaseCheck::Shared {
 };
 
 namespace {
+
 // At most this many problems are listed.
 constexpr int kMaxProblems = 10;
+
+std::atomic<bool> g_holdReadLock{false};
+
+// The checks running now (the registry's mutex is taken before a check's own).
+std::mutex& runningMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QList<void*>& running()
+{
+    static QList<void*> checks;
+    return checks;
+}
+
+// Lists a check as running for as long as it lives.
+class Running {
+public:
+    explicit Running(void* shared) : m_shared(shared)
+    {
+        std::lock_guard<std::mutex> lock(runningMutex());
+        running().append(m_shared);
+    }
+    ~Running()
+    {
+        std::lock_guard<std::mutex> lock(runningMutex());
+        running().removeOne(m_shared);
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    void* m_shared;
+};
+
 } // namespace
+
+void DatabaseCheck::interruptRunning()
+{
+    std::lock_guard<std::mutex> lock(runningMutex());
+    for (void* p : running()) {
+        auto* shared = static_cast<Shared*>(p);
+        std::lock_guard<std::mutex> own(shared->mutex);
+        shared->stop = true;
+        if (shared->db)
+            sqlite3_interrupt(shared->db);
+    }
+}
+
+void DatabaseCheck::holdReadLockForTest(bool on) { g_holdReadLock = on; }
 
 DatabaseCheck::Result DatabaseCheck::run(const QString& path)
 {
@@ -33,7 +86,16 @@ DatabaseCheck::Result DatabaseCheck::run(const QString& path)
 
 DatabaseCheck::Result DatabaseCheck::runWith(const QString& path, Shared* shared)
 {
+    // A save of the program's own connection stops the check rather than wait for it.
+    Database::setBusyListener(&DatabaseCheck::interruptRunning);
+    const Running listed(shared);
+
     Result r;
+    auto stopped = [&] {
+        r.outcome = Outcome::NotChecked;
+        r.details = QStringList{QStringLiteral("interrupted")};
+        return r;
+    };
     Database db;
     db.setDatabaseFile(path);
     auto failed = [&](int code) {
@@ -48,21 +110,43 @@ DatabaseCheck::Result DatabaseCheck::runWith(const QString& path, Shared* shared
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
         if (shared->stop)
-            return r;
+            return stopped();
         shared->db = db.handle();
     }
+    auto isStopped = [shared] {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        return shared->stop;
+    };
+    const bool hold = g_holdReadLock && db.execute(QStringLiteral("BEGIN"));
+    if (hold) {
+        db.select(QStringLiteral("SELECT count(*) FROM sqlite_master")); // takes the read lock
+        QElapsedTimer waited;
+        waited.start();
+        while (!isStopped() && !waited.hasExpired(10000))
+            QThread::msleep(2);
+    }
     QStringList rows;
-    {
+    if (!isStopped()) {
+        // A stop that comes before the check's statement starts is not kept by SQLite;
+        // the busy handler repeats it while it waits, so the check is stopped then.
         RecordSet rs = db.select(QStringLiteral("PRAGMA quick_check(%1)").arg(kMaxProblems));
         while (!db.error() && !rs.isEOF()) {
             rows << rs.idxField(1).stringValue();
             rs.moveNext();
         }
     }
+    bool interrupted;
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
         shared->db = nullptr;
+        interrupted = shared->stop;
     }
+    if (hold)
+        db.rollback();
+    // Whatever an interrupted check returned (an error, or part of its findings), it
+    // says nothing about the file.
+    if (interrupted)
+        return stopped();
     if (db.error())
         return failed(db.errorCode());
     if (rows == QStringList{QStringLiteral("ok")}) {

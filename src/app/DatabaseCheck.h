@@ -20,6 +20,12 @@ namespace wc {
 //
 // When the check finds damage, the GUI thread shows a plain message (through Dialogs);
 // a sound file, or one that could not be checked (busy, interrupted), shows nothing.
+//
+// The check holds a read lock on the file while it runs, which on a large file is many
+// seconds; the program's own writes must never wait for it. So the check gives way:
+// when a connection of the program that writes finds the file locked, its busy
+// handler (Database::setBusyListener) stops every running check at once, and that
+// check is abandoned for this run (NotChecked, nothing shown).
 class DatabaseCheck : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +45,10 @@ public:
     // The message shown for a damaged file.
     static QString damageMessage(const QString& path, const Result& result);
 
+    // Stops every running check at once; each is abandoned (NotChecked). Safe from any
+    // thread. The busy listener of the program's connections.
+    static void interruptRunning();
+
     // Starts the check of `path` on a worker thread. Owned by `parent`; destroying it
     // stops a check that is still running and waits for its thread.
     static DatabaseCheck* start(const QString& path, QObject* parent);
@@ -47,6 +57,11 @@ public:
     // True once the result reached the GUI thread and was handled.
     bool isDone() const { return m_done; }
     Result result() const { return m_result; }
+
+    // ---- test seam: while on, a check takes its read lock first (a read transaction)
+    // and holds it until it is stopped (or 10 seconds pass), as a long check of a large
+    // file would, and only then runs the check.
+    static void holdReadLockForTest(bool on);
 
 signals:
     // On the GUI thread, after the result was handled (and any message shown).

@@ -47,6 +47,34 @@ void printSheet(void (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket
     });
 }
 
+// Asks where to export to, writes the file there by `write` and reports a failure.
+bool exportTo(const QString& suggestedName, QWidget* parent,
+              ExchangeTransfer::Result (*write)(Database&, const QString&))
+{
+    const QString path = Dialogs::saveFile(QStringLiteral("Export Job Orders to"), suggestedName, parent);
+    if (path.isEmpty())
+        return true;
+    Database* db = ordersDB();
+    if (!db)
+        return true;
+
+    const QString title = QStringLiteral("Export Error");
+    switch (write(*db, path)) {
+    case ExchangeTransfer::Result::Ok:
+        break;
+    case ExchangeTransfer::Result::OpenError:
+        fileError(title, QStringLiteral("Could not create the customers file."));
+        break;
+    case ExchangeTransfer::Result::IoError:
+        fileError(title, QStringLiteral("Could not write the customers file."));
+        break;
+    case ExchangeTransfer::Result::DbError:
+        App::instance()->DisplayDatabaseError(false);
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 bool importCustomers(std::function<void()> refreshList)
@@ -78,58 +106,11 @@ bool importCustomers(std::function<void()> refreshList)
     return true;
 }
 
-bool exportCustomers()
-{
-    const QString path = Dialogs::saveFile(QStringLiteral("Export Job Orders to"),
-                                           QStringLiteral("Workcard_Customer_Database.txt"));
-    if (path.isEmpty())
-        return true;
-    Database* db = ordersDB();
-    if (!db)
-        return true;
-
-    const QString title = QStringLiteral("Export Error");
-    switch (ExchangeTransfer::exportTickets(*db, path)) {
-    case ExchangeTransfer::Result::Ok:
-        break;
-    case ExchangeTransfer::Result::OpenError:
-        fileError(title, QStringLiteral("Could not create the customers file."));
-        break;
-    case ExchangeTransfer::Result::IoError:
-        fileError(title, QStringLiteral("Could not write the customers file."));
-        break;
-    case ExchangeTransfer::Result::DbError:
-        App::instance()->DisplayDatabaseError(false);
-        break;
-    }
-    return true;
-}
+bool exportCustomers() { return exportTo(QStringLiteral("Workcard_Customer_Database.txt"), nullptr, ExchangeTransfer::exportTickets); }
 
 bool exportDatabaseAsText(QWidget* parent)
 {
-    const QString path = Dialogs::saveFile(QStringLiteral("Export Job Orders to"),
-                                           QStringLiteral("Workcard_Raw_Text_Backup.txt"), parent);
-    if (path.isEmpty())
-        return true;
-    Database* db = ordersDB();
-    if (!db)
-        return true;
-
-    const QString title = QStringLiteral("Export Error");
-    switch (TextBackup::write(*db, path)) {
-    case TextBackup::Result::Ok:
-        break;
-    case TextBackup::Result::OpenError:
-        fileError(title, QStringLiteral("Could not create the customers file."));
-        break;
-    case TextBackup::Result::IoError:
-        fileError(title, QStringLiteral("Could not write the customers file."));
-        break;
-    case TextBackup::Result::DbError:
-        App::instance()->DisplayDatabaseError(false);
-        break;
-    }
-    return true;
+    return exportTo(QStringLiteral("Workcard_Raw_Text_Backup.txt"), parent, TextBackup::write);
 }
 
 bool printOn(PageGraphics& page, const std::function<bool(PageGraphics&)>& draw)

@@ -5,7 +5,6 @@
 #include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace wc::ExchangeTransfer {
 
@@ -30,34 +29,50 @@ QString insertSql()
 
 // ---------------------------------------------------------------- export
 
-Result exportTickets(Database& db, const QString& path)
+bool produce(RecordSet& rows, const AppendRow& appendRow, const std::function<bool(const QByteArray&)>& sink,
+             qsizetype chunkSize)
 {
-    RecordSet rows = db.select(selectSql());
+    QByteArray chunk;
+    chunk.reserve(chunkSize + 4096);
+    while (!rows.isEOF()) {
+        appendRow(chunk, rows);
+        if (chunk.size() >= chunkSize) {
+            if (!sink(chunk))
+                return false;
+            chunk.resize(0);
+        }
+        rows.moveNext();
+    }
+    return chunk.isEmpty() || sink(chunk);
+}
+
+Result exportRows(Database& db, const QString& sql, const QString& path, const AppendRow& appendRow)
+{
+    RecordSet rows = db.select(sql);
     if (db.error())
         return Result::DbError;
 
     SafeFile::Writer file(path);
     if (!file.open())
         return Result::OpenError;
-
-    ExchangeFile::RowValues values;
-    QByteArray line;
-    while (!rows.isEOF()) {
-        for (int i = 0; i < ExchangeFile::FieldCount; ++i)
-            values[i] = rows.utf8Text(i + 1);
-        line.resize(0);
-        ExchangeFile::appendLine(line, values);
-        line.append('\n');
-        if (!file.write(line))
-            return Result::IoError;
-        rows.moveNext();
-    }
-    if (rows.error()) {
-        file.cancel();
+    // On any failure the writer's destructor drops what was written.
+    if (!produce(rows, appendRow, [&file](const QByteArray& chunk) { return file.write(chunk); }))
+        return Result::IoError;
+    if (rows.error())
         return Result::DbError;
-    }
     rows.close();
     return file.commit() ? Result::Ok : Result::IoError;
+}
+
+Result exportTickets(Database& db, const QString& path)
+{
+    ExchangeFile::RowValues values;
+    return exportRows(db, selectSql(), path, [&values](QByteArray& out, const RecordSet& rows) {
+        for (int i = 0; i < ExchangeFile::FieldCount; ++i)
+            values[i] = rows.utf8Text(i + 1);
+        ExchangeFile::appendLine(out, values);
+        out.append('\n');
+    });
 }
 
 // ---------------------------------------------------------------- import
@@ -66,10 +81,8 @@ Result importTickets(Database& db, const QString& path, qint64* imported)
 {
     if (imported)
         *imported = 0;
-    if (QFileInfo(path).isDir())
-        return Result::OpenError;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!SafeFile::openForReading(file))
         return Result::OpenError;
 
     if (!db.beginImmediate())

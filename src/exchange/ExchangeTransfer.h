@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace wc {
 
 class Database;
+class RecordSet;
 
 // Export and import of all tickets as an exchange file (see ExchangeFile), streamed:
 // one row or one line at a time, whatever the number of tickets. The file is written
@@ -19,10 +23,22 @@ enum class Result {
     IoError,   // writing (export) or reading (import) the file failed
 };
 
+// How the current row of a record set becomes bytes of a file (its line end included).
+using AppendRow = std::function<void(QByteArray& out, const RecordSet& rows)>;
+
+// The bytes of every row of `rows`, handed to `sink` in order as chunks of about
+// `chunkSize` bytes (nothing when there are no rows). Returns false as soon as the
+// sink refuses a chunk; a read failure shows on rows.error().
+bool produce(RecordSet& rows, const AppendRow& appendRow, const std::function<bool(const QByteArray&)>& sink,
+             qsizetype chunkSize = 256 * 1024);
+
+// Writes the rows of the query `sql` to `path` through SafeFile::Writer. The query
+// runs before the file is touched, and the file is replaced only when everything was
+// written: on any failure a file already at `path` stays as it was.
+Result exportRows(Database& db, const QString& sql, const QString& path, const AppendRow& appendRow);
+
 // Writes every ticket of table Customers to `path`, one line each, in the order the
-// database returns them. The query runs before the file is touched, and the file is
-// replaced only when everything was written: on any failure a file already at
-// `path` stays as it was.
+// database returns them, by exportRows().
 Result exportTickets(Database& db, const QString& path);
 
 // Adds one new ticket for every non-empty line of the file at `path`, all in one

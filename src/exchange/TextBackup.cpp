@@ -3,66 +3,9 @@
 #include "platform/Database.h"
 #include "tickets/PopupLists.h"
 
-#include <QSaveFile>
-
 namespace wc {
 
 namespace {
-
-qint64& writeFaultAfter()
-{
-    static qint64 bytes = -1;
-    return bytes;
-}
-
-// Writes one file whole through QSaveFile: the file at the path is replaced only when
-// every byte was written and flushed, so a failure leaves an earlier file as it was.
-// QSaveFile::commit() alone does not do this in Qt 6.4: it ignores the error of its
-// final flush, so the flush and the file's error are checked before it.
-// (This is the step to hand over to the shared safe-file writer of src/platform.)
-class WholeFileWriter {
-public:
-    explicit WholeFileWriter(const QString& path) : m_file(path)
-    {
-        m_faultAfter = writeFaultAfter();
-        writeFaultAfter() = -1;
-    }
-    ~WholeFileWriter()
-    {
-        if (m_open)
-            m_file.cancelWriting();
-    }
-    bool open()
-    {
-        m_open = m_file.open(QIODevice::WriteOnly);
-        return m_open;
-    }
-    bool write(const QByteArray& bytes)
-    {
-        if (m_faultAfter >= 0 && m_written + bytes.size() > m_faultAfter)
-            return false;
-        if (m_file.write(bytes) != bytes.size())
-            return false;
-        m_written += bytes.size();
-        return true;
-    }
-    bool commit()
-    {
-        if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
-            m_file.cancelWriting();
-            m_open = false;
-            return false;
-        }
-        m_open = false;
-        return m_file.commit();
-    }
-
-private:
-    QSaveFile m_file;
-    bool m_open = false;
-    qint64 m_written = 0;
-    qint64 m_faultAfter = -1;
-};
 
 constexpr char kCR = '\r';
 
@@ -149,39 +92,20 @@ void TextBackup::appendBlock(QByteArray& out, const Record& r)
     out.append('\n'); // the line end after each block
 }
 
+namespace {
+
+void appendRecord(QByteArray& out, const RecordSet& rows) { TextBackup::appendBlock(out, TextBackup::recordOf(rows)); }
+
+} // namespace
+
 bool TextBackup::produce(RecordSet& rows, const std::function<bool(const QByteArray&)>& sink, qsizetype chunkSize)
 {
-    QByteArray chunk;
-    chunk.reserve(chunkSize + 4096);
-    while (!rows.isEOF()) {
-        appendBlock(chunk, recordOf(rows));
-        if (chunk.size() >= chunkSize) {
-            if (!sink(chunk))
-                return false;
-            chunk.resize(0);
-        }
-        rows.moveNext();
-    }
-    return chunk.isEmpty() || sink(chunk);
+    return ExchangeTransfer::produce(rows, appendRecord, sink, chunkSize);
 }
 
 TextBackup::Result TextBackup::write(Database& db, const QString& path)
 {
-    WholeFileWriter file(path); // takes a pending test fault, whatever happens next
-    RecordSet rows = db.select(selectSql());
-    if (db.error())
-        return Result::DbError;
-
-    if (!file.open())
-        return Result::OpenError;
-    if (!produce(rows, [&file](const QByteArray& chunk) { return file.write(chunk); }))
-        return Result::IoError; // the writer's destructor drops what was written
-    if (rows.error())
-        return Result::DbError;
-    rows.close();
-    return file.commit() ? Result::Ok : Result::IoError;
+    return ExchangeTransfer::exportRows(db, selectSql(), path, appendRecord);
 }
-
-void TextBackup::failNextWriteAfter(qint64 bytes) { writeFaultAfter() = bytes; }
 
 } // namespace wc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/ExchangeTransfer.h"
 #include "tickets/Ticket.h"
 
 #include <QByteArray>
@@ -21,12 +22,9 @@ class RecordSet;
 // leaves its label alone.
 class TextBackup {
 public:
-    enum class Result {
-        Ok,
-        DbError,   // the database failed; its error code and message are on the Database
-        OpenError, // the file could not be created
-        IoError,   // writing the file failed
-    };
+    // Ok, DbError (its error code and message are on the Database), OpenError (the file
+    // could not be created), IoError (writing the file failed): as the exchange export.
+    using Result = ExchangeTransfer::Result;
 
     // The values of one block, as stored.
     struct Record {
@@ -47,19 +45,15 @@ public:
     static QString statusWord(const char* column, qint64 index);
 
     // The backup of every row of `rows`, handed to `sink` in order as chunks of about
-    // `chunkSize` bytes (nothing when there are no rows). Returns false as soon as the
-    // sink refuses a chunk; a read failure shows on rows.error().
+    // `chunkSize` bytes (nothing when there are no rows), by ExchangeTransfer::produce().
     static bool produce(RecordSet& rows, const std::function<bool(const QByteArray&)>& sink,
                         qsizetype chunkSize = 256 * 1024);
 
-    // Writes the backup of every ticket to `path`. The query runs before the file is
-    // touched, and the file is replaced only when everything was written: on any
-    // failure a file already at `path` stays as it was.
+    // Writes the backup of every ticket to `path` by ExchangeTransfer::exportRows(): the
+    // query runs before the file is touched, and the file is replaced only when
+    // everything was written; on any failure a file already at `path` stays as it was.
+    // (SafeFile::failNextWriteAfter() makes the writing fail in tests.)
     static Result write(Database& db, const QString& path);
-
-    // ---- test seam: the next write() fails once `bytes` bytes have been written.
-    // A negative value turns the seam off.
-    static void failNextWriteAfter(qint64 bytes);
 };
 
 } // namespace wc

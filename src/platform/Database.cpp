@@ -5,7 +5,42 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <iterator>
+
 namespace wc {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+std::atomic<void (*)()> g_busyListener{nullptr};
+
+// The busy handler of a connection that can write: tells the listener (again before
+// every retry, in case what holds the lock started only after the first call), then
+// waits as sqlite3_busy_timeout() would, in growing steps up to the busy timeout.
+int busyHandler(void*, int count)
+{
+    if (void (*listener)() = g_busyListener.load())
+        listener();
+    static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int steps = int(std::size(delays));
+    int delay = delays[qMin(count, steps - 1)];
+    int prior = 0; // the time waited so far
+    for (int i = 0; i < count; ++i)
+        prior += delays[qMin(i, steps - 1)];
+    if (prior + delay > kBusyTimeoutMs) {
+        delay = kBusyTimeoutMs - prior;
+        if (delay <= 0)
+            return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+} // namespace
+
+void Database::setBusyListener(void (*listener)()) { g_busyListener.store(listener); }
 
 QString Field::stringValue() const
 {
@@ -198,7 +233,10 @@ bool Database::openFile(const QString& path, int flags)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 0);
-    sqlite3_busy_timeout(m_db, 2000);
+    if (flags & SQLITE_OPEN_READWRITE)
+        sqlite3_busy_handler(m_db, busyHandler, nullptr);
+    else
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return true;
 }
 

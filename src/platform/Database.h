@@ -149,6 +149,12 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // Called on the waiting connection's thread when a connection of this program that
+    // can write finds the file locked by another connection, before each retry while it
+    // waits (up to the busy timeout, 2 seconds). A reader of our own that must never hold up
+    // a save (the damage check) gives way here. Null: none. Safe from any thread.
+    static void setBusyListener(void (*listener)());
+
 private:
     friend class RecordSet;
     friend class Statement;

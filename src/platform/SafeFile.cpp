@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -231,6 +232,30 @@ bool LineReader::readLine(QString& line)
     }
     line = decodeLine(m_bytes);
     return true;
+}
+
+bool openForReading(QFile& file)
+{
+    if (QFileInfo(file.fileName()).isDir())
+        return false;
+    return file.open(QIODevice::ReadOnly);
+}
+
+Error readLines(const QString& path, QStringList& lines)
+{
+    lines.clear();
+    QFile file(path);
+    if (!openForReading(file))
+        return Error::Open;
+    LineReader reader(file);
+    QString line;
+    while (reader.readLine(line))
+        lines.append(line);
+    if (reader.failed()) {
+        lines.clear();
+        return Error::Read;
+    }
+    return Error::None;
 }
 
 // ---------------------------------------------------------------- encodings

@@ -23,7 +23,9 @@
 #include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
+class QFile;
 class QIODevice;
 
 namespace wc::SafeFile {
@@ -106,6 +108,15 @@ private:
     bool m_started = false;
     bool m_skipLf = false; // the last line ended with a CR at the end of a chunk
 };
+
+// Opens `file` for reading; false for a folder (which QFile would open) or a file
+// that can't be opened.
+bool openForReading(QFile& file);
+
+// The lines of the text file at `path`, each decoded by decodeLine(), without line
+// ends. Error::Open when it is missing, a folder or unreadable, Error::Read when
+// reading fails part way; `lines` is empty after a failure.
+Error readLines(const QString& path, QStringList& lines);
 
 // True when the bytes are valid UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF, no sequence cut short).

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 
 #include "addressbook/CustomerFile.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,11 @@ CustomerContact sample(int i)
 class CustomerFileTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = freshDir(); }
+    void TearDown() override
+    {
+        SafeFile::failNextReadAfter(-1);
+        SafeFile::failNextWriteAfter(-1);
+    }
     QString file(const char* name = "WorkcardCustomers") const { return dir->filePath(QString::fromLatin1(name)); }
     std::unique_ptr<QTemporaryDir> dir;
 };
@@ -105,16 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "A,B,C,D,E,F,G,H,I,J,K\n",
                  {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J,K"}}},
         ReadCase{"Latin1", QByteArray("Caf\xe9,Zo\xeb\n"), {{"Café", "Zoë"}}},
-        ReadCase{"Utf8", "Café,Zoë\n", {{"Café", "Zoë"}}}),
+        ReadCase{"Utf8", "Café,Zoë\n", {{"Café", "Zoë"}}},
+        // Each line decides its own encoding: a file pieced together from both.
+        ReadCase{"MixedLines", QByteArray("Zoë\nCaf\xe9\r\n"), {{"Zoë"}, {"Café"}}},
+        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF" "Acme\n", {{"Acme"}}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CustomerFileTest, AMissingFileGivesNoRows)
+TEST_F(CustomerFileTest, AMissingOrUnreadableFileGivesNoRows)
 {
     EXPECT_TRUE(CustomerFile::read(file("nothing")).isEmpty());
-    QStringList lines{QStringLiteral("stale")};
-    EXPECT_FALSE(CustomerFile::readLines(file("nothing"), lines));
-    EXPECT_TRUE(lines.isEmpty());
-    EXPECT_FALSE(CustomerFile::readLines(dir->path(), lines)); // a folder
+    EXPECT_TRUE(CustomerFile::read(dir->path()).isEmpty()); // a folder
+    // A read that fails part way gives nothing rather than some of the customers.
+    ASSERT_TRUE(CustomerFile::write(file(), {sample(1), sample(2)}));
+    SafeFile::failNextReadAfter(10);
+    EXPECT_TRUE(CustomerFile::read(file()).isEmpty());
+    EXPECT_EQ(CustomerFile::read(file()).size(), 2); // the seam is used up
 }
 
 // ---------------------------------------------------------------- round trip

@@ -10,12 +10,17 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
+#include "tickets/TicketStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace wc;
 using wc::test::AppFixture;
@@ -53,6 +58,34 @@ void damageADataPage(const QString& path)
     ASSERT_EQ(f.write(QByteArray(24, '\x5A')), 24);
 }
 
+// True once some connection holds a read lock on the file: a bare connection (no busy
+// handler, so it neither waits nor stops the check) can't take the write lock.
+bool readLockHeld(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return false;
+    }
+    const int rc = sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return rc == SQLITE_BUSY;
+}
+
+// Starts a check that holds its read lock (the test seam) and waits until it does.
+DatabaseCheck* startHoldingCheck(const QString& path, QObject* owner)
+{
+    DatabaseCheck::holdReadLockForTest(true);
+    DatabaseCheck* check = DatabaseCheck::start(path, owner);
+    QElapsedTimer waited;
+    waited.start();
+    while (!readLockHeld(path) && !waited.hasExpired(5000))
+        QThread::msleep(5);
+    return check;
+}
+
 class DatabaseCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,7 +94,11 @@ protected:
         dir = test::freshDir();
         path = dir->filePath(QStringLiteral("WorkcardDB.rsd"));
     }
-    void TearDown() override { Dialogs::resetRecord(); }
+    void TearDown() override
+    {
+        DatabaseCheck::holdReadLockForTest(false);
+        Dialogs::resetRecord();
+    }
 
     // Every file in the folder: the check leaves no journal or other file behind.
     QStringList files() const { return QDir(dir->path()).entryList(QDir::Files | QDir::Hidden); }
@@ -161,6 +198,81 @@ TEST_F(DatabaseCheckTest, EndingTheProgramDuringACheckStopsIt)
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+}
+
+TEST_F(DatabaseCheckTest, ASaveDuringTheCheckStopsItAndIsNotHeldUp)
+{
+    makeDatabase(path, 3000);
+    QObject owner;
+    DatabaseCheck* check = startHoldingCheck(path, &owner);
+    ASSERT_TRUE(readLockHeld(path));
+
+    // The program's own connection saves a ticket meanwhile: its commit finds the
+    // check's read lock, stops the check and goes on, well inside the busy timeout
+    // (which it would use up and then fail, "database is locked", were it to wait).
+    Database db;
+    db.setDatabaseFile(path);
+    ASSERT_TRUE(db.connect());
+    TicketStore store(db);
+    Ticket ticket;
+    ticket.Company = QStringLiteral("Saved During The Check");
+    QElapsedTimer took;
+    took.start();
+    const StoreResult<qint64> saved = store.save(ticket);
+    const qint64 ms = took.elapsed();
+    ASSERT_TRUE(saved.ok()) << db.errorMessage().toStdString();
+    EXPECT_LT(ms, 1000);
+    EXPECT_EQ(store.load(saved.value).value.Company, ticket.Company);
+
+    // A second save while the check winds down is not held up either.
+    ticket.ID = saved.value;
+    ticket.Company = QStringLiteral("Saved Again");
+    EXPECT_TRUE(store.save(ticket).ok()) << db.errorMessage().toStdString();
+
+    QSignalSpy spy(check, &DatabaseCheck::done);
+    ASSERT_TRUE(check->isDone() || spy.wait(10000));
+    EXPECT_EQ(check->result().outcome, DatabaseCheck::Outcome::NotChecked);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    EXPECT_FALSE(readLockHeld(path));
+}
+
+TEST_F(DatabaseCheckTest, AnInterruptedCheckOfADamagedFileSaysNothing)
+{
+    makeDatabase(path, 3000);
+    damageADataPage(path);
+    QObject owner;
+    DatabaseCheck* check = startHoldingCheck(path, &owner);
+    ASSERT_TRUE(readLockHeld(path));
+    DatabaseCheck::interruptRunning();
+    QSignalSpy spy(check, &DatabaseCheck::done);
+    ASSERT_TRUE(check->isDone() || spy.wait(10000));
+    EXPECT_EQ(check->result().outcome, DatabaseCheck::Outcome::NotChecked);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+
+    // Not held, the same check finds the damage.
+    DatabaseCheck::holdReadLockForTest(false);
+    EXPECT_EQ(DatabaseCheck::run(path).outcome, DatabaseCheck::Outcome::Damaged);
+}
+
+TEST_F(DatabaseCheckTest, AWriterOfAnotherProgramStillWaitsForTheBusyTimeout)
+{
+    // The program's busy handler keeps the 2-second wait for a lock it can't take away.
+    makeDatabase(path, 10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    Database db;
+    db.setDatabaseFile(path);
+    ASSERT_TRUE(db.connect());
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(db.beginImmediate());
+    EXPECT_GE(took.elapsed(), 1900);
+    EXPECT_EQ(db.errorMessage(), QStringLiteral("database is locked"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(db.beginImmediate()) << db.errorMessage().toStdString();
+    EXPECT_TRUE(db.rollback());
 }
 
 // ---------------------------------------------------------------- start-up

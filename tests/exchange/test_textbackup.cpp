@@ -7,6 +7,7 @@
 #include "exchange/ExchangeCommands.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFile.h"
 #include "AppFixture.h"
 #include "TestEnv.h"
 
@@ -175,7 +176,7 @@ protected:
         ASSERT_TRUE(db.createDatabaseFile());
         ASSERT_TRUE(Schema::createMissingTables(db));
     }
-    void TearDown() override { TextBackup::failNextWriteAfter(-1); }
+    void TearDown() override { SafeFile::failNextWriteAfter(-1); }
 
     QString path(const char* name) const { return m_dir->path() + QLatin1Char('/') + QLatin1String(name); }
 
@@ -314,7 +315,7 @@ TEST_F(TextBackupDbTest, AnInjectedWriteFailureLeavesTheOldBackup)
     const QString out = path("backup.txt");
     for (qint64 after : {qint64(0), qint64(100), qint64(300 * 1024)}) {
         ASSERT_TRUE(test::writeFile(out, "earlier backup"));
-        TextBackup::failNextWriteAfter(after);
+        SafeFile::failNextWriteAfter(after);
         EXPECT_EQ(TextBackup::write(db, out), TextBackup::Result::IoError) << after;
         EXPECT_EQ(test::readFile(out), QByteArray("earlier backup")) << after;
         EXPECT_EQ(filesInFolder(), (QStringList{"backup.rsd", "backup.txt"})) << after;
@@ -375,7 +376,7 @@ protected:
     }
     void TearDown() override
     {
-        TextBackup::failNextWriteAfter(-1);
+        SafeFile::failNextWriteAfter(-1);
         test::AppFixture::TearDown();
     }
     QString path(const char* name) const { return m_dir->path() + QLatin1Char('/') + QLatin1String(name); }
@@ -432,7 +433,7 @@ TEST_F(ExportTextCommandTest, Failures)
     const Case cases[] = {
         {"cannot create", [] {}, path("file") + QStringLiteral("/backup.txt"),
          QStringLiteral("Export Error\n\nCould not create the customers file."), 1},
-        {"cannot write", [] { TextBackup::failNextWriteAfter(10); }, out,
+        {"cannot write", [] { SafeFile::failNextWriteAfter(10); }, out,
          QStringLiteral("Export Error\n\nCould not write the customers file."), 1},
         {"query fails", [this] { ASSERT_TRUE(db().execute(QStringLiteral("ALTER TABLE Customers RENAME TO Gone"))); },
          out, QStringLiteral("Database Error: 1\n\nno such table: Customers"), 0},

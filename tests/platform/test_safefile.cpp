@@ -232,6 +232,31 @@ TEST(SafeFileLineReader, ReadFailures)
     EXPECT_TRUE(memReader.failed());
 }
 
+TEST_F(SafeFileTest, ReadLinesOfAFile)
+{
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "\xEF\xBB\xBF" "one\r\ntwo\rCaf\xE9\n\nZo\xC3\xAB"));
+    QStringList lines;
+    EXPECT_EQ(SafeFile::readLines(in, lines), SafeFile::Error::None);
+    EXPECT_EQ(lines, (QStringList{"one", "two", QStringLiteral("Café"), "", QStringLiteral("Zoë")}));
+
+    ASSERT_TRUE(test::writeFile(in, ""));
+    EXPECT_EQ(SafeFile::readLines(in, lines), SafeFile::Error::None);
+    EXPECT_TRUE(lines.isEmpty());
+
+    // Missing, a folder, a failed read: no lines, whatever was there before.
+    lines = QStringList{QStringLiteral("stale")};
+    EXPECT_EQ(SafeFile::readLines(path(QStringLiteral("nothing")), lines), SafeFile::Error::Open);
+    EXPECT_TRUE(lines.isEmpty());
+    lines = QStringList{QStringLiteral("stale")};
+    EXPECT_EQ(SafeFile::readLines(m_dir->path(), lines), SafeFile::Error::Open);
+    EXPECT_TRUE(lines.isEmpty());
+    ASSERT_TRUE(test::writeFile(in, "a\nb\nc\n"));
+    SafeFile::failNextReadAfter(2);
+    EXPECT_EQ(SafeFile::readLines(in, lines), SafeFile::Error::Read);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
 TEST(SafeFileUtf8Check, ValidAndInvalidSequences)
 {
     struct Case {
