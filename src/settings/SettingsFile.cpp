@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/Money.h"
+#include "platform/SafeFile.h"
 #include "settings/SettingsLine.h"
 
 #include <QDir>
@@ -36,16 +37,7 @@ bool writeWhole(const QString& path, const QByteArray& content)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() does not look at the result of its own last flush: check it first, so
-    // a full disk never replaces the old file with a cut one.
-    if (file.write(content) != content.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeFile::writeFile(path, content) == SafeFile::Error::None;
 }
 
 bool canWrite(const QString& path)
