@@ -245,6 +245,7 @@ void TicketListFeed::showIds(std::vector<qint64> ids)
 bool TicketListFeed::refresh(Database& db, int searchItem, const QString& text, SearchOption option)
 {
     m_db = &db;
+    ++m_refreshes;
     if (m_list)
         m_list->dropDeferredRefresh();
     const bool all = emptySearch(searchItem, text);

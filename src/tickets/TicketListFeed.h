@@ -67,6 +67,8 @@ public:
     // Waits (handling events) until the copy is built or `ms` passed; for tests and
     // benchmarks.
     bool waitForIndex(int ms);
+    // How many refreshes ran (each one search of the copy or one query).
+    int refreshCount() const { return m_refreshes; }
     // Memory held by the copy and the rows shown.
     std::size_t memoryBytes() const;
 
@@ -149,6 +151,7 @@ private:
     std::vector<qint64> m_pendingIds;
     bool m_pendingImport = false;
     int m_rebuilds = 0;
+    int m_refreshes = 0;
 };
 
 } // namespace wc
