@@ -505,10 +505,66 @@ private:
     ListBox* m_list;
 };
 
+// ---------------------------------------------------------------- heading
+
+// The heading row: a heading wider than its column ends in "…" instead of being cut
+// off mid-word; the column keeps its width.
+class ListBoxHeader : public QHeaderView {
+public:
+    explicit ListBoxHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { setSectionsClickable(true); }
+
+    QString shownText(int section, const QRect& rect) const
+    {
+        QStyleOptionHeader opt;
+        optionFor(opt, section, rect);
+        return opt.text;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader opt;
+        optionFor(opt, section, rect);
+        const QPointF origin = painter->brushOrigin();
+        painter->setBrushOrigin(rect.topLeft());
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->setBrushOrigin(origin);
+    }
+
+private:
+    void optionFor(QStyleOptionHeader& opt, int section, const QRect& rect) const
+    {
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = section;
+        opt.textAlignment = defaultAlignment();
+        opt.iconAlignment = Qt::AlignVCenter;
+        if (isSortIndicatorShown() && sortIndicatorSection() == section)
+            opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                           : QStyleOptionHeader::SortUp;
+        const int visual = visualIndex(section);
+        if (count() == 1)
+            opt.position = QStyleOptionHeader::OnlyOneSection;
+        else if (visual == 0)
+            opt.position = QStyleOptionHeader::Beginning;
+        else if (visual == count() - 1)
+            opt.position = QStyleOptionHeader::End;
+        else
+            opt.position = QStyleOptionHeader::Middle;
+        const QString text = model() ? model()->headerData(section, orientation(), Qt::DisplayRole).toString()
+                                     : QString();
+        const QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+        opt.text = opt.fontMetrics.elidedText(text, Qt::ElideRight, room.width());
+    }
+};
+
 // ---------------------------------------------------------------- view
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel(this))
 {
+    setHorizontalHeader(new ListBoxHeader(this));
     setModel(m_model);
     setItemDelegate(new ListBoxDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -579,6 +635,13 @@ void ListBox::applyColumnWidths()
         if (ok && w >= 0)
             setColumnWidth(i, w);
     }
+}
+
+QString ListBox::shownHeading(int column) const
+{
+    auto* header = static_cast<ListBoxHeader*>(horizontalHeader());
+    const QRect rect(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    return header->shownText(column, rect);
 }
 
 bool ListBox::hasHeading() const { return !horizontalHeader()->isHidden(); }

@@ -147,6 +147,8 @@ public:
     QString heading(int column) const;
     void setHeading(int column, const QString& text);
     void setHeadings(const QStringList& texts);
+    // The heading as painted: cut to its column's width with "…" at the end.
+    QString shownHeading(int column) const;
     void setColumnsResizable(bool on);
 
     // Rows.
