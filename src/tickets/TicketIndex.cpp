@@ -372,6 +372,7 @@ bool TicketIndex::build(Database& db, TicketIndex& out, const std::atomic_bool* 
     out = TicketIndex();
     const QString sql = selectStatement(QStringLiteral("WHERE rowid > ? ORDER BY rowid LIMIT %1").arg(kChunkRows));
     qint64 after = std::numeric_limits<qint64>::min();
+    std::string rec;
     for (;;) {
         if (cancel && cancel->load())
             return false;
@@ -385,9 +386,10 @@ bool TicketIndex::build(Database& db, TicketIndex& out, const std::atomic_bool* 
                 const Field idField = rs.idxField(2);
                 if (idField.value().typeId() != QMetaType::LongLong || idField.integerValue() != rowid)
                     return false; // not the row ID: a table this copy cannot follow
-                out.m_offsets.push_back(out.m_text.size());
+                rec.clear();
+                out.appendRecord(rs, rec);
+                out.m_offsets.push_back(out.store(rec));
                 out.m_ids.push_back(rowid);
-                out.appendRecord(rs, out.m_text);
                 after = rowid;
                 ++rows;
             }
@@ -397,7 +399,6 @@ bool TicketIndex::build(Database& db, TicketIndex& out, const std::atomic_bool* 
         if (rows < kChunkRows)
             break;
     }
-    out.m_text.shrink_to_fit();
     out.m_ids.shrink_to_fit();
     out.m_offsets.shrink_to_fit();
     return true;
@@ -406,8 +407,7 @@ bool TicketIndex::build(Database& db, TicketIndex& out, const std::atomic_bool* 
 void TicketIndex::insertAt(int row, qint64 id, std::string&& record)
 {
     m_ids.insert(m_ids.begin() + row, id);
-    m_offsets.insert(m_offsets.begin() + row, m_text.size());
-    m_text += record;
+    m_offsets.insert(m_offsets.begin() + row, store(record));
 }
 
 bool TicketIndex::reload(Database& db, qint64 id)
@@ -425,8 +425,7 @@ bool TicketIndex::reload(Database& db, qint64 id)
     if (row >= 0) {
         // The old record stays in the buffer until a compaction.
         m_garbage += recordLength(record(row));
-        m_offsets[std::size_t(row)] = m_text.size();
-        m_text += rec;
+        m_offsets[std::size_t(row)] = store(rec);
         compactIfWasteful();
     } else {
         const int at = int(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
@@ -442,9 +441,10 @@ bool TicketIndex::appendNewer(Database& db)
     if (db.error())
         return false;
     for (; !rs.isEOF(); rs.moveNext()) {
-        m_offsets.push_back(m_text.size());
+        std::string rec;
+        appendRecord(rs, rec);
+        m_offsets.push_back(store(rec));
         m_ids.push_back(rs.idxField(2).integerValue());
-        appendRecord(rs, m_text);
     }
     return !rs.error() && !db.error();
 }
@@ -460,25 +460,47 @@ void TicketIndex::remove(qint64 id)
     compactIfWasteful();
 }
 
+quint64 TicketIndex::store(const std::string& record)
+{
+    constexpr std::size_t kBlockBytes = std::size_t(4) << 20;
+    if (m_blocks.empty() || m_blocks.back().used + record.size() > m_blocks.back().capacity) {
+        Block b;
+        b.capacity = std::max(kBlockBytes, record.size());
+        b.data.reset(new char[b.capacity]);
+        m_blocks.push_back(std::move(b));
+    }
+    Block& b = m_blocks.back();
+    const quint64 at = (quint64(m_blocks.size() - 1) << 32) | quint64(b.used);
+    std::memcpy(b.data.get() + b.used, record.data(), record.size());
+    b.used += record.size();
+    m_stored += record.size();
+    return at;
+}
+
 void TicketIndex::compactIfWasteful()
 {
-    if (m_garbage < (1u << 20) || m_garbage < m_text.size() / 2)
+    if (m_garbage < (std::size_t(1) << 20) || m_garbage < m_stored / 2)
         return;
-    std::string text;
-    text.reserve(m_text.size() - m_garbage);
+    TicketIndex fresh;
+    fresh.m_offsets.reserve(m_offsets.size());
+    std::string rec;
     for (std::size_t row = 0; row < m_ids.size(); ++row) {
-        const char* rec = record(int(row));
-        const quint64 at = text.size();
-        text.append(rec, recordLength(rec));
-        m_offsets[row] = at;
+        const char* r = record(int(row));
+        rec.assign(r, recordLength(r));
+        fresh.m_offsets.push_back(fresh.store(rec));
     }
-    m_text = std::move(text);
+    m_blocks = std::move(fresh.m_blocks);
+    m_offsets = std::move(fresh.m_offsets);
+    m_stored = fresh.m_stored;
     m_garbage = 0;
 }
 
 std::size_t TicketIndex::memoryBytes() const
 {
-    return m_text.capacity() + m_ids.capacity() * sizeof(qint64) + m_offsets.capacity() * sizeof(quint64);
+    std::size_t bytes = m_ids.capacity() * sizeof(qint64) + m_offsets.capacity() * sizeof(quint64);
+    for (const Block& b : m_blocks)
+        bytes += b.capacity;
+    return bytes;
 }
 
 } // namespace wc

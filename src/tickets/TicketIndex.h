@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,13 +97,26 @@ private:
     // then per column a varint of (length + 1), 0 for NULL, then the bytes.
     void appendRecord(const RecordSet& rs, std::string& into) const;
     void insertAt(int row, qint64 id, std::string&& record);
-    const char* record(int row) const { return m_text.data() + m_offsets[std::size_t(row)]; }
+    const char* record(int row) const
+    {
+        const quint64 at = m_offsets[std::size_t(row)];
+        return m_blocks[std::size_t(at >> 32)].data.get() + (at & 0xFFFFFFFFu);
+    }
+    // Copies a record into the blocks; gives its place (block << 32 | offset). Records
+    // never move once stored, so adding one never copies the others.
+    quint64 store(const std::string& record);
     void compactIfWasteful();
 
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
     std::vector<qint64> m_ids;
     std::vector<quint64> m_offsets;
-    std::string m_text;
-    std::size_t m_garbage = 0;
+    std::vector<Block> m_blocks;
+    std::size_t m_stored = 0;  // bytes of records in the blocks
+    std::size_t m_garbage = 0; // of which replaced or removed
 };
 
 } // namespace wc
