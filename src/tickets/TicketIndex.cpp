@@ -7,6 +7,9 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <thread>
+
+#include <QThread>
 
 namespace wc {
 
@@ -283,39 +286,60 @@ bool TicketIndex::likeMatch(QByteArrayView pattern, QByteArrayView value)
     return p == pe;
 }
 
+namespace {
+// A search prepared once for every row it is tried on.
+struct Matcher {
+    int column = -1;
+    SearchOption option = SearchOption::Contains;
+    QByteArray upper;   // the text as upper() gives it
+    bool bytewise = false; // no wildcard, plain UTF-8: rows of plain UTF-8 compare as bytes
+    QByteArray pattern; // the LIKE pattern, for the other rows
+
+    Matcher(int col, const QByteArray& text, SearchOption opt) : column(col), option(opt), upper(text)
+    {
+        const bool wild = upper.contains('%') || upper.contains('_') || upper.contains('\0');
+        bytewise = !wild && plainUtf8(reinterpret_cast<const unsigned char*>(upper.constData()),
+                                      reinterpret_cast<const unsigned char*>(upper.constData()) + upper.size());
+        if (option == SearchOption::Contains || option == SearchOption::EndsWith)
+            pattern += '%';
+        pattern += upper;
+        if (option == SearchOption::Contains || option == SearchOption::BeginsWith)
+            pattern += '%';
+    }
+
+    bool operator()(const char* record) const
+    {
+        bool plain = false;
+        const QByteArrayView v = fieldOf(record, column, &plain);
+        if (v.isNull())
+            return false; // upper(NULL) compares as NULL: never a match
+        if (option == SearchOption::IsExactly)
+            return v.size() == upper.size() && equalsUpper(v, 0, upper);
+        if (plain && bytewise) {
+            // Whole characters on both sides: comparing bytes is comparing characters.
+            switch (option) {
+            case SearchOption::BeginsWith:
+                return v.size() >= upper.size() && equalsUpper(v, 0, upper);
+            case SearchOption::EndsWith:
+                return v.size() >= upper.size() && equalsUpper(v, v.size() - upper.size(), upper);
+            default:
+                return containsUpper(v, upper);
+            }
+        }
+        return TicketIndex::likeMatch(pattern, v);
+    }
+};
+
+// Rows filtered per thread at a time; below this one thread does it all.
+constexpr int kRowsPerThread = 65536;
+} // namespace
+
 bool TicketIndex::matches(int row, int searchItem, const QByteArray& upper, SearchOption option) const
 {
     const int column = searchColumn(searchItem);
     if (column < 0)
         return true;
-    bool plain = false;
-    const QByteArrayView v = fieldOf(record(row), column, &plain);
-    if (v.isNull())
-        return false; // upper(NULL) compares as NULL: never a match
-    if (option == SearchOption::IsExactly)
-        return v.size() == upper.size() && equalsUpper(v, 0, upper);
-
-    const bool wild = upper.contains('%') || upper.contains('_') || upper.contains('\0');
-    if (plain && !wild && plainUtf8(reinterpret_cast<const unsigned char*>(upper.constData()),
-                                    reinterpret_cast<const unsigned char*>(upper.constData()) + upper.size())) {
-        // Whole characters on both sides: comparing bytes is comparing characters.
-        switch (option) {
-        case SearchOption::BeginsWith:
-            return v.size() >= upper.size() && equalsUpper(v, 0, upper);
-        case SearchOption::EndsWith:
-            return v.size() >= upper.size() && equalsUpper(v, v.size() - upper.size(), upper);
-        default:
-            return containsUpper(v, upper);
-        }
-    }
-    QByteArray pattern;
-    pattern.reserve(upper.size() + 2);
-    if (option == SearchOption::Contains || option == SearchOption::EndsWith)
-        pattern += '%';
-    pattern += upper;
-    if (option == SearchOption::Contains || option == SearchOption::BeginsWith)
-        pattern += '%';
-    return likeMatch(pattern, v);
+    return Matcher(column, upper, option)(record(row));
 }
 
 bool TicketIndex::search(int searchItem, const QString& text, SearchOption option, std::vector<qint64>& out) const
@@ -328,11 +352,34 @@ bool TicketIndex::search(int searchItem, const QString& text, SearchOption optio
     const QByteArray upper = upperUtf8(text);
     if (option != SearchOption::IsExactly && upper.size() + 2 > kLikePatternLimit)
         return false; // SQLite reports an error for it: let it
+    const Matcher match(searchColumn(searchItem), upper, option);
     const int n = size();
-    for (int row = 0; row < n; ++row) {
-        if (matches(row, searchItem, upper, option))
-            out.push_back(m_ids[std::size_t(row)]);
+    auto filter = [&](int from, int to, std::vector<qint64>& into) {
+        for (int row = from; row < to; ++row) {
+            if (match(record(row)))
+                into.push_back(m_ids[std::size_t(row)]);
+        }
+    };
+    // A large table is split over a few threads; the parts are joined in order.
+    const int threads = std::clamp(n / kRowsPerThread, 1, std::max(1, std::min(4, QThread::idealThreadCount())));
+    if (threads == 1) {
+        filter(0, n, out);
+        return true;
     }
+    std::vector<std::vector<qint64>> parts(static_cast<std::size_t>(threads));
+    std::vector<std::thread> workers;
+    const int step = (n + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back([&, t] { filter(t * step, std::min(n, (t + 1) * step), parts[std::size_t(t)]); });
+    filter(0, std::min(n, step), parts[0]);
+    for (std::thread& w : workers)
+        w.join();
+    std::size_t total = 0;
+    for (const auto& p : parts)
+        total += p.size();
+    out.reserve(total);
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return true;
 }
 
