@@ -38,7 +38,12 @@ bool emptySearch(int searchItem, const QString& text)
 }
 } // namespace
 
-TicketListFeed::TicketListFeed(QObject* parent) : QObject(parent) {}
+TicketListFeed::TicketListFeed(QObject* parent) : QObject(parent)
+{
+    // The copy is not finished at quit: stop reading before the program ends.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { stopBuilding(); });
+}
 
 TicketListFeed::~TicketListFeed()
 {
@@ -246,6 +251,7 @@ bool TicketListFeed::refresh(Database& db, int searchItem, const QString& text, 
 {
     m_db = &db;
     ++m_refreshes;
+    m_unshownSaves.clear();
     if (m_list)
         m_list->dropDeferredRefresh();
     const bool all = emptySearch(searchItem, text);
@@ -320,26 +326,36 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
         m_pendingIds.push_back(id);
         readCounters(db, m_counters);
     }
-    if (!listToo || !m_list)
+    if (!m_list)
         return true;
+    if (!listToo) {
+        // The list shows it at its next refresh, as it shows every save made meanwhile.
+        m_unshownSaves.push_back(id);
+        return true;
+    }
+    std::vector<qint64> saved = std::move(m_unshownSaves);
+    m_unshownSaves.clear();
+    saved.push_back(id);
     if (m_mode != Mode::Index || !m_index || m_shownFrom != m_index || m_list->sortColumn() >= 0)
         return refresh(db, m_searchItem, m_text, m_option);
 
-    // Only the saved ticket's row changes: updated, added or taken away.
-    const int at = m_index->rowOf(id);
-    const bool shows = at >= 0
-        && (emptySearch(m_searchItem, m_text)
-            || m_index->matches(at, m_searchItem, TicketIndex::upperUtf8(m_text), m_option));
-    const int row = shownRowOf(id);
-    m_cache.remove(id);
+    // Only the saved tickets' rows change: updated, added or taken away.
+    const QByteArray upper = TicketIndex::upperUtf8(m_text);
     ListBoxModel* model = m_list->listModel();
-    if (row >= 0 && shows) {
-        model->sourceRowsChanged(row, row);
-    } else if (row >= 0) {
-        model->removeSourceRows(row, 1, [&] { m_ids.erase(m_ids.begin() + row); });
-    } else if (shows) {
-        const int pos = int(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
-        model->insertSourceRows(pos, 1, [&] { m_ids.insert(m_ids.begin() + pos, id); });
+    for (const qint64 one : saved) {
+        const int at = m_index->rowOf(one);
+        const bool shows = at >= 0
+            && (emptySearch(m_searchItem, m_text) || m_index->matches(at, m_searchItem, upper, m_option));
+        const int row = shownRowOf(one);
+        m_cache.remove(one);
+        if (row >= 0 && shows) {
+            model->sourceRowsChanged(row, row);
+        } else if (row >= 0) {
+            model->removeSourceRows(row, 1, [&] { m_ids.erase(m_ids.begin() + row); });
+        } else if (shows) {
+            const int pos = int(std::lower_bound(m_ids.begin(), m_ids.end(), one) - m_ids.begin());
+            model->insertSourceRows(pos, 1, [&] { m_ids.insert(m_ids.begin() + pos, one); });
+        }
     }
     m_list->deselectSilently();
     return true;

@@ -149,6 +149,8 @@ private:
     bool m_building = false;
     // Changes made while the copy was being built, applied when it arrives.
     std::vector<qint64> m_pendingIds;
+    // Saves the list did not show yet (made while record navigation ran).
+    std::vector<qint64> m_unshownSaves;
     bool m_pendingImport = false;
     int m_rebuilds = 0;
     int m_refreshes = 0;

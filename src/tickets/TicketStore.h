@@ -8,11 +8,11 @@
 //
 //   TicketStore store(*App::instance()->OrdersDB());
 //
-//   List and search (UpdateCustomerList): read CustomerSearchBy's index, the
-//   CustomerSearchOption index and CustomerSearchFor's text, then
+//   List and search: the window goes through TicketListFeed (a first screen from
+//   listPage(), a search in memory once its copy is built); the SQL it falls back on
+//   is listTickets():
 //       auto r = store.listTickets(searchBy, text, SearchOption(option));
 //       if (r.failed()) { App::instance()->DisplayDatabaseError(false); return; }  // keep old rows
-//       model->setRows(std::move(r.value));   // TicketList: 8 cells a row, ready to paint
 //
 //   Load (CustomersList_Change): take cell 0 of the selected row (the ticket ID text):
 //       auto r = store.load(idText);

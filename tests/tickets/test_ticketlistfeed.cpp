@@ -162,6 +162,28 @@ TEST_F(TicketListFeedTest, ASaveChangesOnlyItsRowAndFollowsTheSearch)
     EXPECT_EQ(resets, 0);
 }
 
+TEST_F(TicketListFeedTest, SavesDuringRecordNavigationShowWithTheNextShownSave)
+{
+    addTickets(30);
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("smith"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("smith"), SearchOption::Contains));
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = 'stepped' WHERE ID = 1")));
+    ASSERT_TRUE(feed.ticketSaved(db, 1, false));
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET LastName = 'Gone' WHERE ID = 2")));
+    ASSERT_TRUE(feed.ticketSaved(db, 2, false));
+    EXPECT_EQ(list.cell(0, 7), QStringLiteral("Job 1")); // the list is not refreshed meanwhile
+    EXPECT_EQ(list.cell(1, 0), QStringLiteral("00002"));
+
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = 'saved' WHERE ID = 4")));
+    ASSERT_TRUE(feed.ticketSaved(db, 4, true));
+    EXPECT_EQ(shownIds(), sqlIds(1, QStringLiteral("smith")));
+    EXPECT_EQ(list.cell(0, 7), QStringLiteral("stepped"));
+    EXPECT_EQ(list.cell(1, 7), QStringLiteral("saved"));
+}
+
 TEST_F(TicketListFeedTest, ChangesNobodyReportedAreNeverHidden)
 {
     addTickets(50);
