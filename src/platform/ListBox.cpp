@@ -588,6 +588,8 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::onSelectionChanged);
+    // A refresh put off runs before a click on a heading sorts the rows.
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { runDeferredRefresh(); });
     // Refills and sorts move rows under the selection; they never raise change().
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_silent = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -820,6 +822,7 @@ int ListBox::sortColumn() const { return m_model->sortColumn(); }
 
 void ListBox::setSortColumn(int column, Qt::SortOrder order)
 {
+    runDeferredRefresh();
     if (isSortingEnabled())
         horizontalHeader()->setSortIndicator(column, order); // the view sorts
     else

@@ -374,7 +374,7 @@ bool TicketListFeed::ticketDeleted(Database& db, qint64 id)
     }
     if (!m_list)
         return true;
-    if (m_mode != Mode::Index || !m_index || m_shownFrom != m_index)
+    if (m_mode != Mode::Index || !m_index || m_shownFrom != m_index || !m_unshownSaves.empty())
         return refresh(db, m_searchItem, m_text, m_option);
     const int row = shownRowOf(id);
     m_cache.remove(id);
