@@ -2,6 +2,7 @@
 // the Save button changes the saved ticket's row only.
 #include "test_tickets_support.h"
 
+#include "TestEnv.h"
 #include "tickets/TicketListFeed.h"
 
 #include <QPushButton>
@@ -55,6 +56,25 @@ TEST_F(TicketWindowTest, SaveButtonChangesTheSavedRowOnly)
     EXPECT_EQ(w->CustomersList->cell(5, 3), "Company new");
     EXPECT_EQ(resets, 0);
     EXPECT_TRUE(w->ticketFeed()->indexReady());
+}
+
+TEST_F(TicketWindowTest, ImportedTicketsJoinTheSearchedList)
+{
+    addTickets(3);
+    openWindow();
+    ASSERT_TRUE(w->ticketFeed()->waitForIndex(10000));
+    QTest::keyClicks(w->CustomerSearchFor, QStringLiteral("imported"));
+    ASSERT_EQ(w->CustomersList->listCount(), 0);
+    const auto dir = freshDir();
+    const QString in = dir->filePath(QStringLiteral("in.txt"));
+    ASSERT_TRUE(writeFile(in, "Imported One|,|Ann\r\nNot this one\r\nImported Two\r\n"));
+    Dialogs::setNextFileName(in);
+    w->_FileImportCustomers_Action();
+    EXPECT_EQ(listColumn(3), (QStringList{"Imported One", "Imported Two"}));
+    EXPECT_TRUE(w->ticketFeed()->indexReady()); // kept current, not read again
+    // The copy found them too: a new search in memory lists them.
+    w->CustomerSearchFor->setText(QStringLiteral("one"));
+    EXPECT_EQ(listColumn(3), (QStringList{"Imported One", "Not this one"}));
 }
 
 } // namespace
