@@ -170,16 +170,27 @@ bool containsUpper(QByteArrayView hay, const QByteArray& needle)
     const auto* nd = reinterpret_cast<const unsigned char*>(needle.constData());
     const unsigned char first = nd[0];
     const unsigned char firstLower = first >= 'A' && first <= 'Z' ? first + 32 : first;
-    const qsizetype last = hay.size() - n;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const unsigned char b = h[i];
-        if (b != first && b != firstLower)
-            continue;
+    // Candidates for the first byte, either case, found by memchr; the next of each
+    // case is kept so no stretch is scanned twice.
+    const unsigned char* end = h + (hay.size() - n) + 1;
+    auto next = [end](const unsigned char* from, unsigned char b) -> const unsigned char* {
+        if (from >= end)
+            return nullptr;
+        return static_cast<const unsigned char*>(std::memchr(from, b, std::size_t(end - from)));
+    };
+    const unsigned char* up = next(h, first);
+    const unsigned char* low = firstLower != first ? next(h, firstLower) : nullptr;
+    while (up || low) {
+        const unsigned char* at = !low || (up && up < low) ? up : low;
         qsizetype k = 1;
-        while (k < n && upperAscii(h[i + k]) == nd[k])
+        while (k < n && upperAscii(at[k]) == nd[k])
             ++k;
         if (k == n)
             return true;
+        if (at == up)
+            up = next(at + 1, first);
+        else
+            low = next(at + 1, firstLower);
     }
     return false;
 }
@@ -331,7 +342,7 @@ struct Matcher {
 };
 
 // Rows filtered per thread at a time; below this one thread does it all.
-constexpr int kRowsPerThread = 65536;
+constexpr int kRowsPerThread = 32768;
 } // namespace
 
 bool TicketIndex::matches(int row, int searchItem, const QByteArray& upper, SearchOption option) const
