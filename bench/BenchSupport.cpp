@@ -8,10 +8,12 @@
 #include <QStandardPaths>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <memory>
@@ -21,18 +23,44 @@
 namespace wc::bench {
 
 namespace {
-QString gridText(int columns, int filledRows, int seed)
+// A grid's text: 50 rows, the first `filledRows` with an item, numbers and a total.
+QByteArray gridText(int columns, int filledRows, int seed)
 {
-    QString text;
+    QByteArray text;
+    text.reserve(50 * (columns + 1) + filledRows * columns * 8);
     for (int r = 0; r < 50; ++r) {
-        text += QLatin1Char('\t');
+        text += '\t';
         for (int c = 0; c < columns; ++c) {
-            if (r < filledRows)
-                text += (c == 0) ? QStringLiteral("Item %1-%2").arg(seed).arg(r) : QString::number((seed + r + c) % 97);
-            text += QLatin1Char('\t');
+            if (r < filledRows) {
+                if (c == 0)
+                    text += "Item " + QByteArray::number(seed) + '-' + QByteArray::number(r);
+                else
+                    text += QByteArray::number((seed + r + c) % 97);
+            }
+            text += '\t';
         }
     }
     return text;
+}
+
+// Names as a shop's customers have them: mostly plain, some with letters beyond ASCII.
+const char* const kFirstNames[] = {"Anna", "Ben",  "Carla", "Dev",  "Eli",          "Fay",
+                                   "Gus",  "Hana", "Jos\xC3\xA9", "Zo\xC3\xAB", "\xC5\x81ukasz", "Ingrid"};
+const char* const kLastNames[] = {"Smith",  "Jones",  "Garcia", "Okafor", "Lind",   "Novak",
+                                  "Rossi",  "Tanaka", "M\xC3\xBCller", "\xC3\x98ster", "\xC5\x8Ctani", "Brown",
+                                  "Wilson", "Nguyen", "Patel",  "Kowalski"};
+const char* const kCities[] = {"Springfield", "Riverton", "Lakeside", "Hillview", "Z\xC3\xBCrich", "Malm\xC3\xB6"};
+const char* const kStates[] = {"IL", "WY", "ME", "MA", "TX", "ZH", "CA", "NY"};
+const char* const kJobs[] = {"print 500 flyers, two colours", "business cards, 250 each for three staff",
+                             "vinyl banner 3 x 1 m with eyelets", "bind 40 theses, hard cover, gold lettering",
+                             "shop window lettering, cut vinyl", "repair the folding machine's feeder"};
+const char* const kNotes[] = {"fold and pack in boxes of 100", "customer brings the artwork on Friday",
+                              "proof by e-mail before printing", "rush job: call when done"};
+
+template <std::size_t N>
+const char* pick(const char* const (&list)[N], int i)
+{
+    return list[std::size_t(i) % N];
 }
 } // namespace
 
@@ -45,43 +73,55 @@ bool makeTicketsDatabase(const QString& path, int count)
         return false;
     if (!db.begin())
         return false;
-    const QString sql = QStringLiteral(
+    Statement insert = db.prepareStatement(QStringLiteral(
         "INSERT INTO Customers (Company, FirstName, LastName, Phone, Fax, Email, Address, City, State, PostalCode, "
         "prioritymenu, jobstatus, paymentstatus, shipmentstatus, jobdescription, receiveddate, duedate, shippeddate, "
         "invoice, subtotal, taxfield, shippingcharges, grandtotal, taxrate, salestatus, taxshipping, suppliestotal, "
         "supplieslist, vendorlist, servicestotal, shippedvia, tracking, shipcost2, shipcomments, itemID, paidby) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    static const char* firstNames[] = {"Anna", "Ben", "Carla", "Dev", "Eli", "Fay", "Gus", "Hana"};
-    static const char* lastNames[] = {"Smith", "Jones", "Garcia", "Okafor", "Lind", "Novak", "Rossi", "Tanaka"};
-    static const char* cities[] = {"Springfield", "Riverton", "Lakeside", "Hillview"};
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    if (!insert.isValid())
+        return false;
     for (int i = 0; i < count; ++i) {
-        const QVariantList values = {
-            QStringLiteral("Company %1").arg(i),
-            QString::fromLatin1(firstNames[i % 8]),
-            QString::fromLatin1(lastNames[(i / 8) % 8]),
-            QStringLiteral("(555) %1-%2").arg(100 + i % 900).arg(1000 + i % 9000),
-            QString(),
-            QStringLiteral("customer%1@example.org").arg(i),
-            QStringLiteral("%1 Main Street").arg(i % 1000),
-            QString::fromLatin1(cities[i % 4]),
-            QStringLiteral("ST"),
-            QStringLiteral("%1").arg(10000 + i % 90000),
-            i % 5, i % 6, i % 6, i % 3,
-            QStringLiteral("Job %1: print 500 flyers, two colours,\nfold and pack").arg(i),
-            QStringLiteral("1/%1/26").arg(1 + i % 28),
-            QStringLiteral("2/%1/26").arg(1 + i % 28),
-            QString(),
-            gridText(5, 3, i),
-            QStringLiteral("120.00"), QStringLiteral("6.00"), QStringLiteral("10.00"), QStringLiteral("136.00"),
-            QStringLiteral("5"), 0, false, QStringLiteral("12.00"),
-            gridText(4, 2, i), gridText(2, 1, i), QStringLiteral("40.00"),
-            i % 8, QStringLiteral("1Z%1").arg(i), QStringLiteral("9.50"), QStringLiteral("Leave at the back door"),
-            QStringLiteral("ITEM-%1").arg(i), i % 7,
-        };
-        if (!db.execute(sql, values))
+        // A scrambled number, so neighbouring tickets differ as real ones do.
+        const int k = int((quint64(i) * 2654435761u) % 1000003u);
+        const QByteArray last = pick(kLastNames, k / 7);
+        const QByteArray company =
+            k % 3 ? last + (k % 2 ? " & Sons " : " Print Shop ") + QByteArray::number(i % 5000) : QByteArray();
+        const bool bigInvoice = i % 10 == 0; // one ticket in ten has a long invoice
+        const QByteArray description = QByteArray("Job ") + QByteArray::number(i) + ": " + pick(kJobs, k) + ",\n"
+            + pick(kNotes, k / 3) + (k % 4 == 0 ? QByteArray("\nsee the note on the back of the order") : QByteArray());
+        int col = 1;
+        auto text = [&](const QByteArray& v) { return insert.bindText(col++, v); };
+        auto number = [&](qint64 v) { return insert.bindInteger(col++, v); };
+        const bool ok = text(company) && text(pick(kFirstNames, k)) && text(last)
+            && text("(555) " + QByteArray::number(100 + k % 900) + '-' + QByteArray::number(1000 + k % 9000))
+            && text(QByteArray()) && text("customer" + QByteArray::number(i) + "@example.org")
+            && text(QByteArray::number(k % 1000) + " Main Street") && text(pick(kCities, k / 11))
+            && text(pick(kStates, k / 13)) && text(QByteArray::number(10000 + k % 90000)) && number(k % 5)
+            && number(k % 6) && number(k % 6) && number(k % 3) && text(description)
+            && text(QByteArray::number(1 + k % 12) + '/' + QByteArray::number(1 + k % 28) + "/25")
+            && text(QByteArray::number(1 + (k + 1) % 12) + '/' + QByteArray::number(1 + k % 28) + "/25")
+            && text(k % 5 ? QByteArray::number(1 + (k + 2) % 12) + '/' + QByteArray::number(1 + k % 28) + "/25"
+                          : QByteArray())
+            && text(gridText(5, bigInvoice ? 50 : 1 + k % 4, i)) && text("120.00") && text("6.00") && text("10.00")
+            && text("136.00") && text("5") && number(0) && number(0) && text("12.00")
+            && text(gridText(4, k % 3, i)) && text(gridText(2, k % 2, i)) && text("40.00") && number(k % 8)
+            && text("1Z" + QByteArray::number(i)) && text("9.50")
+            && text(k % 4 ? QByteArray("Leave at the back door") : QByteArray("Fragile:\nkeep dry"))
+            && text("ITEM-" + QByteArray::number(i)) && number(k % 7);
+        if (!ok || !insert.execute())
+            return false;
+        if (i % 100000 == 99999 && (!db.commit() || !db.begin()))
             return false;
     }
+    insert.close();
     return db.commit();
+}
+
+QString dataDir()
+{
+    const QByteArray env = qgetenv("WORKCARD_BENCH_DATA");
+    return env.isEmpty() ? scratchDir() : QString::fromLocal8Bit(env);
 }
 
 TicketsFile& ticketsFile(int count)
@@ -90,8 +130,19 @@ TicketsFile& ticketsFile(int count)
     auto& slot = files[count];
     if (!slot) {
         slot = std::make_unique<TicketsFile>();
-        slot->path = scratchDir() + QStringLiteral("/tickets_%1.rsd").arg(count);
-        if (!makeTicketsDatabase(slot->path, count))
+        // Generated once: a file kept in WORKCARD_BENCH_DATA is used again as long as
+        // it holds the ticket count asked for (the million takes minutes to make).
+        slot->path = dataDir() + QStringLiteral("/tickets_%1.rsd").arg(count);
+        bool reuse = false;
+        if (QFileInfo::exists(slot->path)) {
+            Database probe;
+            probe.setDatabaseFile(slot->path);
+            if (probe.connect()) {
+                RecordSet rs = probe.select(QStringLiteral("SELECT count(*) FROM Customers"));
+                reuse = !probe.error() && rs.idxField(1).integerValue() == count;
+            }
+        }
+        if (!reuse && !makeTicketsDatabase(slot->path, count))
             qFatal("could not generate the tickets database");
         slot->db.setDatabaseFile(slot->path);
         if (!slot->db.connect())
@@ -106,31 +157,51 @@ QString scratchDir()
     return dir.path();
 }
 
-long peakRssKiB()
+namespace {
+long statusKiB(const char* key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::size_t n = std::strlen(key);
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.compare(0, n, key) == 0)
+            return std::strtol(line.c_str() + n, nullptr, 10);
     }
     return 0;
+}
+} // namespace
+
+long peakRssKiB() { return statusKiB("VmHWM:"); }
+
+long currentRssKiB() { return statusKiB("VmRSS:"); }
+
+std::vector<int> ticketCounts()
+{
+    std::vector<int> counts;
+    const QByteArray env = qgetenv("WORKCARD_BENCH_TICKETS");
+    for (const QByteArray& part : env.split(',')) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (ok && n > 0)
+            counts.push_back(n);
+    }
+    if (counts.empty())
+        counts = {10000, 100000};
+    return counts;
 }
 
 int ticketCount(int fallback)
 {
-    if (const char* env = std::getenv("WORKCARD_BENCH_TICKETS")) {
-        const int n = std::atoi(env);
-        if (n > 0)
-            return n;
-    }
-    return fallback;
+    const QByteArray env = qgetenv("WORKCARD_BENCH_TICKETS");
+    if (env.isEmpty())
+        return fallback;
+    return ticketCounts().back();
 }
 
 void ticketSizes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"tickets"});
-    for (const int n : std::set<int>{ticketCount(10000), ticketCount(100000)})
+    for (const int n : ticketCounts())
         b->Args({n});
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }

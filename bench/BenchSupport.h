@@ -6,14 +6,17 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace wc::bench {
 
 // A database file at `path` with the program's tables and `count` generated tickets
 // (contact, job, statuses, dates, three grids and totals filled). Returns false on error.
 bool makeTicketsDatabase(const QString& path, int count);
 
-// A generated tickets database of `count` tickets in the scratch folder, made at first
-// use and kept open for the rest of the run.
+// A generated tickets database of `count` tickets, made at first use and kept open for
+// the rest of the run. It lies in WORKCARD_BENCH_DATA when set (and is used again by
+// the next run), else in the scratch folder.
 struct TicketsFile {
     QString path;
     Database db;
@@ -23,15 +26,17 @@ TicketsFile& ticketsFile(int count);
 // A scratch folder for one benchmark run, removed at exit.
 QString scratchDir();
 
-// Peak resident memory of this process in KiB (VmHWM).
+// Peak resident memory of this process in KiB (VmHWM), and the present one (VmRSS).
 long peakRssKiB();
+long currentRssKiB();
 
-// The ticket count a benchmark uses: WORKCARD_BENCH_TICKETS if set (CI sets a tiny
-// number for a smoke run), else `fallback`.
+// The ticket counts of WORKCARD_BENCH_TICKETS, a comma-separated list ("10000,100000,
+// 1000000"; CI sets a tiny number for a smoke run); 10,000 and 100,000 when unset.
+std::vector<int> ticketCounts();
+// One count: the largest of WORKCARD_BENCH_TICKETS if set, else `fallback`.
 int ticketCount(int fallback);
 
-// The ticket counts a benchmark runs at (10,000 and 100,000, or the tiny CI count), in
-// milliseconds of real time.
+// The ticket counts a benchmark runs at (ticketCounts()), in milliseconds of real time.
 void ticketSizes(benchmark::internal::Benchmark* b);
 
 // The ticket list's SELECT with a fixed search text of the benchmark's own put in as a

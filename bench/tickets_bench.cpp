@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include "platform/Database.h"
+#include "tickets/TicketIndex.h"
 #include "tickets/TicketStore.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,48 @@ void BM_SearchLastNameSmi(benchmark::State& state) { listTickets(state, &kSearch
 void BM_SearchLastNameSmi_sqlite3Cli(benchmark::State& state) { sqliteCli(state, &kSearches[0]); }
 void BM_SearchCompanyC(benchmark::State& state) { listTickets(state, &kSearches[1]); }
 void BM_SearchCompanyC_sqlite3Cli(benchmark::State& state) { sqliteCli(state, &kSearches[1]); }
+
+// The search as the list runs it once its copy is in memory: the copy itself, built
+// once per size, then one search per iteration.
+TicketIndex& builtIndex(int count)
+{
+    static std::map<int, std::unique_ptr<TicketIndex>> built;
+    auto& slot = built[count];
+    if (!slot) {
+        slot = std::make_unique<TicketIndex>();
+        if (!TicketIndex::build(ticketsFile(count).db, *slot))
+            qFatal("the copy could not be built");
+    }
+    return *slot;
+}
+
+void BM_BuildCopy(benchmark::State& state)
+{
+    TicketsFile& f = ticketsFile(int(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        TicketIndex index;
+        if (!TicketIndex::build(f.db, index))
+            state.SkipWithError("build failed");
+        bytes = index.memoryBytes();
+    }
+    state.counters["copy_KiB"] = double(bytes) / 1024.0;
+}
+
+void searchCopy(benchmark::State& state, int item, const char* text)
+{
+    TicketIndex& index = builtIndex(int(state.range(0)));
+    std::vector<qint64> ids;
+    for (auto _ : state) {
+        if (!index.search(item, QString::fromUtf8(text), SearchOption::Contains, ids))
+            state.SkipWithError("search failed");
+    }
+    state.counters["rows"] = double(ids.size());
+}
+
+void BM_CopySearchLastNameSmi(benchmark::State& state) { searchCopy(state, 1, "smi"); }
+void BM_CopySearchDescriptionFold(benchmark::State& state) { searchCopy(state, 5, "fold"); }
+void BM_CopySearchCompanyWildcard(benchmark::State& state) { searchCopy(state, 0, "s_n%1"); }
 
 void BM_LoadTicket(benchmark::State& state)
 {
@@ -138,6 +181,10 @@ BENCHMARK(BM_SearchLastNameSmi)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SearchLastNameSmi_sqlite3Cli)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SearchCompanyC)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SearchCompanyC_sqlite3Cli)->Apply(bench::ticketSizes);
+BENCHMARK(BM_BuildCopy)->Apply(bench::ticketSizes);
+BENCHMARK(BM_CopySearchLastNameSmi)->Apply(bench::ticketSizes);
+BENCHMARK(BM_CopySearchDescriptionFold)->Apply(bench::ticketSizes);
+BENCHMARK(BM_CopySearchCompanyWildcard)->Apply(bench::ticketSizes);
 BENCHMARK(BM_LoadTicket)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SaveTicket)->Apply(bench::ticketSizes);
 

@@ -24,6 +24,7 @@ class MaskedEdit;
 class PagePanel;
 class TextArea;
 class Toolbar1;
+class TicketListFeed;
 
 // The main window: the ticket list (page 0) and the record view (pages 1 to 5) on
 // the page panel PagePanel1, with the toolbar Toolbar11. Every control is a member
@@ -181,6 +182,13 @@ public:
     // ------------------------------------------------------------ ticket records
     // (MainWindowTickets.cpp)
     void UpdateCustomerList();
+    // The ticket list follows a saved, deleted or imported ticket without a rebuild
+    // (saved: its row, with arrowchange 1; deleted: its row; imported: a refresh).
+    void ticketSaved(qint64 id);
+    void ticketDeleted(const QString& idText);
+    void ticketsImported();
+    // The rows of the ticket list (made on first use).
+    TicketListFeed* ticketFeed();
     void UpdateOrderList();
     void UpdateProductList();
     // Saves the ticket shown; true on success. With arrowchange at 1 it refreshes
@@ -454,6 +462,7 @@ private:
     // The record view as markRecordClean() took it (RecordView::Snapshot).
     QStringList m_cleanSnapshot;
     friend class RecordView;
+    TicketListFeed* m_ticketFeed = nullptr;
 };
 
 } // namespace wc

@@ -10,7 +10,7 @@ namespace wc {
 
 bool MainWindow::_FileImportCustomers_Action()
 {
-    return ExchangeCommands::importCustomers([this] { UpdateCustomerList(); });
+    return ExchangeCommands::importCustomers([this] { ticketsImported(); });
 }
 
 bool MainWindow::_FileExportCustomers_Action() { return ExchangeCommands::exportCustomers(); }

@@ -18,6 +18,7 @@
 #include "tickets/DeleteWindow.h"
 #include "tickets/GridText.h"
 #include "tickets/Ticket.h"
+#include "tickets/TicketListFeed.h"
 #include "tickets/TicketStore.h"
 #include "tickets/Totals.h"
 #include "mainwindow/RecordView.h"
@@ -106,22 +107,53 @@ bool gridCellClick(ListBox* grid, int row, int column)
 
 // ---------------------------------------------------------------- list and search
 
+TicketListFeed* MainWindow::ticketFeed()
+{
+    if (!m_ticketFeed) {
+        m_ticketFeed = new TicketListFeed(this);
+        m_ticketFeed->attach(CustomersList);
+    }
+    return m_ticketFeed;
+}
+
 void MainWindow::UpdateCustomerList()
 {
     Database* db = ordersDB();
     if (!db)
         return;
-    TicketStore store(*db);
-    // The searched column comes from the fixed table of search items, by index.
-    StoreResult<TicketList> r = store.listTickets(CustomerSearchBy->currentIndex(), CustomerSearchFor->text(),
-                                                  SearchOption(std::max(0, CustomerSearchOption->currentIndex())));
-    if (r.failed()) {
+    // The searched column comes from the fixed table of search items, by index. No
+    // row is selected afterwards and no change is raised, so the record view keeps
+    // the ticket it shows.
+    if (!ticketFeed()->refresh(*db, CustomerSearchBy->currentIndex(), CustomerSearchFor->text(),
+                               SearchOption(std::max(0, CustomerSearchOption->currentIndex()))))
         reportDatabaseError(false); // the list keeps the rows it had
+}
+
+void MainWindow::ticketSaved(qint64 id)
+{
+    if (Database* db = ordersDB(); db && !ticketFeed()->ticketSaved(*db, id, arrowchange == 1))
+        reportDatabaseError(false);
+}
+
+void MainWindow::ticketDeleted(const QString& idText)
+{
+    Database* db = ordersDB();
+    if (!db)
+        return;
+    const std::optional<qint64> id = TicketIdText::toId(idText);
+    if (!id) {
+        UpdateCustomerList();
         return;
     }
-    // One model reset; no row is selected afterwards and no change is raised, so the
-    // record view keeps the ticket it shows.
-    CustomersList->setRowsFrom(r.value);
+    if (!ticketFeed()->ticketDeleted(*db, *id))
+        reportDatabaseError(false);
+}
+
+void MainWindow::ticketsImported()
+{
+    if (Database* db = ordersDB())
+        ticketFeed()->ticketsImported(*db);
+    UpdateCustomerList();
 }
 
 void MainWindow::UpdateOrderList() {}
@@ -143,7 +175,9 @@ void MainWindow::CustomersList_GotFocus()
 
 void MainWindow::CustomerSearchFor_TextChange()
 {
-    UpdateCustomerList();
+    // Keys typed ahead cost one refresh: it runs once the waiting events are handled,
+    // or as soon as anything reads the list.
+    CustomersList->deferRefresh([this] { UpdateCustomerList(); });
     closecanvas->setBackdrop(joborder());
 }
 
@@ -235,8 +269,8 @@ bool MainWindow::saveticketmethod()
     StatCustomerNumber1->setText(id);
     markRecordClean();
 
+    ticketSaved(r.value);
     if (arrowchange == 1) {
-        UpdateCustomerList();
         if (PagePanel1->value() == 1 || PagePanel1->value() == 5)
             PagePanel1->setValue(0);
     }
@@ -333,7 +367,7 @@ void MainWindow::deletemethod()
         loadedId = 0;
         markRecordClean();
     }
-    UpdateCustomerList();
+    ticketDeleted(idText);
     PagePanel1->setValue(0);
     ticketviewnum->setText(QString::fromLatin1(kNoTicketSelected));
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -52,7 +53,9 @@ QStringView ListBoxModel::cellOf(const QString& joined, int column)
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return m_source ? m_source->rowCount() : int(m_rows.size());
 }
 
 int ListBoxModel::columnCount(const QModelIndex& parent) const
@@ -142,6 +145,8 @@ QString joinClean(const QStringList& cells)
 
 void ListBoxModel::appendRow(const QStringList& cells)
 {
+    if (m_source)
+        replaceJoinedRows({});
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
     m_rows.append(Row{joinClean(cells), {}});
@@ -150,6 +155,8 @@ void ListBoxModel::appendRow(const QStringList& cells)
 
 void ListBoxModel::removeOneRow(int row)
 {
+    if (m_source)
+        return;
     if (row < 0 || row >= m_rows.size())
         return;
     beginRemoveRows({}, row, row);
@@ -169,6 +176,7 @@ void ListBoxModel::replaceRows(const QList<QStringList>& rows)
 void ListBoxModel::replaceJoinedRows(QList<QString> rows)
 {
     beginResetModel();
+    m_source = nullptr;
     m_rows.clear();
     m_rows.reserve(rows.size());
     for (QString& r : rows)
@@ -185,10 +193,26 @@ QStringView ListBoxModel::cellView(int row, int column) const
     return cellOf(m_rows.at(row).cells, column);
 }
 
-QString ListBoxModel::cell(int row, int column) const { return cellView(row, column).toString(); }
+QString ListBoxModel::cell(int row, int column) const
+{
+    if (m_source) {
+        if (row < 0 || row >= m_source->rowCount() || column < 0 || column >= m_columns)
+            return QString();
+        return m_source->cell(row, column);
+    }
+    return cellView(row, column).toString();
+}
 
 QStringList ListBoxModel::rowCells(int row) const
 {
+    if (m_source) {
+        if (row < 0 || row >= m_source->rowCount())
+            return {};
+        QStringList cells;
+        for (int c = 0; c < m_columns; ++c)
+            cells << m_source->cell(row, c);
+        return cells;
+    }
     if (row < 0 || row >= m_rows.size())
         return {};
     QStringList cells = m_rows.at(row).cells.split(QLatin1Char('\t'));
@@ -199,6 +223,8 @@ QStringList ListBoxModel::rowCells(int row) const
 
 bool ListBoxModel::setCell(int row, int column, const QString& text)
 {
+    if (m_source)
+        return false;
     if (row < 0 || row >= m_rows.size() || column < 0)
         return false;
     const QString clean = withoutTabs(text);
@@ -226,6 +252,8 @@ int ListBoxModel::cellType(int row, int column) const
 
 void ListBoxModel::setCellType(int row, int column, int type)
 {
+    if (m_source)
+        return;
     if (row < 0 || row >= m_rows.size() || column < 0)
         return;
     QList<quint8>& types = m_rows[row].types;
@@ -246,13 +274,91 @@ void ListBoxModel::setSortColumn(int column, Qt::SortOrder order)
     m_sortOrder = order;
 }
 
-namespace {
-bool before(QStringView a, QStringView b, bool descending)
+bool listBoxBefore(QStringView a, QStringView b, bool descending)
 {
     const int c = a.compare(b, Qt::CaseInsensitive);
     return descending ? c > 0 : c < 0;
 }
+
+namespace {
+bool before(QStringView a, QStringView b, bool descending) { return listBoxBefore(a, b, descending); }
 } // namespace
+
+bool ListBoxModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_source && m_source->canFetchMore();
+}
+
+void ListBoxModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_source)
+        return;
+    const int n = m_source->fetchMore();
+    if (n <= 0)
+        return;
+    const int at = m_source->rowCount();
+    beginInsertRows({}, at, at + n - 1);
+    m_source->acceptFetched();
+    endInsertRows();
+}
+
+void ListBoxModel::fetchAllFromSource()
+{
+    if (!m_source || !m_source->canFetchMore())
+        return;
+    const int n = m_source->fetchAll();
+    if (n <= 0)
+        return;
+    const int at = m_source->rowCount();
+    beginInsertRows({}, at, at + n - 1);
+    m_source->acceptFetched();
+    endInsertRows();
+}
+
+void ListBoxModel::setSource(ListRowSource* source)
+{
+    beginResetModel();
+    m_source = source;
+    m_rows.clear();
+    m_tempRow = m_tempColumn = -1;
+    if (m_source && m_sortColumn >= 0)
+        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder);
+    endResetModel();
+}
+
+void ListBoxModel::resetSource(const std::function<void()>& change)
+{
+    beginResetModel();
+    change();
+    if (m_source && m_sortColumn >= 0)
+        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder);
+    endResetModel();
+}
+
+void ListBoxModel::insertSourceRows(int first, int count, const std::function<void()>& change)
+{
+    if (count <= 0)
+        return;
+    beginInsertRows({}, first, first + count - 1);
+    change();
+    endInsertRows();
+}
+
+void ListBoxModel::removeSourceRows(int first, int count, const std::function<void()>& change)
+{
+    if (count <= 0)
+        return;
+    beginRemoveRows({}, first, first + count - 1);
+    change();
+    endRemoveRows();
+}
+
+void ListBoxModel::sourceRowsChanged(int first, int last)
+{
+    if (first > last)
+        return;
+    emit dataChanged(index(first, 0), index(last, m_columns - 1), {Qt::DisplayRole, Qt::EditRole});
+}
 
 void ListBoxModel::sortRows()
 {
@@ -269,6 +375,22 @@ void ListBoxModel::sort(int column, Qt::SortOrder order)
 {
     m_sortColumn = column;
     m_sortOrder = order;
+    if (m_source) {
+        if (column >= 0)
+            fetchAllFromSource();
+        if (column < 0 || m_source->rowCount() < 2)
+            return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const std::vector<int> newRowOf = m_source->sortRows(column, order == Qt::DescendingOrder);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& i : from)
+            to << (std::size_t(i.row()) < newRowOf.size() ? index(newRowOf[size_t(i.row())], i.column()) : i);
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        return;
+    }
     if (column < 0 || m_rows.size() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -383,10 +505,66 @@ private:
     ListBox* m_list;
 };
 
+// ---------------------------------------------------------------- heading
+
+// The heading row: a heading wider than its column ends in "…" instead of being cut
+// off mid-word; the column keeps its width.
+class ListBoxHeader : public QHeaderView {
+public:
+    explicit ListBoxHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { setSectionsClickable(true); }
+
+    QString shownText(int section, const QRect& rect) const
+    {
+        QStyleOptionHeader opt;
+        optionFor(opt, section, rect);
+        return opt.text;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader opt;
+        optionFor(opt, section, rect);
+        const QPointF origin = painter->brushOrigin();
+        painter->setBrushOrigin(rect.topLeft());
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->setBrushOrigin(origin);
+    }
+
+private:
+    void optionFor(QStyleOptionHeader& opt, int section, const QRect& rect) const
+    {
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = section;
+        opt.textAlignment = defaultAlignment();
+        opt.iconAlignment = Qt::AlignVCenter;
+        if (isSortIndicatorShown() && sortIndicatorSection() == section)
+            opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                           : QStyleOptionHeader::SortUp;
+        const int visual = visualIndex(section);
+        if (count() == 1)
+            opt.position = QStyleOptionHeader::OnlyOneSection;
+        else if (visual == 0)
+            opt.position = QStyleOptionHeader::Beginning;
+        else if (visual == count() - 1)
+            opt.position = QStyleOptionHeader::End;
+        else
+            opt.position = QStyleOptionHeader::Middle;
+        const QString text = model() ? model()->headerData(section, orientation(), Qt::DisplayRole).toString()
+                                     : QString();
+        const QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+        opt.text = opt.fontMetrics.elidedText(text, Qt::ElideRight, room.width());
+    }
+};
+
 // ---------------------------------------------------------------- view
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel(this))
 {
+    setHorizontalHeader(new ListBoxHeader(this));
     setModel(m_model);
     setItemDelegate(new ListBoxDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -410,6 +588,8 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::onSelectionChanged);
+    // A refresh put off runs before a click on a heading sorts the rows.
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { runDeferredRefresh(); });
     // Refills and sorts move rows under the selection; they never raise change().
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_silent = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -459,6 +639,13 @@ void ListBox::applyColumnWidths()
     }
 }
 
+QString ListBox::shownHeading(int column) const
+{
+    auto* header = static_cast<ListBoxHeader*>(horizontalHeader());
+    const QRect rect(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    return header->shownText(column, rect);
+}
+
 bool ListBox::hasHeading() const { return !horizontalHeader()->isHidden(); }
 
 void ListBox::setHasHeading(bool on) { horizontalHeader()->setVisible(on); }
@@ -489,7 +676,46 @@ void ListBox::applyResizeModes()
         header->setSectionResizeMode(columnCount() - 1, QHeaderView::Stretch);
 }
 
-int ListBox::listCount() const { return m_model->rowCount(); }
+int ListBox::listCount() const
+{
+    runDeferredRefresh();
+    m_model->fetchAllFromSource();
+    return m_model->rowCount();
+}
+
+int ListBox::listIndex() const
+{
+    runDeferredRefresh();
+    return m_listIndex;
+}
+
+void ListBox::deferRefresh(std::function<void()> refresh)
+{
+    m_deferred = std::move(refresh);
+    if (m_deferredPosted)
+        return;
+    m_deferredPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_deferredPosted = false;
+        runDeferredRefresh();
+    });
+}
+
+void ListBox::runDeferredRefresh() const
+{
+    auto* self = const_cast<ListBox*>(this);
+    if (!self->m_deferred)
+        return;
+    const std::function<void()> refresh = std::move(self->m_deferred);
+    self->m_deferred = nullptr;
+    refresh();
+}
+
+void ListBox::deselectSilently()
+{
+    selectRowSilently(-1);
+    m_listIndex = -1;
+}
 
 void ListBox::addRow(const QStringList& cells) { m_model->appendRow(cells); }
 
@@ -499,11 +725,19 @@ void ListBox::setRows(const QList<QStringList>& rows) { m_model->replaceRows(row
 
 void ListBox::deleteAllRows() { m_model->replaceRows({}); }
 
-QString ListBox::cell(int row, int column) const { return m_model->cell(row, column); }
+QString ListBox::cell(int row, int column) const
+{
+    runDeferredRefresh();
+    return m_model->cell(row, column);
+}
 
 void ListBox::setCell(int row, int column, const QString& text) { m_model->setCell(row, column, text); }
 
-QStringList ListBox::rowCells(int row) const { return m_model->rowCells(row); }
+QStringList ListBox::rowCells(int row) const
+{
+    runDeferredRefresh();
+    return m_model->rowCells(row);
+}
 
 void ListBox::selectRowSilently(int row)
 {
@@ -521,6 +755,9 @@ void ListBox::selectRowSilently(int row)
 
 void ListBox::setListIndex(int row)
 {
+    runDeferredRefresh();
+    if (row >= m_model->rowCount())
+        m_model->fetchAllFromSource();
     if (row < 0 || row >= listCount()) {
         if (m_listIndex < 0)
             return;
@@ -585,6 +822,7 @@ int ListBox::sortColumn() const { return m_model->sortColumn(); }
 
 void ListBox::setSortColumn(int column, Qt::SortOrder order)
 {
+    runDeferredRefresh();
     if (isSortingEnabled())
         horizontalHeader()->setSortIndicator(column, order); // the view sorts
     else

@@ -5,9 +5,35 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+#include <vector>
+
 namespace wc {
 
 class ListBox;
+
+// Rows that live outside the list box: a large table whose cells are read when the
+// view needs them. The list box reads through it and never copies it; whoever changes
+// the rows tells the list box through ListBoxModel's source methods.
+class ListRowSource {
+public:
+    virtual ~ListRowSource() = default;
+    virtual int rowCount() const = 0;
+    virtual QString cell(int row, int column) const = 0;
+    // Orders the rows stably by a column's text as the list box compares it
+    // (case-insensitive); gives for each old row its new row.
+    virtual std::vector<int> sortRows(int column, bool descending) = 0;
+    // Reading ahead while the user scrolls: fetchMore() reads the next rows into a
+    // waiting area and gives their number; acceptFetched() adds them at the end.
+    virtual bool canFetchMore() const { return false; }
+    virtual int fetchMore() { return 0; }
+    virtual void acceptFetched() {}
+    // Like fetchMore(), for every row not read yet (when code needs the whole list).
+    virtual int fetchAll() { return 0; }
+};
+
+// The order the list box sorts by: case-insensitive, stable.
+bool listBoxBefore(QStringView a, QStringView b, bool descending);
 
 // The rows of a ListBox: plain text cells, each row held as one string with its cells
 // joined by TAB, so a bulk fill is a single model reset and costs one allocation a
@@ -25,6 +51,23 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     void sort(int column, Qt::SortOrder order) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Rows from a source instead of the model's own (nullptr: back to its own, empty).
+    // The rows are sorted by the sort column, as a fill sorts them.
+    void setSource(ListRowSource* source);
+    ListRowSource* source() const { return m_source; }
+    // The source's rows all changed: `change` runs inside one model reset, then the rows
+    // are sorted by the sort column.
+    void resetSource(const std::function<void()>& change);
+    // `change` inserts `count` rows at `first` (or removes them) in the source.
+    void insertSourceRows(int first, int count, const std::function<void()>& change);
+    void removeSourceRows(int first, int count, const std::function<void()>& change);
+    // The cells of these rows changed in the source.
+    void sourceRowsChanged(int first, int last);
+    // Reads every row the source has not read yet.
+    void fetchAllFromSource();
 
     void setColumns(int count);
     void setHeading(int column, const QString& text);
@@ -63,6 +106,7 @@ private:
     void sortRows();
 
     QList<Row> m_rows;
+    ListRowSource* m_source = nullptr;
     int m_columns = 1;
     QStringList m_headings;
     int m_sortColumn = -1;
@@ -103,6 +147,8 @@ public:
     QString heading(int column) const;
     void setHeading(int column, const QString& text);
     void setHeadings(const QStringList& texts);
+    // The heading as painted: cut to its column's width with "…" at the end.
+    QString shownHeading(int column) const;
     void setColumnsResizable(bool on);
 
     // Rows.
@@ -122,7 +168,7 @@ public:
     QStringList rowCells(int row) const;
 
     // Selection.
-    int listIndex() const { return m_listIndex; }
+    int listIndex() const;
     void setListIndex(int row);
     bool requiresSelection() const { return m_requiresSelection; }
     void setRequiresSelection(bool on) { m_requiresSelection = on; }
@@ -148,6 +194,19 @@ public:
     bool striped() const { return m_striped; }
 
     ListBoxModel* listModel() const { return m_model; }
+    // Rows from a source (see ListRowSource); nullptr: the list's own rows again.
+    void setRowSource(ListRowSource* source) { m_model->setSource(source); }
+
+    // A refresh put off until the events waiting now are handled, so keys typed ahead
+    // cost one refresh, not one each. Anything that reads the list (count, cells,
+    // selection) runs it first, so callers see the list as if it had run at once.
+    void deferRefresh(std::function<void()> refresh);
+    // Runs a refresh put off, if any.
+    void runDeferredRefresh() const;
+    // Forgets a refresh put off (a refresh is running now).
+    void dropDeferredRefresh() { m_deferred = nullptr; }
+    // Leaves no row selected without raising change(), as a fill does.
+    void deselectSilently();
 
 signals:
     void change();
@@ -186,6 +245,8 @@ private:
     bool m_columnsResizable = false;
     QString m_columnWidths;
     QPersistentModelIndex m_editIndex;
+    std::function<void()> m_deferred;
+    bool m_deferredPosted = false;
 };
 
 template <class Rows>

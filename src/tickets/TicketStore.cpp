@@ -2,8 +2,6 @@
 
 #include "platform/Database.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 
@@ -296,63 +294,44 @@ StoreResult<TicketList> TicketStore::listTickets(int searchItem, const QString& 
 {
     const bool withText = !text.isEmpty() && searchItem >= 0 && searchItem < int(kSearchItems.size());
     const QString sql = listStatement(searchItem, withText, option);
-
-    StoreResult<TicketList> result;
-    result.value.reserve(m_lastListRows, m_lastListChars);
-    if (!readListFast(sql, withText ? &text : nullptr, result.value)) {
-        // The general path: slower, but it leaves a failure's code and message on the
-        // database for the error report (and gives the rows should the failure have
-        // passed).
-        result.value.clear();
-        RecordSet rs = withText ? m_db.select(sql, {text}) : m_db.select(sql);
-        if (m_db.error())
-            return failure<TicketList>();
-        TicketList& list = result.value;
-        while (!rs.isEOF()) {
-            const qint64 id = rs.idxField(1).integerValue();
-            list.beginRow(id);
-            list.appendCell(TicketIdText::fromId(id));
-            for (int i = 2; i <= TicketList::kColumns; ++i)
-                list.appendCell(rs.idxField(i).stringValue());
-            rs.moveNext();
-        }
-        if (m_db.error())   // a step that failed part-way
-            return failure<TicketList>();
-    }
-    m_lastListRows = result.value.rowCount();
-    m_lastListChars = result.value.textSize();
-    result.value.squeeze();
-    return result;
+    return readList(sql, withText ? QVariantList{text} : QVariantList{}, nullptr);
 }
 
-bool TicketStore::readListFast(const QString& sql, const QString* text, TicketList& list)
+StoreResult<TicketList> TicketStore::listPage(qint64 afterRowId, int limit, qint64* lastRowId)
 {
-    sqlite3* handle = m_db.handle();
-    if (!handle)
-        return false;
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sqlUtf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, sqlUtf8.constData(), int(sqlUtf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
-    }
-    const QByteArray textUtf8 = text ? text->toUtf8() : QByteArray();
-    if (text && sqlite3_bind_text(stmt, 1, textUtf8.constData(), int(textUtf8.size()), SQLITE_STATIC) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const qint64 id = sqlite3_column_int64(stmt, 0);
+    const QString sql = QStringLiteral(
+        "SELECT ID, FirstName, LastName, Company, receiveddate, duedate, shippeddate, jobdescription, rowid "
+        "FROM Customers WHERE rowid > ? ORDER BY rowid LIMIT ?");
+    return readList(sql, {afterRowId, limit}, lastRowId);
+}
+
+StoreResult<TicketList> TicketStore::readList(const QString& sql, const QVariantList& params, qint64* lastRowId)
+{
+    StoreResult<TicketList> result;
+    TicketList& list = result.value;
+    list.reserve(m_lastListRows, m_lastListChars);
+    // One pass through the wrapper: the first failure (preparing or any step) is the
+    // one reported, and the statement is never run a second time.
+    RecordSet rs = m_db.select(sql, params);
+    if (m_db.error())
+        return failure<TicketList>();
+    for (; !rs.isEOF(); rs.moveNext()) {
+        const qint64 id = rs.idxField(1).integerValue();
         list.beginRow(id);
         list.appendIdText(id);
-        for (int c = 1; c < TicketList::kColumns; ++c) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            list.appendUtf8Cell(bytes, sqlite3_column_bytes(stmt, c));
+        for (int c = 2; c <= TicketList::kColumns; ++c) {
+            const QByteArrayView text = rs.utf8Text(c);
+            list.appendUtf8Cell(text.data(), int(text.size()));
         }
+        if (lastRowId)
+            *lastRowId = rs.idxField(TicketList::kColumns + 1).integerValue();
     }
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
+    if (rs.error() || m_db.error()) // a step that failed part-way
+        return failure<TicketList>();
+    m_lastListRows = list.rowCount();
+    m_lastListChars = list.textSize();
+    list.squeeze();
+    return result;
 }
 
 namespace {

@@ -8,11 +8,11 @@
 //
 //   TicketStore store(*App::instance()->OrdersDB());
 //
-//   List and search (UpdateCustomerList): read CustomerSearchBy's index, the
-//   CustomerSearchOption index and CustomerSearchFor's text, then
+//   List and search: the window goes through TicketListFeed (a first screen from
+//   listPage(), a search in memory once its copy is built); the SQL it falls back on
+//   is listTickets():
 //       auto r = store.listTickets(searchBy, text, SearchOption(option));
 //       if (r.failed()) { App::instance()->DisplayDatabaseError(false); return; }  // keep old rows
-//       model->setRows(std::move(r.value));   // TicketList: 8 cells a row, ready to paint
 //
 //   Load (CustomersList_Change): take cell 0 of the selected row (the ticket ID text):
 //       auto r = store.load(idText);
@@ -158,6 +158,11 @@ public:
     StoreResult<TicketList> listTickets(int searchItem, const QString& text,
                                         SearchOption option = SearchOption::Contains);
 
+    // At most `limit` tickets of the unsearched list, those after the row ID
+    // `afterRowId`, in the list's order; `lastRowId` gets the last one's row ID (for
+    // the next page). The first screen at start-up, without reading the whole table.
+    StoreResult<TicketList> listPage(qint64 afterRowId, int limit, qint64* lastRowId = nullptr);
+
     // The ticket with the ID that a ticket ID text ("00042") or ID label ("42") shows.
     StoreResult<Ticket> load(QStringView idText);
     StoreResult<Ticket> load(qint64 id);
@@ -189,9 +194,9 @@ public:
     static QString listStatement(int searchItem, bool withText, SearchOption option = SearchOption::Contains);
 
 private:
-    // Reads the list straight from SQLite into the list's buffer; false on any failure,
-    // which the caller then repeats through the database wrapper.
-    bool readListFast(const QString& sql, const QString* text, TicketList& list);
+    // Reads the rows of a list SELECT (ID first, then the seven texts, then, when
+    // `lastRowId` is given, the row ID) into a list.
+    StoreResult<TicketList> readList(const QString& sql, const QVariantList& params, qint64* lastRowId);
 
     template <typename T>
     StoreResult<T> failure();

@@ -89,6 +89,32 @@ TEST_F(ListBoxTest, ColumnsWidthsAndHeadings)
     EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal).toString(), "Last");
 }
 
+TEST_F(ListBoxTest, HeadingsTooWideForTheirColumnEndInAnEllipsis)
+{
+    list->setColumnCount(8);
+    list->setColumnWidths(QStringLiteral("79, 120, 120,120,80,80,40"));
+    list->setHasHeading(true);
+    list->setHeadings({"ID", "First", "Last", "Company", "Received", "Due Date", "Shipped Date",
+                       "Unit Price / $ per hour"});
+    QFont f = list->font();
+    f.setPixelSize(12);
+    list->setFont(f);
+    list->resize(700, 200);
+    list->show();
+    QApplication::processEvents();
+    EXPECT_EQ(list->shownHeading(0), "ID");
+    EXPECT_EQ(list->shownHeading(3), "Company");
+    for (const int column : {6, 7}) {
+        const QString shown = list->shownHeading(column);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(list->heading(column).startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    EXPECT_EQ(list->columnWidth(6), 40); // the column keeps its width
+    // Sorting by a click on a heading still works with the heading row of our own.
+    list->setSortable(true);
+    EXPECT_TRUE(list->horizontalHeader()->sectionsClickable());
+}
+
 TEST_F(ListBoxTest, CodeSelectingRaisesChangeEachTime)
 {
     fill(5);

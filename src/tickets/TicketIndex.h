@@ -1,0 +1,122 @@
+#pragma once
+
+// A compact copy, in memory, of the ticket columns the list shows and searches: the
+// ID, the seven list texts and the four searched columns the list does not show. It
+// answers the list's search without reading the database file, with exactly the rows
+// and order the list's SELECT gives (see TicketStore::listStatement):
+//   - rows in the table's own order (ascending ID, which is the row ID);
+//   - upper() folds ASCII letters only and LIKE compares the rest as they stand;
+//   - % and _ in the text are LIKE wildcards, nothing escapes them;
+//   - a NULL value matches nothing, an empty text matches everything.
+// Values are kept as the bytes SQLite gives for them (UTF-8), one record per ticket.
+//
+// The copy is built from a connection of its own, in chunks, so no read lock is held
+// long (TicketIndex::build runs off the GUI thread); afterwards it is kept current one
+// ticket at a time (reload, remove).
+
+#include "tickets/TicketStore.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wc {
+
+class Database;
+class RecordSet;
+
+class TicketIndex {
+public:
+    enum Column {
+        FirstName,
+        LastName,
+        Company,
+        ReceivedDate,
+        DueDate,
+        ShippedDate,
+        JobDescription,
+        City,
+        State,
+        PostalCode,
+        ShipComments,
+        kColumnCount
+    };
+    // The column of list cell 1 .. 7 (cell 0 is the ID text).
+    static Column listColumn(int cell) { return Column(cell - 1); }
+    // The column a search item searches; -1 for an index outside the search items.
+    static int searchColumn(int searchItem);
+
+    int size() const { return int(m_ids.size()); }
+    bool empty() const { return m_ids.empty(); }
+    qint64 id(int row) const { return m_ids[std::size_t(row)]; }
+    const std::vector<qint64>& ids() const { return m_ids; }
+    // The row holding that ID, -1 when none.
+    int rowOf(qint64 id) const;
+
+    // A value as stored: its UTF-8 bytes, a null view for NULL.
+    QByteArrayView value(int row, Column column) const;
+    QString text(int row, Column column) const;
+    // List cell 0 .. 7 of a row, as the list shows it.
+    QString listCell(int row, int cell) const;
+
+    // The IDs of the tickets the list's SELECT gives for this search, in its order.
+    // False when the copy cannot answer it as SQLite would (a pattern longer than
+    // SQLite's LIKE allows): then the caller asks the database.
+    bool search(int searchItem, const QString& text, SearchOption option, std::vector<qint64>& out) const;
+    // Whether one row matches the search (the same rules).
+    bool matches(int row, int searchItem, const QByteArray& upperText, SearchOption option) const;
+    // The search text as upper() makes it: UTF-8 with ASCII letters upper-cased.
+    static QByteArray upperUtf8(const QString& text);
+
+    // Reading. The SELECT a record is read from: ID and the kept columns, in order,
+    // with `where` appended ("WHERE ID = ?", ...).
+    static QString selectStatement(const QString& where = QString());
+    // Reads the whole table in chunks through its own use of `db`; false on a database
+    // error (left on `db`), when cancelled, or when the IDs are not the row IDs in
+    // ascending order (a table this copy cannot follow).
+    static bool build(Database& db, TicketIndex& out, const std::atomic_bool* cancel = nullptr);
+    // Reads the ticket with that ID again from `db`: updates, inserts or removes its
+    // record. False on a database error.
+    bool reload(Database& db, qint64 id);
+    // Reads the tickets with an ID above the highest one held (an import's new rows).
+    bool appendNewer(Database& db);
+    void remove(qint64 id);
+
+    // Bytes held.
+    std::size_t memoryBytes() const;
+
+    // A LIKE of SQLite on UTF-8 values that were upper-cased by upper(): exposed for tests.
+    static bool likeMatch(QByteArrayView pattern, QByteArrayView value);
+
+private:
+    // One record: a flag byte (1: every value is plain, well-formed UTF-8 without NUL),
+    // then per column a varint of (length + 1), 0 for NULL, then the bytes.
+    void appendRecord(const RecordSet& rs, std::string& into) const;
+    void insertAt(int row, qint64 id, std::string&& record);
+    const char* record(int row) const
+    {
+        const quint64 at = m_offsets[std::size_t(row)];
+        return m_blocks[std::size_t(at >> 32)].data.get() + (at & 0xFFFFFFFFu);
+    }
+    // Copies a record into the blocks; gives its place (block << 32 | offset). Records
+    // never move once stored, so adding one never copies the others.
+    quint64 store(const std::string& record);
+    void compactIfWasteful();
+
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+    std::vector<qint64> m_ids;
+    std::vector<quint64> m_offsets;
+    std::vector<Block> m_blocks;
+    std::size_t m_stored = 0;  // bytes of records in the blocks
+    std::size_t m_garbage = 0; // of which replaced or removed
+};
+
+} // namespace wc

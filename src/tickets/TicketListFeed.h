@@ -1,0 +1,159 @@
+#pragma once
+
+// The rows of the ticket list, fed to its list box without building the whole list on
+// the GUI thread:
+//   - the first screen comes from a small query (the first rows in the table's order),
+//     the rest as the user scrolls;
+//   - meanwhile a compact copy of the listed and searched columns (TicketIndex) is read
+//     on a thread of its own, from a connection of its own; once it is there, a search
+//     filters it in memory and cells are read from it as rows come into view;
+//   - until then, and whenever the copy may be out of date (the database changed in a
+//     way it was not told about, or its tables changed), the list's SELECT runs as it
+//     always did.
+// The rows and their order are those of the list's SELECT in every case.
+//
+// How the main window uses it (db: App::instance()->OrdersDB()):
+//   feed.attach(CustomersList);
+//   refresh:        if (!feed.refresh(*db, searchBy, text, option)) report the error;
+//   after a save:   feed.ticketSaved(*db, id, listToo)   (listToo: the list shows it)
+//   after a delete: feed.ticketDeleted(*db, id)
+//   after import:   feed.ticketsImported(*db), then the refresh.
+// A refresh leaves no row selected and raises no change, as a fill of the list does.
+
+#include "platform/ListBox.h"
+#include "tickets/TicketIndex.h"
+#include "tickets/TicketStore.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace wc {
+
+class Database;
+
+class TicketListFeed : public QObject, public ListRowSource {
+    Q_OBJECT
+public:
+    explicit TicketListFeed(QObject* parent = nullptr);
+    ~TicketListFeed() override;
+
+    // The list box this feed fills (its rows come from the feed from now on).
+    void attach(ListBox* list);
+
+    // Shows the tickets of this search. False on a database failure: the list keeps
+    // its rows and the database holds the error.
+    bool refresh(Database& db, int searchItem, const QString& text, SearchOption option);
+
+    // One ticket was written by a save: the copy follows; with `listToo` the list shows
+    // the change as a refresh would (its row updated, added or taken away, no row
+    // selected). False on a database failure (listToo only).
+    bool ticketSaved(Database& db, qint64 id, bool listToo);
+    // A delete committed (or found nothing): the copy and the list lose that ticket.
+    // False on a database failure of the refresh it may need.
+    bool ticketDeleted(Database& db, qint64 id);
+    // An import committed new tickets: the copy reads them. The caller refreshes.
+    void ticketsImported(Database& db);
+
+    // The copy is built and in use.
+    bool indexReady() const { return m_index != nullptr; }
+    // Waits (handling events) until the copy is built or `ms` passed; for tests and
+    // benchmarks.
+    bool waitForIndex(int ms);
+    // How many refreshes ran (each one search of the copy or one query).
+    int refreshCount() const { return m_refreshes; }
+    // Memory held by the copy and the rows shown.
+    std::size_t memoryBytes() const;
+
+    // ListRowSource
+    int rowCount() const override;
+    QString cell(int row, int column) const override;
+    std::vector<int> sortRows(int column, bool descending) override;
+    bool canFetchMore() const override;
+    int fetchMore() override;
+    void acceptFetched() override;
+    int fetchAll() override;
+
+signals:
+    // The copy is ready (built, or built again after a change it could not follow).
+    void indexBuilt();
+
+private:
+    enum class Mode {
+        Rows,    // m_rows holds every row of the search (the SELECT ran)
+        Partial, // m_rows holds the first rows of the unsearched list; more on scrolling
+        Index,   // m_ids from the copy; cells from m_shownFrom as rows come into view
+    };
+    struct Counters {
+        qint64 totalChanges = -1;
+        qint64 dataVersion = -1;
+        qint64 schemaVersion = -1;
+        bool operator==(const Counters&) const = default;
+    };
+    using Cells = std::array<QString, TicketList::kColumns>;
+
+    static bool readCounters(Database& db, Counters& out);
+    // True when the copy still mirrors the database; otherwise drops it and starts a
+    // new one.
+    bool indexCurrent(Database& db);
+    void startBuilding(const QString& path);
+    void stopBuilding();
+    void delivered(std::shared_ptr<TicketIndex> index);
+    // Takes what the builder finished, if anything (on the GUI thread).
+    void takeResult();
+    // Waits for the builder to finish and takes its copy.
+    void waitForIndexBlocking();
+    // Applies what changed while the copy was being built.
+    bool catchUp(Database& db, TicketIndex& index);
+    // The list's row of a ticket in Index mode; -1 when not shown.
+    int shownRowOf(qint64 id) const;
+    void showIds(std::vector<qint64> ids);
+    // The rows of a Partial list, every one, now: from the copy if it is being built,
+    // else from the database.
+    int completePartial();
+    const Cells& cellsOf(int row) const;
+
+    QPointer<ListBox> m_list;
+    Database* m_db = nullptr;
+
+    // What the list shows.
+    Mode m_mode = Mode::Rows;
+    int m_searchItem = -1;
+    QString m_text;
+    SearchOption m_option = SearchOption::Contains;
+    TicketList m_rows;          // Rows and Partial
+    std::vector<int> m_order;   // Rows and Partial: list row -> row of m_rows
+    qint64 m_lastRowId = 0;     // Partial: the row ID to read on from
+    TicketList m_fetched;       // Partial: rows read ahead, waiting to be added
+    qint64 m_fetchedLastRowId = 0;
+    bool m_fetchedComplete = false;
+    std::vector<qint64> m_ids;  // Index: the tickets shown, in the list's order
+    std::shared_ptr<TicketIndex> m_shownFrom;
+    mutable QHash<qint64, Cells> m_cache;
+
+    // The copy.
+    std::shared_ptr<TicketIndex> m_index;
+    Counters m_counters;
+    std::thread m_builder;
+    std::mutex m_resultMutex;
+    std::shared_ptr<TicketIndex> m_result; // built, waiting to be taken
+    bool m_resultReady = false;
+    std::atomic_bool m_cancel{false};
+    bool m_building = false;
+    // Changes made while the copy was being built, applied when it arrives.
+    std::vector<qint64> m_pendingIds;
+    // Saves the list did not show yet (made while record navigation ran).
+    std::vector<qint64> m_unshownSaves;
+    bool m_pendingImport = false;
+    int m_rebuilds = 0;
+    int m_refreshes = 0;
+};
+
+} // namespace wc
