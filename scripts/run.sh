@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Workcard and starts it.
+# Installs what is missing, builds the program alone (no tests, no benchmarks) in
+# build-app/ and starts it. It needs a graphical session (X11 or Wayland).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/setup.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exec "$here/build/bin/workcard"
+WORKCARD_BUILD_TARGETS=workcard "$here/scripts/setup.sh" "$here/build-app" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWORKCARD_TESTS=OFF -DWORKCARD_BENCH=OFF
+exec "$here/build-app/bin/workcard" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds Workcard.
 # Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
+# WORKCARD_BUILD_TARGETS (space-separated) builds only those targets; default: all.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,11 +32,15 @@ if [ "${#missing[@]}" -gt 0 ]; then
     apt-get install -y -qq "${missing[@]}"
   else
     echo "These packages are missing; install them as root, then run this again:" >&2
-    echo "  apt-get install -y ${missing[*]}" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
 fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$here" -B "$build" -G Ninja "$@"
-cmake --build "$build" -j "$jobs"
+targets=()
+for t in ${WORKCARD_BUILD_TARGETS:-}; do
+  targets+=(--target "$t")
+done
+cmake --build "$build" -j "$jobs" "${targets[@]}"

@@ -3,12 +3,16 @@
 #include "platform/FileTypes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <deque>
 
@@ -24,7 +28,9 @@ struct State {
     std::deque<QString> printFiles;
     QStringList shown;
     int beeps = 0;
-    QString lastPrompt, lastFilter, lastSuggested;
+    QString lastPrompt, lastFilter, lastSuggested, lastProposed;
+    // The folder of the last file chosen in a file dialog; empty until one is chosen.
+    QString lastFolder;
 };
 
 State& state()
@@ -42,10 +48,43 @@ bool takeNext(std::deque<T>& queue, T& out)
     queue.pop_front();
     return true;
 }
+
+// True on the thread that may show dialogs. Elsewhere a warning names the call, and the
+// caller returns its do-nothing answer before touching any state.
+bool onGuiThread(const char* call)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return true;
+    qWarning("Dialogs::%s called off the GUI thread: nothing shown", call);
+    return false;
+}
+
+// The folder a file dialog opens in: the last one chosen during this run while it still
+// exists, else the documents folder, else home.
+QString startFolder()
+{
+    const QString& last = state().lastFolder;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+// Keeps the folder of a chosen file for the next file dialog.
+void rememberFolder(const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        state().lastFolder = QFileInfo(chosen).absolutePath();
+}
 } // namespace
 
 void message(const QString& text, QWidget* parent)
 {
+    if (!onGuiThread("message"))
+        return;
     state().shown << text;
     if (state().headless)
         return;
@@ -59,6 +98,8 @@ void message(const QString& text, QWidget* parent)
 Answer question(const QString& text, const QString& informative, const QString& actionText,
                 const QString& cancelText, QWidget* parent)
 {
+    if (!onGuiThread("question"))
+        return Answer::Cancel;
     state().shown << text;
     if (state().headless) {
         Answer a = Answer::Ok;
@@ -79,6 +120,8 @@ Answer question(const QString& text, const QString& informative, const QString& 
 
 void beep()
 {
+    if (!onGuiThread("beep"))
+        return;
     ++state().beeps;
     if (!state().headless)
         QApplication::beep();
@@ -86,31 +129,43 @@ void beep()
 
 QString openFile(const QString& prompt, const QString& filter, QWidget* parent)
 {
+    if (!onGuiThread("openFile"))
+        return QString();
     state().lastPrompt = prompt;
     state().lastFilter = filter;
-    if (state().headless) {
-        QString name;
+    state().lastProposed = startFolder();
+    QString name;
+    if (state().headless)
         takeNext(state().fileNames, name);
-        return name;
-    }
-    return QFileDialog::getOpenFileName(parent ? parent : QApplication::activeWindow(), prompt, QString(),
-                                        FileTypes::dialogFilter(filter));
+    else
+        name = QFileDialog::getOpenFileName(parent ? parent : QApplication::activeWindow(), prompt,
+                                            state().lastProposed, FileTypes::dialogFilter(filter));
+    rememberFolder(name);
+    return name;
 }
 
 QString saveFile(const QString& prompt, const QString& suggestedName, QWidget* parent)
 {
+    if (!onGuiThread("saveFile"))
+        return QString();
     state().lastPrompt = prompt;
     state().lastSuggested = suggestedName;
-    if (state().headless) {
-        QString name;
+    const QString folder = startFolder();
+    state().lastProposed = suggestedName.isEmpty() ? folder : QDir(folder).filePath(suggestedName);
+    QString name;
+    if (state().headless)
         takeNext(state().fileNames, name);
-        return name;
-    }
-    return QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), prompt, suggestedName);
+    else
+        name = QFileDialog::getSaveFileName(parent ? parent : QApplication::activeWindow(), prompt,
+                                            state().lastProposed);
+    rememberFolder(name);
+    return name;
 }
 
 bool pageSetup(QPrinter& printer, QWidget* parent)
 {
+    if (!onGuiThread("pageSetup"))
+        return false;
     if (state().headless) {
         bool accept = true;
         takeNext(state().pageSetupAnswers, accept);
@@ -122,6 +177,8 @@ bool pageSetup(QPrinter& printer, QWidget* parent)
 
 bool printDialog(QPrinter& printer, QWidget* parent)
 {
+    if (!onGuiThread("printDialog"))
+        return false;
     if (state().headless) {
         bool accept = true;
         takeNext(state().printAnswers, accept);
@@ -148,6 +205,7 @@ int beepCount() { return state().beeps; }
 QString lastFilePrompt() { return state().lastPrompt; }
 QString lastFileFilter() { return state().lastFilter; }
 QString lastSuggestedName() { return state().lastSuggested; }
+QString lastProposedPath() { return state().lastProposed; }
 
 void resetRecord()
 {
@@ -162,6 +220,8 @@ void resetRecord()
     s.lastPrompt.clear();
     s.lastFilter.clear();
     s.lastSuggested.clear();
+    s.lastProposed.clear();
+    s.lastFolder.clear();
 }
 
 } // namespace wc::Dialogs

@@ -11,6 +11,16 @@ namespace wc {
 // Every message box, file dialog, system beep and print dialog of the program goes
 // through here. In headless mode (tests) nothing is shown: each call takes the next
 // queued answer (or the default) and the texts shown are recorded.
+//
+// Dialogs are shown only from the GUI thread (the application object's thread). Work on
+// another thread hands its result to the GUI thread by a queued signal, and the GUI
+// thread shows any message. A call from another thread shows nothing, records nothing,
+// takes no queued answer, logs a warning and returns the answer that does nothing:
+// message() and beep() do nothing, question() gives Cancel, the file dialogs give the
+// empty text (cancelled) and the print dialogs give false.
+//
+// The file dialogs open in the user's documents folder (the home folder when there is
+// none) the first time, then in the folder last chosen in any of them during this run.
 namespace Dialogs {
 
 enum class Answer { Ok, Cancel };
@@ -28,7 +38,8 @@ void beep();
 // An open dialog. `filter` is a registered file type's name (see FileTypes);
 // returns the empty text when cancelled.
 QString openFile(const QString& prompt, const QString& filter, QWidget* parent = nullptr);
-// A save dialog suggesting `suggestedName`; returns the empty text when cancelled.
+// A save dialog suggesting `suggestedName` in the folder described above; returns the
+// empty text when cancelled.
 QString saveFile(const QString& prompt, const QString& suggestedName, QWidget* parent = nullptr);
 
 // Page setup, then the printer dialog. Each returns false when cancelled.
@@ -54,6 +65,10 @@ int beepCount();
 QString lastFilePrompt();
 QString lastFileFilter();
 QString lastSuggestedName();
+// Where the last file dialog opened: the folder for an open dialog, the folder joined
+// with the suggested name for a save dialog.
+QString lastProposedPath();
+// Clears the queues and the record, and forgets the last folder chosen.
 void resetRecord();
 
 } // namespace Dialogs

@@ -1,5 +1,6 @@
 // Entry point of every test program: a private home, the offscreen platform, a fixed
-// locale and headless dialogs, then GoogleTest.
+// locale and headless dialogs, then GoogleTest. CTest runs each test case as its own
+// process, so every case starts in a fresh, empty home.
 #include "TestEnv.h"
 
 #include "platform/Dialogs.h"
@@ -12,13 +13,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace wc::test {
 void setHomeDir(const QString& dir);
 }
 
+namespace {
+// True when GoogleTest is asked only to list the test names (CTest's discovery).
+bool onlyListing(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Listing needs neither a display nor a home: no application object, no folders made.
+    if (onlyListing(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
+
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/workcard-test-XXXXXX"));
     const QByteArray h = QFile::encodeName(home.path());
     const QByteArray runtime = h + "/runtime";
