@@ -13,6 +13,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPixmap;
 class QPushButton;
 class QToolButton;
 
@@ -232,6 +233,27 @@ public:
     void shippingcharges_TextChange();
     void taxshipping_Action();
     void invoice_Action();
+
+    // ------------------------------------------------------------ further record methods
+    // (MainWindowRecords.cpp). Kept for orders, products and line items; nothing but
+    // the open step calls them.
+    void UpdateLineItemsList();
+    void ClearOrderFields();
+    void ClearProductFields();
+    // Always false; looks at neither argument.
+    bool CheckMandatoryFields(const QList<QWidget*>& controls, const QStringList& texts);
+    // Empty: tax and grand total are computed by the totals block's change handlers.
+    void CalculateSubTotalAndTax();
+    // The text without its commas, dollar signs and blanks, read as a number (text
+    // that does not start with one is 0).
+    static double MoneyToDouble(const QString& text);
+    // A copy of the picture reduced to 96 pixels wide (wider than tall) or 64 pixels
+    // high (tall or square), keeping its proportions; a null picture gives a null one.
+    static QPixmap GetThumbnailForProduct(const QPixmap& source);
+    // The address block of that ticket's customer: the company line (when there is a
+    // company), "first last", the address, "city, state postal code", one line each;
+    // the empty text when no ticket has that ID.
+    static QString CompleteAddressForCustomer(const QString& id);
 
     // ------------------------------------------------------------ exchange, backup,
     // printing (MainWindowExchange.cpp)
