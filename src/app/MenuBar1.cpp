@@ -151,7 +151,16 @@ void MenuBar1::Untitled1()
         } else if (a->objectName() == QLatin1String("FileQuit")) {
             a->setMenuRole(QAction::QuitRole);
             // No handler of ours: the program simply ends.
-            connect(a, &QAction::triggered, qApp, [] { QApplication::closeAllWindows(); QApplication::quit(); });
+            connect(a, &QAction::triggered, qApp, [] {
+                QApplication::closeAllWindows();
+                // A window that refused to close (its ticket could not be saved and the
+                // user chose to go on) keeps the program running.
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                        return;
+                }
+                QApplication::quit();
+            });
         } else {
             connectDispatch(a);
         }

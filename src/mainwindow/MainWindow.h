@@ -95,10 +95,15 @@ public:
     // then moves the list's selection (next wraps, previous stops at row 0).
     void nextRecord();
     void previousRecord();
-    // Saves the ticket shown before the record view leaves it: a loaded ticket
-    // always, a new ticket only when it was edited, nothing in state None. Returns
-    // false when a save failed (the ticket stays on screen).
+    // Saves the ticket shown before the record view leaves it, for every way out (back
+    // to the list, the arrows, Order List, the toolbar's Listview, closing): a loaded
+    // ticket always; a new ticket, or fields typed with no ticket loaded, only when a
+    // field was edited (they become a new ticket). Returns false when a save failed
+    // (the edits stay on screen).
     bool saveBeforeLeaving();
+    // Order List (menu and toolbar): from a record page, saves as above and shows the
+    // list; after a failed save the record page stays. Returns false then.
+    bool leaveForList();
     // On a record page showing a new, unsaved ticket a delete is refused with
     // "You must have a record selected in order to delete it."; returns true then.
     // deletemethod() asks it before anything else.
@@ -447,6 +452,8 @@ private:
     void raiseOpenEvents();
     void applyTabOrder();
     void ResizeLinuxControls();
+    // The record's line edits take values of any length.
+    void keepWholeValues();
 
     // Placing controls: positions are content-area coordinates, also for controls
     // inside a group box or canvas.
