@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -47,6 +48,7 @@ MenuBar1::MenuBar1()
     Untitled4();
     Untitled5();
     Untitled7();
+    qApp->installEventFilter(this);
 }
 
 MenuBar1::~MenuBar1()
@@ -90,6 +92,34 @@ QMenu* MenuBar1::menu(const QString& name) const
 }
 
 QAction* MenuBar1::item(const QString& name) const { return m_items.value(name); }
+
+bool MenuBar1::isMenuShortcut(const QKeyEvent* key) const
+{
+    if (key->key() == 0 || key->key() == Qt::Key_unknown)
+        return false;
+    // The digits of the keypad count as the digits above the letters.
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    const QMenu* edit = menu(QStringLiteral("EditMenu"));
+    for (QMenu* m : m_menus) {
+        if (m == edit)
+            continue;
+        for (const QAction* a : m->actions()) {
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(static_cast<QKeyEvent*>(event))) {
+        // Not overridden: the shortcut goes to the menu item.
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 QStringList MenuBar1::itemNames() const
 {
@@ -151,7 +181,16 @@ void MenuBar1::Untitled1()
         } else if (a->objectName() == QLatin1String("FileQuit")) {
             a->setMenuRole(QAction::QuitRole);
             // No handler of ours: the program simply ends.
-            connect(a, &QAction::triggered, qApp, [] { QApplication::closeAllWindows(); QApplication::quit(); });
+            connect(a, &QAction::triggered, qApp, [] {
+                QApplication::closeAllWindows();
+                // A window that refused to close (its ticket could not be saved and the
+                // user chose to go on) keeps the program running.
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                        return;
+                }
+                QApplication::quit();
+            });
         } else {
             connectDispatch(a);
         }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QKeyEvent;
 class QMainWindow;
 class QMenu;
 
@@ -27,6 +28,17 @@ public:
     QStringList itemNames() const;
     // Puts the menus on a window's menu bar (on Linux the menu bar belongs to a window).
     void installOn(QMainWindow* window);
+    // True when the key is the shortcut of an enabled menu item that a focused text
+    // field must leave to the menu: every item's but the Edit menu's, whose commands
+    // are the field's own editing (a field keeps those keys, so its own handling of
+    // paste and cut applies).
+    bool isMenuShortcut(const QKeyEvent* key) const;
+
+protected:
+    // On X11 a text field claims Emacs-style keys such as Ctrl+E (end of line) before
+    // any shortcut; for the keys of our menu items the claim is refused, so the menu
+    // wins from every field of every window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MenuBar1();

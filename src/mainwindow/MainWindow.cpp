@@ -11,6 +11,7 @@
 #include "platform/MenuHandlers.h"
 #include "platform/PagePanel.h"
 #include "platform/TextArea.h"
+#include "tickets/Ticket.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <limits>
 
 namespace wc {
 
@@ -81,6 +83,7 @@ MainWindow::MainWindow()
     CreateControls();
     attachHandlers();
     applyTabOrder();
+    keepWholeValues();
     AddMenuHandlers();
     raiseOpenEvents();
 
@@ -100,9 +103,32 @@ void MainWindow::eventOpen()
     arrowchange = 1;
 }
 
+void MainWindow::keepWholeValues()
+{
+    // A line edit keeps 32,767 characters unless told otherwise and cuts longer text
+    // set by code: a stored value would come back shorter at the next save.
+    for (const TicketColumn& col : TicketColumns::all()) {
+        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(col.control)))
+            e->setMaxLength(std::numeric_limits<int>::max());
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the program; nothing is saved and nothing asked.
+    // Closing the main window ends the program, after the ticket shown is saved as
+    // back-to-list saves it. When that save fails the edits are still on screen: the
+    // user chooses between quitting without them and going on.
+    arrowchange = 0; // no list refresh, no page change on the way out
+    const bool saved = saveBeforeLeaving();
+    arrowchange = 1;
+    if (!saved
+        && Dialogs::question(QStringLiteral("The ticket could not be saved."),
+                             QStringLiteral("Quit without saving your changes to it?"), QStringLiteral("Quit"),
+                             QStringLiteral("Cancel"), this)
+            != Dialogs::Answer::Ok) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QApplication::quit();
 }

@@ -13,6 +13,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPixmap;
 class QPushButton;
 class QToolButton;
 
@@ -95,10 +96,15 @@ public:
     // then moves the list's selection (next wraps, previous stops at row 0).
     void nextRecord();
     void previousRecord();
-    // Saves the ticket shown before the record view leaves it: a loaded ticket
-    // always, a new ticket only when it was edited, nothing in state None. Returns
-    // false when a save failed (the ticket stays on screen).
+    // Saves the ticket shown before the record view leaves it, for every way out (back
+    // to the list, the arrows, Order List, the toolbar's Listview, closing): a loaded
+    // ticket always; a new ticket, or fields typed with no ticket loaded, only when a
+    // field was edited (they become a new ticket). Returns false when a save failed
+    // (the edits stay on screen).
     bool saveBeforeLeaving();
+    // Order List (menu and toolbar): from a record page, saves as above and shows the
+    // list; after a failed save the record page stays. Returns false then.
+    bool leaveForList();
     // On a record page showing a new, unsaved ticket a delete is refused with
     // "You must have a record selected in order to delete it."; returns true then.
     // deletemethod() asks it before anything else.
@@ -240,6 +246,27 @@ public:
     void shippingcharges_TextChange();
     void taxshipping_Action();
     void invoice_Action();
+
+    // ------------------------------------------------------------ further record methods
+    // (MainWindowRecords.cpp). Kept for orders, products and line items; nothing but
+    // the open step calls them.
+    void UpdateLineItemsList();
+    void ClearOrderFields();
+    void ClearProductFields();
+    // Always false; looks at neither argument.
+    bool CheckMandatoryFields(const QList<QWidget*>& controls, const QStringList& texts);
+    // Empty: tax and grand total are computed by the totals block's change handlers.
+    void CalculateSubTotalAndTax();
+    // The text without its commas, dollar signs and blanks, read as a number (text
+    // that does not start with one is 0).
+    static double MoneyToDouble(const QString& text);
+    // A copy of the picture reduced to 96 pixels wide (wider than tall) or 64 pixels
+    // high (tall or square), keeping its proportions; a null picture gives a null one.
+    static QPixmap GetThumbnailForProduct(const QPixmap& source);
+    // The address block of that ticket's customer: the company line (when there is a
+    // company), "first last", the address, "city, state postal code", one line each;
+    // the empty text when no ticket has that ID.
+    static QString CompleteAddressForCustomer(const QString& id);
 
     // ------------------------------------------------------------ exchange, backup,
     // printing (MainWindowExchange.cpp)
@@ -433,6 +460,8 @@ private:
     void raiseOpenEvents();
     void applyTabOrder();
     void ResizeLinuxControls();
+    // The record's line edits take values of any length.
+    void keepWholeValues();
 
     // Placing controls: positions are content-area coordinates, also for controls
     // inside a group box or canvas.

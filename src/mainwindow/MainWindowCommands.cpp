@@ -39,7 +39,7 @@ void MainWindow::Toolbar11_Action(QAction* item)
             Dialogs::message(QStringLiteral("You are already in listview."), this);
             return;
         }
-        showPage(0);
+        leaveForList();
     } else if (name == QLatin1String("printticketitem")) {
         if (CustomersList->listIndex() == -1) {
             Dialogs::message(QStringLiteral("You must select a record in order to print it."), this);

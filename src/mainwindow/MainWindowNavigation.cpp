@@ -29,9 +29,9 @@ bool MainWindow::saveBeforeLeaving()
 {
     switch (recordState) {
     case RecordState::None:
-        return true;
     case RecordState::New:
-        // A new ticket nobody typed into is dropped, not stored as a blank row.
+        // A new ticket nobody typed into is dropped, not stored as a blank row; what
+        // was typed with no ticket loaded is kept as a new ticket, as Save Ticket does.
         if (!recordModified())
             return true;
         break;
@@ -45,6 +45,14 @@ bool MainWindow::saveBeforeLeaving()
 }
 
 // ---------------------------------------------------------------- back to the list
+
+bool MainWindow::leaveForList()
+{
+    if (PagePanel1->value() != 0 && !saveBeforeLeaving())
+        return false;
+    showPage(0);
+    return true;
+}
 
 void MainWindow::backToList(bool reselect)
 {

@@ -245,13 +245,19 @@ bool MainWindow::saveticketmethod()
     Database* db = ordersDB();
     if (!db)
         return false;
-    Ticket t = RecordView(*this).ticket();
-    // A loaded ticket rewrites its row; a new one, or the fields with no ticket behind
-    // them, become a new row.
-    t.ID = recordState == RecordState::Loaded ? loadedId : 0;
-
+    const Ticket t = RecordView(*this).ticket();
+    // A loaded ticket rewrites its row, whatever its ID (a file another tool wrote may
+    // hold a ticket 0); a new one, or the fields with no ticket behind them, become a
+    // new row.
     TicketStore store(*db);
-    const StoreResult<qint64> r = store.save(t);
+    StoreResult<qint64> r;
+    if (recordState == RecordState::Loaded) {
+        const StoreResult<Done> u = store.update(loadedId, t);
+        r.outcome = u.outcome;
+        r.value = loadedId;
+    } else {
+        r = store.insert(t);
+    }
     if (r.notFound()) {
         Dialogs::message(QString::fromLatin1(kSaveOfMissingTicket), this);
         return false;

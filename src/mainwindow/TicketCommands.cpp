@@ -18,7 +18,9 @@ namespace {
 bool gotoListview()
 {
     MainWindow* w = MainWindow::instance();
-    w->PagePanel1->setValue(0);
+    // Leaving a record page saves the ticket first; a failed save keeps it on screen.
+    if (!w->leaveForList())
+        return false;
     w->CustomersList->setFocus();
     return false;
 }

@@ -22,10 +22,10 @@
 //       r.notFound(): the row is gone since the list was filled; load nothing.
 //
 //   Save (saveticketmethod): fill a Ticket from the controls (grids: GridText::write);
-//   Ticket::ID = the loaded ticket's ID, or 0 for a ticket not saved yet (a new ticket
-//   or no ticket at all), then
-//       auto r = store.save(ticket);
-//       if (r.ok())            put r.value (the ID) into StatCustomerNumber and
+//   the record view's state, never the ID's value, decides the path (a file another
+//   tool wrote may hold a ticket 0): a loaded ticket goes to update(loadedId, ticket),
+//   a ticket not saved yet (a new ticket or no ticket at all) to insert(ticket), then
+//       if (r.ok())            put the ID into StatCustomerNumber and
 //                              StatCustomerNumber1; the record is now "loaded", so the
 //                              next save updates the same row;
 //       else if (r.notFound()) keep the edits on screen and show
@@ -179,6 +179,7 @@ public:
     // written, when no row has it.
     StoreResult<Done> update(qint64 id, const Ticket& ticket);
     // insert() when ticket.ID is 0, otherwise update(ticket.ID); gives the ticket's ID.
+    // For callers that know a ticket 0 cannot occur; the record view does not use it.
     StoreResult<qint64> save(const Ticket& ticket);
 
     // Deletes the ticket and its orders with their line items, in one transaction that

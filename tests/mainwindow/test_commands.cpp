@@ -189,18 +189,19 @@ TEST_F(CommandTest, TodaysDateCommandsOnTheGeneralPage)
     EXPECT_EQ(w->receiveddate->text(), "kept");
 }
 
-TEST_F(CommandTest, OrderListFocusesTheListAndSavesNothing)
+TEST_F(CommandTest, OrderListSavesTheTicketAndFocusesTheList)
 {
     addTickets(1);
     openWindow();
     select(0);
     showPage(1);
-    w->jobdescription->setText(QStringLiteral("not saved"));
+    const qint64 id = w->StatCustomerNumber->text().toLongLong();
+    w->jobdescription->setText(QStringLiteral("saved on the way out"));
     menu("GotoListview");
     EXPECT_EQ(page(), 0);
     EXPECT_TRUE(w->CustomersList->hasFocus());
-    EXPECT_EQ(columnOf(w->StatCustomerNumber->text().toLongLong(), QStringLiteral("jobdescription")), "Job 1");
-    EXPECT_EQ(w->jobdescription->text(), "not saved");
+    EXPECT_EQ(columnOf(id, QStringLiteral("jobdescription")), "saved on the way out");
+    EXPECT_EQ(ticketCount(), 1);
 }
 
 // Each menu item reaches its command, with its shortcut.

@@ -172,19 +172,19 @@ TEST_F(WindowEvents, ActivationResetsNochangeAndKeepsTheInvoice)
     EXPECT_EQ(w->grandtotall->text(), total);
 }
 
-TEST_F(WindowEvents, ClosingWithUnsavedEditsAsksNothingAndSavesNothing)
+TEST_F(WindowEvents, ClosingSavesTheEditsAndAsksNothing)
 {
     addTickets(1);
     openWindow();
     select(0);
     showPage(1);
-    w->jobdescription->setText(QStringLiteral("lost on close"));
+    w->jobdescription->setText(QStringLiteral("kept on close"));
     QPointer<MainWindow> guard(w);
     EXPECT_TRUE(w->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(columnOf(1, QStringLiteral("jobdescription")), "Job 1");
+    EXPECT_EQ(columnOf(1, QStringLiteral("jobdescription")), "kept on close");
     w = nullptr;
 }
 

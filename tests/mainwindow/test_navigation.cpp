@@ -192,16 +192,19 @@ TEST_F(NavigationTest, SavedNewTicketIsUpdatedNotInsertedAgain)
     EXPECT_EQ(rs.idxField(1).stringValue(), "second edit");
 }
 
-TEST_F(NavigationTest, NothingIsSavedWithoutATicket)
+TEST_F(NavigationTest, TypingWithoutATicketIsSavedAsANewTicket)
 {
     addTickets(2);
     openWindow();
     menu("GotoRecordView");
     w->jobdescription->setText(QStringLiteral("typed with no ticket"));
     menu("GotoPreviousRecord");
-    EXPECT_EQ(ticketCount(), 2);
+    EXPECT_EQ(ticketCount(), 3);
     EXPECT_EQ(selected(), -1);
     EXPECT_TRUE(messages().isEmpty());
+    RecordSet rs = db->select(QStringLiteral("SELECT count(*) FROM Customers WHERE jobdescription = ?"),
+                              {QStringLiteral("typed with no ticket")});
+    EXPECT_EQ(rs.idxField(1).integerValue(), 1);
 }
 
 // ---------------------------------------------------------------- tabs

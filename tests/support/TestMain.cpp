@@ -50,7 +50,9 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
     setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen, unless a test runs this program again on another platform (xcb).
+    const QByteArray platform = qgetenv("WORKCARD_TEST_PLATFORM");
+    setenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform.constData(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("SESSION_MANAGER");

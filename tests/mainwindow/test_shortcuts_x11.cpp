@@ -1,0 +1,160 @@
+// Menu shortcuts typed in a text field reach the menu. On X11 a line edit claims
+// Emacs-style keys such as Ctrl+E before any shortcut, while the offscreen platform the
+// tests run on does not: the same tests run here offscreen and, in a second run of this
+// program, on the xcb platform of an Xvfb server that the X11 test starts.
+#include "MainWindowFixture.h"
+
+#include "app/MenuBar1.h"
+#include "platform/MaskedEdit.h"
+#include "platform/TextArea.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextEdit>
+
+namespace wc::test {
+namespace {
+
+constexpr const char* kPlatformVariable = "WORKCARD_TEST_PLATFORM";
+
+class MenuShortcutsFromFields : public MainWindowDbTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowDbTest::SetUp();
+        const QByteArray platform = qgetenv(kPlatformVariable);
+        if (!platform.isEmpty())
+            ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
+        addTickets(1);
+        openWindow();
+        select(0);
+        showPage(1);
+        w->raise();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 5000));
+    }
+};
+
+// Every menu shortcut but the Edit menu's (the field's own editing commands), from
+// every kind of text field: the field does not claim the key.
+TEST_F(MenuShortcutsFromFields, NoTextFieldClaimsAMenuShortcut)
+{
+    QTextEdit rich; // the kind of field the e-mail window writes in
+    rich.setPlainText(QStringLiteral("some text"));
+    QWidget* fields[] = {w->CustomerCompany, w->CustomerPhone, w->jobdescription, &rich};
+    int checked = 0;
+    for (QMenu* m : MenuBar1::instance()->menus()) {
+        if (m->objectName() == QLatin1String("EditMenu"))
+            continue;
+        for (QAction* a : m->actions()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            const QKeyCombination key = a->shortcut()[0];
+            for (QWidget* field : fields) {
+                QKeyEvent ev(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+                ev.ignore();
+                QApplication::sendEvent(field, &ev);
+                EXPECT_FALSE(ev.isAccepted()) << a->objectName().toStdString() << " ("
+                                              << a->shortcut().toString().toStdString() << ") claimed by "
+                                              << field->metaObject()->className();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 4 * 13);
+    // The Edit menu's keys stay with the field.
+    QKeyEvent paste(QEvent::ShortcutOverride, Qt::Key_V, Qt::ControlModifier);
+    paste.ignore();
+    QApplication::sendEvent(w->CustomerPhone, &paste);
+    EXPECT_TRUE(paste.isAccepted());
+}
+
+// A real key press in the company field: Ctrl+E runs Email Ticket (which, with no
+// e-mail settings, says so) instead of moving the caret to the end of the line.
+TEST_F(MenuShortcutsFromFields, CtrlEInTheCompanyFieldRunsEmailTicket)
+{
+    w->CustomerCompany->setFocus();
+    w->CustomerCompany->setCursorPosition(0);
+    ASSERT_TRUE(w->CustomerCompany->hasFocus());
+    QTest::keyClick(w->CustomerCompany, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "You must configure your email settings in the preferences before emailing a ticket")});
+    EXPECT_EQ(w->CustomerCompany->cursorPosition(), 0);
+    EXPECT_EQ(w->CustomerCompany->text(), "Company 1");
+
+    // Ctrl+R from the description puts today's date into the received date.
+    w->receiveddate->clear();
+    w->jobdescription->setFocus();
+    QTest::keyClick(w->jobdescription, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(w->receiveddate->text().isEmpty());
+    EXPECT_EQ(w->jobdescription->text(), "Job 1");
+}
+
+// The tests above once more, on the xcb platform of a private Xvfb server.
+TEST(MenuShortcutsOnX11, FromTextFieldsUnderXvfb)
+{
+    if (qEnvironmentVariableIsSet(kPlatformVariable))
+        GTEST_SKIP() << "this is the second run";
+    const QString xvfbProgram = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    ASSERT_FALSE(xvfbProgram.isEmpty()) << "Xvfb is not installed (scripts/setup.sh installs it)";
+
+    // Xvfb picks a free display itself and writes its number to stdout.
+    QProcess xvfb;
+    xvfb.setProgram(xvfbProgram);
+    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1280x1024x24")});
+    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb.start();
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
+    QByteArray number;
+    for (int waited = 0; !number.contains('\n') && waited < 10000; waited += 100) {
+        xvfb.waitForReadyRead(100);
+        number += xvfb.readAllStandardOutput();
+        if (xvfb.state() != QProcess::Running)
+            break;
+    }
+    const auto stopXvfb = [&xvfb] {
+        xvfb.terminate();
+        if (!xvfb.waitForFinished(5000)) {
+            xvfb.kill();
+            xvfb.waitForFinished(5000);
+        }
+    };
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    if (!ok) {
+        stopXvfb();
+        FAIL() << "Xvfb gave no display number: " << xvfb.readAllStandardError().toStdString();
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kPlatformVariable), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MenuShortcutsFromFields.*")});
+    const bool finished = child.waitForStarted(5000) && child.waitForFinished(120000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    stopXvfb();
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    ASSERT_TRUE(finished) << "the xcb run did not end in time:\n" << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 2 tests."))) << output.toStdString();
+}
+
+} // namespace
+} // namespace wc::test
