@@ -4,11 +4,14 @@
 // program, on the xcb platform of an Xvfb server that the X11 test starts.
 #include "MainWindowFixture.h"
 
+#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "platform/MaskedEdit.h"
 #include "platform/TextArea.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +34,12 @@ protected:
         if (!platform.isEmpty())
             ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
         addTickets(1);
+        // An empty settings file: no First Time Run window to take the focus at the
+        // launch, and no e-mail settings either.
+        QDir().mkpath(App::preferencesFolder());
+        QFile settings(App::preferencesFolder() + QStringLiteral("/WorkcardEmailSettings"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.close();
         openWindow();
         select(0);
         showPage(1);

@@ -91,7 +91,10 @@ TEST_F(MailWindowTest, ActivationFillsTheSettingsAndComposesFromTheRecordView)
     EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("shop@example.org"));
     EXPECT_TRUE(e->authenticateBox->isChecked());
     EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 3/4/26"));
-    const QString body = e->bodyFld->text();
+    // The body field holds the composed text as it is (lines end in CR; the exact bytes
+    // are MailTicket's own test): read its line ends as LF here.
+    const auto lf = [](QString t) { return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')); };
+    const QString body = lf(e->bodyFld->text());
     EXPECT_TRUE(body.startsWith(QLatin1String("Job Order\n-----------------------------------------\nCompany: Acme Works\n")))
         << body.toStdString();
     EXPECT_TRUE(body.contains(QLatin1String("\nPriority: Rush\n")));
@@ -105,7 +108,7 @@ TEST_F(MailWindowTest, ActivationFillsTheSettingsAndComposesFromTheRecordView)
     w->CustomerCompany->setText(QStringLiteral("Changed Co"));
     e->Event_Activate();
     EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 3/4/26"));
-    EXPECT_TRUE(e->bodyFld->text().contains(QLatin1String("Company: Changed Co\n")));
+    EXPECT_TRUE(lf(e->bodyFld->text()).contains(QLatin1String("Company: Changed Co\n")));
     EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
 
     // Cancel hides and keeps; the same window comes back.
