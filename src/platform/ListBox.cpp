@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace wc {
@@ -457,6 +458,8 @@ public:
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // A cell holds whatever was stored: no length limit cuts it while it is edited.
+        editor->setMaxLength(std::numeric_limits<int>::max());
         editor->setValidator(new TabGuard(editor));
         const QPersistentModelIndex at(index);
         ListBox* list = m_list;

@@ -280,6 +280,20 @@ TEST_F(ListBoxTest, EditCellOpensEvenAnOrdinaryCell)
     EXPECT_EQ(list->cellType(0, 1), ListBox::TypeDefault);
 }
 
+TEST_F(ListBoxTest, EditingALongCellKeepsEveryCharacter)
+{
+    fill(2);
+    const QString longText(40000, QLatin1Char('x'));
+    list->setCell(0, 1, longText);
+    list->editCell(0, 1);
+    auto* editor = qobject_cast<QLineEdit*>(list->cellEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().size(), longText.size());
+    editor->end(false);
+    editor->insert(QStringLiteral("y"));
+    EXPECT_EQ(list->cell(0, 1), longText + QLatin1Char('y'));
+}
+
 TEST_F(ListBoxTest, TabNeverEntersACell)
 {
     fill(3);
