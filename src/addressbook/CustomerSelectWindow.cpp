@@ -315,6 +315,9 @@ void CustomerSelectWindow::PushButton4_Action()
     if (row < 0)
         return;
     CompanyList->removeRow(row);
+    // The list would move the selection to a neighbouring customer, whom a following
+    // OK would then copy into the ticket: after a delete no customer is selected.
+    CompanyList->setListIndex(-1);
 }
 
 void CustomerSelectWindow::TabPanel1_Change() { waittimer->start(); }

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -208,6 +209,17 @@ void emailwindow::PushButton1_Action()
     // A message that can never be sent is not queued, so it holds up nothing.
     if (!prepared.ok())
         Dialogs::message(QStringLiteral("Error: ") + prepared.error);
+}
+
+void emailwindow::keyPressEvent(QKeyEvent* e)
+{
+    // Neither button is the cancel button: Escape neither closes the window, which
+    // would end a send under way, nor stands for Cancel.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void emailwindow::PushButton2_Action() { instance()->hide(); }

@@ -72,6 +72,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class SingleInstance<emailwindow>;

@@ -28,7 +28,9 @@ firsttimerun::firsttimerun()
     setSizeGripEnabled(false);
 
     const auto right = Qt::AlignRight;
-    StaticText1 = label("StaticText1", this, this, 26, 15, 650, 13,
+    // The bold line is wider than the window: it is sized for its two wrapped lines, which
+    // end just above the explanation.
+    StaticText1 = label("StaticText1", this, this, 26, 15, 650, 30,
                         QStringLiteral("Welcome to Workcard - the simplest and fastest way to enter and keep track of "
                                        "incoming job orders!\n\n"),
                         Qt::AlignLeft);
@@ -36,7 +38,7 @@ firsttimerun::firsttimerun()
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = StaticText1->font();
     bold.setBold(true);
-    bold.setPointSize(12);
+    bold.setPixelSize(12);
     StaticText1->setFont(bold);
     StaticText2 = label(
         "StaticText2", this, this, 26, 47, 638, 109,

@@ -546,6 +546,27 @@ TEST_F(AddressBookTest, WithNoSelectedRowNothingIsDeletedOrCopied)
     EXPECT_EQ(ticketContact(), person("Ticket"));
 }
 
+// Deleting the selected customer leaves no row selected, so a following OK copies no
+// customer the user did not pick.
+TEST_F(AddressBookTest, DeletingLeavesNoRowSelected)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B"), person("C")});
+    CustomerSelectWindow* book = autoComplete();
+    // A row in the middle, then the last row.
+    for (int row : {1, 1}) {
+        clickRow(book, row);
+        ASSERT_EQ(book->CompanyList->listIndex(), row);
+        book->PushButton4->click();
+        EXPECT_EQ(book->CompanyList->listIndex(), -1);
+        EXPECT_TRUE(book->CompanyList->selectionModel()->selectedRows().isEmpty());
+    }
+    book->PushButton1->click();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(ticketContact(), person("Ticket"));
+    EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A")}));
+}
+
 // ---------------------------------------------------------------- timer, Return
 
 TEST_F(AddressBookTest, AChangeOfTabSelectsTheLastRowShortlyAfter)

@@ -256,6 +256,30 @@ TEST_F(MailWindowTest, TheCloseBoxWhileSendingAbandonsTheSendCleanly)
     EXPECT_EQ(emailwindow::existing()->toAddressFld->text(), QString());
 }
 
+// Neither button is the cancel button: Escape neither closes the window (which would
+// end a send under way) nor forgets the recipients typed.
+TEST_F(MailWindowTest, EscapeLeavesTheWindowAndItsSendAlone)
+{
+    HttpPeer silent;  // accepts and never greets
+    ASSERT_GT(silent.port(), 0);
+    emailwindow::setSmtpPortForTests(silent.port());
+    emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    e->PushButton1->click();
+    QTest::qWait(200);
+    ASSERT_TRUE(e->Socket1->sending());
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    ASSERT_EQ(emailwindow::existing(), e);
+    e->toAddressFld->setFocus();
+    QTest::keyClick(e->toAddressFld, Qt::Key_Escape);
+    QTest::qWait(100);
+    ASSERT_EQ(emailwindow::existing(), e);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->Socket1->sending());
+    EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
+}
+
 TEST_F(MailWindowTest, WithTheFakeSenderTheAccountFollowsTheAuthenticateBox)
 {
     SmtpSender::setFactory([] { return std::make_unique<FakeSmtpSender>(); });

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,7 +91,7 @@ TEST_F(SettingsLayout, FirstTimeRunWindow)
     firsttimerun* f = firsttimerun::instance();
     EXPECT_EQ(f->size(), QSize(684, 495));
     checkControls(f, {
-                         {"StaticText1", "QLabel", 26, 15, 650, 13, nullptr},
+                         {"StaticText1", "QLabel", 26, 15, 650, 30, nullptr},
                          {"StaticText2", "QLabel", 26, 47, 638, 109, nullptr},
                          {"GroupBox1", "QGroupBox", 26, 168, 624, 152, "SMTP Email Settings"},
                          {"StaticText3", "QLabel", 82, 218, 71, 20, "Server:"},
@@ -117,6 +118,21 @@ TEST_F(SettingsLayout, FirstTimeRunWindow)
     EXPECT_TRUE(f->StaticText2->text().endsWith(QStringLiteral("For more information, please consult the Workcard manual.")));
     EXPECT_FALSE(f->PushButton1->isDefault());
     EXPECT_FALSE(f->authenticateBox->isChecked());
+}
+
+// The bold welcome line is wider than its window: it wraps, and both of its lines are
+// shown whole, above the explanation.
+TEST_F(SettingsLayout, FirstTimeRunWelcomeLineIsShownWhole)
+{
+    openWindow();
+    firsttimerun* f = firsttimerun::instance();
+    QLabel* welcome = f->StaticText1;
+    const QString line = welcome->text().trimmed();
+    const QRect needed = QFontMetrics(welcome->font())
+                             .boundingRect(QRect(0, 0, welcome->width(), 10000), Qt::TextWordWrap, line);
+    EXPECT_LE(needed.width(), welcome->width());
+    EXPECT_LE(needed.height(), welcome->height());
+    EXPECT_LE(welcome->geometry().bottom(), f->StaticText2->geometry().top());
 }
 
 TEST_F(SettingsLayout, FreshPreferencesWindowShowsItsDesignValuesUntilActivated)
