@@ -148,6 +148,10 @@ TEST(MenuShortcutsOnX11, FromTextFieldsUnderXvfb)
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("XAUTHORITY"));
+    // Without a session bus, libdbus would try to start one for the private X server
+    // (and leaks the buffer it reads that attempt's answer into): the test needs none.
+    if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
