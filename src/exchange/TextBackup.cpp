@@ -24,7 +24,7 @@ QString TextBackup::statusWord(const char* column, qint64 index)
 {
     if (index <= 0)
         return QString(); // "None Selected" is not written
-    return PopupLists::word(PopupLists::byName(QString::fromLatin1(column)), index);
+    return PopupLists::word(column, index);
 }
 
 TextBackup::Record TextBackup::recordOf(const RecordSet& rows)

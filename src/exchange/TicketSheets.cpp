@@ -56,7 +56,7 @@ void datesBox(PageGraphics& g, const Ticket& t)
 
 QString shownWord(const char* column, int index)
 {
-    return PopupLists::word(PopupLists::byName(QString::fromLatin1(column)), index);
+    return PopupLists::word(column, index);
 }
 
 void drawJobOrder(PageGraphics& g, const Ticket& t)

@@ -1,13 +1,14 @@
 #include "settings/LaunchTasks.h"
-#include "settings/UpdateCheckLaunch.h"
 
 #include "app/App.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Money.h"
 #include "settings/FirstTimeRun.h"
 #include "settings/LaunchCounter.h"
 #include "settings/PrefWindow.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLine.h"
+#include "settings/UpdateCheckLaunch.h"
 
 #include <QLineEdit>
 
@@ -22,15 +23,12 @@ void runLaunchTasks()
     const SettingsKeeper::LoadResult loaded = Settings::keeper().load();
     const QString line = w->emailsettings->text();
 
-    if (SettingsFiles::numericValue(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
+    if (Money::leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
         LaunchCounter::runReminder(App::preferencesFolder(), line, w);
 
-    if (SettingsFiles::numericValue(SettingsLine::field(line, SettingsLine::CheckUpdates)) == 1.0) {
-        prefwindow::instance()->hide();
-        runLaunchUpdateCheck(line);
-    }
-
+    // The update check decides from the line itself whether the settings ask for it.
     prefwindow::instance()->hide();
+    runLaunchUpdateCheck(line);
 
     if (loaded == SettingsKeeper::LoadResult::NoFile)
         firsttimerun::instance()->showInFront();

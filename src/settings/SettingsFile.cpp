@@ -17,12 +17,6 @@ QString settingsPath(const QString& folder) { return folder + QStringLiteral("/W
 
 QString counterPath(const QString& folder) { return folder + QStringLiteral("/WK_Increment"); }
 
-double numericValue(const QString& text)
-{
-    // The plain leading-number reader; a leading "$" or thousands commas are an
-    // allowance of ticket amounts only, not of settings.
-    return Money::leadingNumber(text);
-}
 
 bool readWhole(const QString& path, QByteArray* content)
 {

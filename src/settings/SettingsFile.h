@@ -18,11 +18,6 @@ namespace SettingsFiles {
 QString settingsPath(const QString& folder);
 QString counterPath(const QString& folder);
 
-// The numeric value of a settings field, of the launch counter's file or of a version
-// text: the number the text begins with ("30 launches" is 30, "$1" and "abc" are 0,
-// "1,000" is 1), never an error.
-double numericValue(const QString& text);
-
 // The whole content of a file; false when it is missing or cannot be opened.
 bool readWhole(const QString& path, QByteArray* content);
 

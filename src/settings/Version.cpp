@@ -6,10 +6,8 @@
 
 namespace wc::Version {
 
-double numericValue(const QString& text) { return Money::leadingNumber(text); }
-
 bool isNewer(double version) { return AppConfig::programVersion < version; }
 
-bool isNewer(const QString& versionText) { return isNewer(numericValue(versionText)); }
+bool isNewer(const QString& versionText) { return isNewer(Money::leadingNumber(versionText)); }
 
 } // namespace wc::Version

@@ -61,6 +61,8 @@ QString word(const QStringList& list, qint64 index)
     return (index >= 0 && index < list.size()) ? list.at(int(index)) : QString();
 }
 
+QString word(const char* popupName, qint64 index) { return word(byName(QString::fromLatin1(popupName)), index); }
+
 int indexOf(const QStringList& list, const QString& w) { return int(list.indexOf(w)); }
 
 } // namespace wc::PopupLists

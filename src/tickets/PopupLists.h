@@ -19,6 +19,8 @@ QStringList salestatus();
 QStringList byName(const QString& popupName);
 // The word at an index, the empty text when the index is outside the list.
 QString word(const QStringList& list, qint64 index);
+// The word at an index of the list of that pop-up (or column) name.
+QString word(const char* popupName, qint64 index);
 // The index of a word (exact match), -1 when the list lacks it.
 int indexOf(const QStringList& list, const QString& word);
 } // namespace PopupLists

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "platform/Money.h"
 #include "settings/Version.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(VersionTest, NumericValueIsTheNumberTheTextBeginsWith)
         {"-1", -1.0},        {"1.2.3", 1.2},       {"10abc", 10.0},    {".", 0.0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(Version::numericValue(QString::fromUtf8(c.text)), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(Money::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(VersionTest, OnlyAStrictlyGreaterNumberIsNewer)
