@@ -10,7 +10,7 @@ void registerSubsystemCommands()
     registerMainWindowCommands();
     registerAddressBookCommands();
     registerSettingsCommands();
-    registerMailCommands();
+    registerUpdateCommands();
 }
 
 } // namespace wc

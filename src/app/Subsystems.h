@@ -24,8 +24,8 @@ void registerAddressBookCommands();
 // The settings' "Preferences" command (src/settings).
 void registerSettingsCommands();
 
-// The update check's command (src/settings).
-void registerMailCommands();
+// The update check's command (src/settings/updates).
+void registerUpdateCommands();
 
 // Makes the main window and runs its open step (src/mainwindow): the last step of
 // start-up.

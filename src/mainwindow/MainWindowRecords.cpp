@@ -5,7 +5,7 @@
 
 #include "app/App.h"
 #include "platform/Database.h"
-#include "platform/Money.h"
+#include "platform/LeadingNumber.h"
 
 #include <QImage>
 #include <QPainter>
@@ -32,7 +32,7 @@ double MainWindow::MoneyToDouble(const QString& text)
     t.remove(QLatin1Char(','));
     t.remove(QLatin1Char('$'));
     t.remove(QLatin1Char(' '));
-    return Money::leadingNumber(t);
+    return leadingNumber(t);
 }
 
 QPixmap MainWindow::GetThumbnailForProduct(const QPixmap& source)

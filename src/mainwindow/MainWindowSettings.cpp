@@ -1,6 +1,6 @@
 // The launch tasks, the settings file and the way to the "Email Ticket" window.
 #include "mainwindow/MainWindow.h"
-#include "settings/EmailWindow.h"
+#include "settings/mail/EmailWindow.h"
 
 #include "app/App.h"
 #include "settings/LaunchTasks.h"

@@ -9,16 +9,7 @@ namespace wc {
 // total of the program goes through parseAmount() and format().
 namespace Money {
 
-// The number at the start of the text, the way a lenient "value of" reads it:
-// leading blanks are skipped, then an optional sign, digits with an optional decimal
-// point and an optional exponent ("1e3"). Reading stops at the first character that
-// does not belong to the number, so "12 pcs" is 12 and "1,234" is 1. A text that is
-// empty or does not start with a number ("abc", "$5") is 0, and so is a number too
-// large for a double. Independent of the locale: the decimal point is always '.'.
-// This is the one reader of numbers in text; parseAmount() builds on it.
-double leadingNumber(const QString& text);
-
-// An amount as people write it: what leadingNumber() reads, after allowing for a
+// An amount as people write it: what leadingNumber() (LeadingNumber.h) reads, after allowing for a
 // leading "$" (before or after the sign, blanks around it) and for commas between
 // groups of three digits in the whole part: "$60" is 60, "1,250.00" is 1250,
 // "-$ 1,000" is -1000. Any other text reads by the plain rule: "1,25" is 1 (the

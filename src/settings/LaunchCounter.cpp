@@ -1,7 +1,7 @@
 #include "settings/LaunchCounter.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Money.h"
+#include "platform/LeadingNumber.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLine.h"
 
@@ -11,7 +11,7 @@ namespace wc::LaunchCounter {
 
 float fromContent(const QByteArray& content)
 {
-    return float(Money::leadingNumber(QString::fromUtf8(content)));
+    return float(leadingNumber(QString::fromUtf8(content)));
 }
 
 Step advance(float counter, double interval)
@@ -60,7 +60,7 @@ void runReminder(const QString& folder, const QString& settingsLine, QWidget* pa
         return;
 
     const QString intervalText = SettingsLine::field(settingsLine, SettingsLine::ReminderInterval);
-    const Step step = advance(counter, Money::leadingNumber(intervalText));
+    const Step step = advance(counter, leadingNumber(intervalText));
     if (step.remind)
         Dialogs::message(reminderMessage(intervalText), parent);
     // Written after the box: a program ended while it is up keeps the old counter.

@@ -2,13 +2,13 @@
 
 #include "app/App.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/Money.h"
+#include "platform/LeadingNumber.h"
 #include "settings/FirstTimeRun.h"
 #include "settings/LaunchCounter.h"
 #include "settings/PrefWindow.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLine.h"
-#include "settings/UpdateCheckLaunch.h"
+#include "settings/updates/UpdateCheckLaunch.h"
 
 #include <QLineEdit>
 
@@ -23,7 +23,7 @@ void runLaunchTasks()
     const SettingsKeeper::LoadResult loaded = Settings::keeper().load();
     const QString line = w->emailsettings->text();
 
-    if (Money::leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
+    if (leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
         LaunchCounter::runReminder(App::preferencesFolder(), line, w);
 
     // The update check decides from the line itself whether the settings ask for it.

@@ -2,7 +2,7 @@
 // reads and writes, adding, deleting and copying customers, the tab timer, Return,
 // hide versus close, the record view's two buttons and the menu and toolbar commands.
 #include "TestEnv.h"
-#include "../mainwindow/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "addressbook/AddressBookCommands.h"
 #include "addressbook/CustomerFile.h"

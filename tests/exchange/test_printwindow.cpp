@@ -1,7 +1,7 @@
 // The ways into the sheets and the backup from the running main window: File > "Print
 // Ticket...", the toolbar's Print, the invoice page's button and File > "Export Database
 // as Text". The sheets show the record view as it stands; the backup shows the database.
-#include "../mainwindow/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "mainwindow/Toolbar1.h"
 #include "TestEnv.h"

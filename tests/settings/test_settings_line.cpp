@@ -2,7 +2,7 @@
 // percent sign, and the numeric value the launch tasks read.
 #include "TestEnv.h"
 
-#include "platform/Money.h"
+#include "platform/LeadingNumber.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLine.h"
 
@@ -101,7 +101,7 @@ TEST(SettingsLine, FlagsAreSetOnlyByExactlyOne)
         const QString line = QStringLiteral("s,u,p,f,%1,%1,%1,30").arg(QString::fromUtf8(c.field));
         for (int n : {5, 6, 7}) {
             EXPECT_EQ(SL::flagSet(line, n), c.flag) << c.field << " field " << n;
-            EXPECT_EQ(Money::leadingNumber(SL::field(line, n)), c.numeric) << c.field;
+            EXPECT_EQ(leadingNumber(SL::field(line, n)), c.numeric) << c.field;
         }
     }
 }
@@ -173,7 +173,7 @@ TEST(SettingsNumericValue, PlainLeadingNumber)
         {"1.6 beta", 1.6}, {"1.51", 1.51}, {"x1", 0},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(Money::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 } // namespace

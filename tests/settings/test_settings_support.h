@@ -3,7 +3,7 @@
 // Shared by the settings tests: the fake credential store every test of this folder
 // works on, and a running program with the settings' menu commands.
 
-#include "../mainwindow/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "app/App.h"
 #include "platform/CredentialStore.h"

@@ -1,3 +1,4 @@
+#include "platform/LeadingNumber.h"
 #include "platform/Money.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class MoneyParse : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(MoneyParse, ReadsTheLeadingNumber)
 {
     const ParseCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(Money::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoneyParse,
@@ -63,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoneyAmount, ::testing::Values(
 TEST(Money, LeadingNumberKeepsThePlainRule)
 {
     // The settings read their numbers by the plain rule, never as amounts.
-    EXPECT_EQ(Money::leadingNumber(QStringLiteral("$1")), 0);
-    EXPECT_EQ(Money::leadingNumber(QStringLiteral("1,000")), 1);
-    EXPECT_EQ(Money::leadingNumber(QStringLiteral("1,000")), 1);
+    EXPECT_EQ(leadingNumber(QStringLiteral("$1")), 0);
+    EXPECT_EQ(leadingNumber(QStringLiteral("1,000")), 1);
+    EXPECT_EQ(leadingNumber(QStringLiteral("1,000")), 1);
 }
 
 struct FormatCase {
@@ -105,8 +106,8 @@ TEST(Money, FormatReadsBackAsTheRoundedAmount)
 {
     for (const double a : {0.0, 0.01, 1.5, 19.99, 59.97, 131072.01, 150000.01, -42.42}) {
         const QString text = Money::format(a);
-        EXPECT_EQ(Money::format(Money::leadingNumber(text)), text);
-        EXPECT_NEAR(Money::leadingNumber(text), a, 0.005);
+        EXPECT_EQ(Money::format(leadingNumber(text)), text);
+        EXPECT_NEAR(leadingNumber(text), a, 0.005);
     }
 }
 

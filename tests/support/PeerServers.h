@@ -31,7 +31,7 @@ namespace wc::test {
 
 inline QString peerScript(const char* name)
 {
-    return QStringLiteral(WORKCARD_TEST_DIR "/settings/peers/") + QLatin1String(name);
+    return QStringLiteral(WORKCARD_TEST_DIR "/support/peers/") + QLatin1String(name);
 }
 
 // Runs the GUI thread's events until pred() holds or the time is up.

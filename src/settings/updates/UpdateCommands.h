@@ -4,7 +4,7 @@
 
 namespace wc {
 
-// registerMailCommands() (declared in app/Subsystems.h) registers the update check's
+// registerUpdateCommands() (declared in app/Subsystems.h) registers the update check's
 // menu command (Internet > "Check for Program Updates").
 
 } // namespace wc

@@ -1,11 +1,11 @@
-#include "settings/MailCommands.h"
+#include "settings/updates/UpdateCommands.h"
 
 #include "platform/MenuHandlers.h"
-#include "settings/UpdateCheck.h"
+#include "settings/updates/UpdateCheck.h"
 
 namespace wc {
 
-void registerMailCommands()
+void registerUpdateCommands()
 {
     MenuHandlers::addAppHandler(QStringLiteral("InternetCheckforUpdates"), [] {
         UpdateCheck::start(UpdateCheck::Mode::Menu);

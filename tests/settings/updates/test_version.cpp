@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
-#include "platform/Money.h"
-#include "settings/Version.h"
+#include "platform/LeadingNumber.h"
+#include "settings/updates/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(VersionTest, NumericValueIsTheNumberTheTextBeginsWith)
         {"-1", -1.0},        {"1.2.3", 1.2},       {"10abc", 10.0},    {".", 0.0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(Money::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(VersionTest, OnlyAStrictlyGreaterNumberIsNewer)

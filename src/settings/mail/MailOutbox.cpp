@@ -1,4 +1,4 @@
-#include "settings/MailOutbox.h"
+#include "settings/mail/MailOutbox.h"
 
 namespace wc {
 

@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
-#include "settings/MailMessage.h"
-#include "settings/MailTicket.h"
+#include "settings/mail/MailMessage.h"
+#include "settings/mail/MailTicket.h"
 
 #include <QTimeZone>
 

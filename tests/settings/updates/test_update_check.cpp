@@ -1,16 +1,16 @@
 // The update check against a real HTTP server on 127.0.0.1.
 #include "TestEnv.h"
-#include "test_mail_peers.h"
+#include "PeerServers.h"
 
 #include "app/AppConfig.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpFetch.h"
 #include "platform/MenuHandlers.h"
-#include "settings/MailCommands.h"
-#include "settings/UpdateCheck.h"
-#include "settings/UpdateCheckLaunch.h"
-#include "settings/UpdateWindow.h"
+#include "settings/updates/UpdateCommands.h"
+#include "settings/updates/UpdateCheck.h"
+#include "settings/updates/UpdateCheckLaunch.h"
+#include "settings/updates/UpdateWindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -235,7 +235,7 @@ TEST_F(UpdateCheckTest, TheMenuCommandRunsTheCheck)
 {
     HttpFetch::setFactory([] { return std::make_unique<FakeHttpFetch>(); });
     FakeHttpFetch::queueBody("1.5");
-    registerMailCommands();
+    registerUpdateCommands();
     EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("InternetCheckforUpdates"), nullptr));  // handled
     ASSERT_TRUE(waitUntil([] { return !Dialogs::shownMessages().isEmpty(); }));
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{kNoUpdates});

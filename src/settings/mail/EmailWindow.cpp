@@ -1,13 +1,13 @@
-#include "settings/EmailWindow.h"
+#include "settings/mail/EmailWindow.h"
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/RecordView.h"
 #include "platform/Dialogs.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
-#include "settings/MailMessage.h"
-#include "settings/MailOutbox.h"
-#include "settings/MailTicket.h"
+#include "settings/mail/MailMessage.h"
+#include "settings/mail/MailOutbox.h"
+#include "settings/mail/MailTicket.h"
 #include "settings/SettingsLine.h"
 
 #include <QCheckBox>

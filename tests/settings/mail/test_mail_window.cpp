@@ -1,15 +1,15 @@
 // The "Email Ticket" window over a running main window, sending to a real SMTP server
 // on 127.0.0.1.
-#include "../mainwindow/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "TestEnv.h"
-#include "test_mail_peers.h"
+#include "PeerServers.h"
 
 #include "mainwindow/RecordView.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
 #include "mainwindow/Toolbar1.h"
-#include "settings/EmailWindow.h"
-#include "settings/MailOutbox.h"
+#include "settings/mail/EmailWindow.h"
+#include "settings/mail/MailOutbox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

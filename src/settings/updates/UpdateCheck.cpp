@@ -1,9 +1,9 @@
-#include "settings/UpdateCheck.h"
+#include "settings/updates/UpdateCheck.h"
 
 #include "app/AppConfig.h"
 #include "platform/Dialogs.h"
-#include "settings/UpdateWindow.h"
-#include "settings/Version.h"
+#include "settings/updates/UpdateWindow.h"
+#include "settings/updates/Version.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "settings/MailTicket.h"
+#include "settings/mail/MailTicket.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "settings/MailMessage.h"
+#include "settings/mail/MailMessage.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 // The libcurl HTTP fetch against a real HTTP server on 127.0.0.1.
 #include "TestEnv.h"
-#include "test_mail_peers.h"
+#include "PeerServers.h"
 
 #include "platform/HttpFetch.h"
 

@@ -1,10 +1,10 @@
 // The SMTP sender and the outbox against a real SMTP server on 127.0.0.1.
 #include "TestEnv.h"
-#include "test_mail_peers.h"
+#include "PeerServers.h"
 
 #include "platform/SmtpSender.h"
-#include "settings/MailMessage.h"
-#include "settings/MailOutbox.h"
+#include "settings/mail/MailMessage.h"
+#include "settings/mail/MailOutbox.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
