@@ -4,7 +4,12 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wc::SafeFile {
 
@@ -22,6 +27,18 @@ qint64& readFaultAfter()
     return bytes;
 }
 
+int& dataSyncFault()
+{
+    static int error = 0;
+    return error;
+}
+
+int& folderSyncFault()
+{
+    static int error = 0;
+    return error;
+}
+
 // Takes a pending test fault, turning the seam off.
 qint64 takeFault(qint64& slot)
 {
@@ -30,7 +47,68 @@ qint64 takeFault(qint64& slot)
     return v;
 }
 
+int takeFault(int& slot)
+{
+    const int v = slot;
+    slot = 0;
+    return v;
+}
+
+Stamp stampOfStat(const struct stat& st)
+{
+    Stamp s;
+    s.exists = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+// fsync-style call `sync` on `fd`, tried again when a signal interrupts it; returns
+// 0 or the errno value. EINVAL says the file system does not sync this kind of file
+// at all: there is nothing more to wait for then.
+template <class Sync>
+int syncResult(Sync sync, int fd)
+{
+    int r;
+    do {
+        r = sync(fd);
+    } while (r != 0 && errno == EINTR);
+    if (r == 0 || errno == EINVAL)
+        return 0;
+    return errno;
+}
+
+// Where QSaveFile puts the file: it writes through a link to the file the link names.
+QString finalFolder(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absolutePath();
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- stamps
+
+Stamp stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return stampOfStat(st);
+}
+
+Stamp stampOf(const QFileDevice& file)
+{
+    struct stat st {};
+    const int fd = file.handle();
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return {};
+    return stampOfStat(st);
+}
 
 // ---------------------------------------------------------------- writing
 
@@ -61,6 +139,10 @@ bool Writer::open()
     }
     m_open = true;
     m_faultAfter = takeFault(writeFaultAfter());
+    m_syncFault = takeFault(dataSyncFault());
+    m_folderSyncFault = takeFault(folderSyncFault());
+    m_folder = finalFolder(m_file.fileName());
+    m_stamp = {};
     m_written = 0;
     m_buffer.reserve(m_chunkSize + 4096);
     return true;
@@ -113,17 +195,55 @@ bool Writer::commit()
     }
     if (!writeBuffer())
         return false;
-    // The last bytes reach the disk here, and a full disk shows here: check it before
+    // The last bytes reach the system here, and a full disk shows here; the sync then
+    // shows a disk (or network folder) that can't keep them. Both are checked before
     // the new file takes the old one's place.
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
         return fail(Error::Write);
+    if (!syncData())
+        return fail(Error::Write);
+    m_stamp = stampOf(m_file);
     m_open = false;
     if (!m_file.commit()) {
         m_errorString = m_file.errorString();
         m_error = Error::Write;
+        m_stamp = {};
+        return false;
+    }
+    // The rename is kept on disk only once the folder is.
+    if (!syncFolder()) {
+        m_error = Error::Write;
         return false;
     }
     return true;
+}
+
+bool Writer::syncData()
+{
+    const int error = m_syncFault ? m_syncFault : syncResult(::fdatasync, m_file.handle());
+    if (error == 0)
+        return true;
+    m_errorString = QStringLiteral("the file's contents could not be stored on the disk: %1").arg(qt_error_string(error));
+    return false;
+}
+
+bool Writer::syncFolder()
+{
+    int error = m_folderSyncFault;
+    if (error == 0) {
+        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+        } else {
+            error = syncResult(::fsync, fd);
+            ::close(fd);
+        }
+    }
+    if (error == 0)
+        return true;
+    m_errorString = QStringLiteral("the file was replaced, but its folder could not be stored on the disk: %1")
+                        .arg(qt_error_string(error));
+    return false;
 }
 
 void Writer::cancel()
@@ -135,12 +255,14 @@ void Writer::cancel()
     m_buffer.clear();
 }
 
-Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString)
+Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString, Stamp* stamp)
 {
     Writer out(path);
     const bool ok = out.open() && out.write(bytes) && out.commit();
     if (errorString)
         *errorString = ok ? QString() : out.errorString();
+    if (stamp)
+        *stamp = ok ? out.stamp() : Stamp{};
     return ok ? Error::None : out.error();
 }
 
@@ -241,6 +363,30 @@ bool openForReading(QFile& file)
     return file.open(QIODevice::ReadOnly);
 }
 
+Error openToRead(QFile& file, QString* errorString)
+{
+    auto failed = [&](Error error, const QString& why) {
+        if (errorString)
+            *errorString = why;
+        return error;
+    };
+    struct stat st {};
+    if (::stat(QFile::encodeName(file.fileName()).constData(), &st) != 0) {
+        const int error = errno;
+        // No file, or a plain file where a folder of the path should be: nothing to read.
+        if (error == ENOENT || error == ENOTDIR)
+            return failed(Error::Missing, qt_error_string(error));
+        return failed(Error::Open, qt_error_string(error));
+    }
+    if (S_ISDIR(st.st_mode))
+        return failed(Error::Open, QStringLiteral("the name is that of a folder"));
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(Error::Open, file.errorString());
+    if (errorString)
+        errorString->clear();
+    return Error::None;
+}
+
 Error readLines(const QString& path, QStringList& lines)
 {
     lines.clear();
@@ -328,5 +474,7 @@ void makeUtf8(QByteArray& line)
 
 void failNextWriteAfter(qint64 bytes) { writeFaultAfter() = bytes; }
 void failNextReadAfter(qint64 bytes) { readFaultAfter() = bytes; }
+void failNextDataSync(int error) { dataSyncFault() = error; }
+void failNextFolderSync(int error) { folderSyncFault() = error; }
 
 } // namespace wc::SafeFile

@@ -4,8 +4,13 @@
 //
 // Writing: a file is replaced atomically (QSaveFile): the new contents go to a
 // temporary file beside it, which takes the file's place only when every byte was
-// written and flushed. On any failure (a full disk, a file-size limit, a folder that
-// can't be written) the old file stays exactly as it was and the caller gets an error.
+// written, flushed and synced to the disk (fdatasync, checked: Qt 6.4's own commit
+// ignores the result of its sync). After the rename the folder is synced too, so a
+// power cut after a successful commit brings back neither the old file nor a cut one.
+// On any failure before the rename (a full disk, a file-size limit, a folder that
+// can't be written, a disk that fails the sync) the old file stays exactly as it was
+// and the caller gets an error; a folder that fails its sync after the rename is
+// reported too, with the new file in place.
 //
 //   SafeFile::Writer out(path);
 //   if (!out.open()) ... report out.errorString()
@@ -22,20 +27,42 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSaveFile>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 
 class QFile;
+class QFileDevice;
 class QIODevice;
 
 namespace wc::SafeFile {
 
 enum class Error {
     None,
-    Open,  // the file could not be created or opened
-    Write, // writing, flushing or replacing the file failed
-    Read,  // reading failed
+    Open,    // the file could not be created or opened
+    Write,   // writing, flushing, syncing or replacing the file failed
+    Read,    // reading failed
+    Missing, // there is no file to read (openToRead() only)
 };
+
+// Which file a path named at one moment and how it was then: its device and inode
+// (a file replaced whole is a new inode), size and time of last change. Two stamps
+// of the same path differ when the file was replaced, written, cut or removed since;
+// comparing them costs one stat().
+struct Stamp {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
+
+    bool operator==(const Stamp&) const = default;
+};
+// The stamp of the file at `path` (following links); `exists` false when there is
+// none or it can't be looked at.
+Stamp stampOf(const QString& path);
+// The stamp of an open file: exactly the file that is being read or was written.
+Stamp stampOf(const QFileDevice& file);
 
 // Writes a file in chunks and replaces the old one only when all went well.
 class Writer {
@@ -51,9 +78,13 @@ public:
     // Adds bytes; full chunks go to the temporary file. False on a write failure,
     // after which the writing is cancelled and every further call fails.
     bool write(QByteArrayView bytes);
-    // Writes what is buffered, flushes and checks the file's error, then puts the new
-    // file in place. Qt 6.4's QSaveFile::commit() ignores an error of its own final
-    // flush and would replace the old file with a cut one: so the flush comes first.
+    // Writes what is buffered, flushes and checks the file's error, syncs the data
+    // to the disk and checks that, then puts the new file in place and syncs its
+    // folder. Qt 6.4's QSaveFile::commit() ignores the errors of its own final flush
+    // and sync and would replace the old file with a cut one, or report a file that
+    // never reached the disk as saved: so flush and sync come first, checked here.
+    // False when any step failed; when the folder's sync failed, the new file is in
+    // place (error() Write) though it may not outlive a power cut.
     bool commit();
     // Gives up: the old file stays as it was.
     void cancel();
@@ -61,24 +92,33 @@ public:
     Error error() const { return m_error; }
     // The system's description of the failure (empty when there is none).
     QString errorString() const { return m_errorString; }
+    // After a successful commit: the stamp of the file written.
+    Stamp stamp() const { return m_stamp; }
 
 private:
     bool writeBuffer();
     bool fail(Error error);
+    bool syncData();
+    bool syncFolder();
 
     QSaveFile m_file;
     QByteArray m_buffer;
     qsizetype m_chunkSize;
     qint64 m_written = 0;
     qint64 m_faultAfter = -1;
+    int m_syncFault = 0;
+    int m_folderSyncFault = 0;
+    QString m_folder; // where the file ends up (links followed)
     Error m_error = Error::None;
     QString m_errorString;
+    Stamp m_stamp;
     bool m_open = false;
 };
 
 // Writes `bytes` as the whole new contents of `path`, atomically. `errorString`,
-// when given, receives the system's description of a failure.
-Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString = nullptr);
+// when given, receives the system's description of a failure; `stamp`, after a
+// success, the stamp of the file written.
+Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString = nullptr, Stamp* stamp = nullptr);
 
 // Reads a device line by line. A line ends at LF, CR LF or a lone CR; a UTF-8
 // byte-order mark at the start is skipped. The last line needs no line end. Holds one
@@ -112,6 +152,11 @@ private:
 // Opens `file` for reading; false for a folder (which QFile would open) or a file
 // that can't be opened.
 bool openForReading(QFile& file);
+// The same, telling "no file" from "a file that can't be read": Error::Missing when
+// nothing is at the path (nor can be: a part of the path is a plain file), Error::Open
+// when something is there that can't be opened for reading (a folder, no right to
+// read it, ...), with the reason in `errorString`.
+Error openToRead(QFile& file, QString* errorString = nullptr);
 
 // The lines of the text file at `path`, each decoded by decodeLine(), without line
 // ends. Error::Open when it is missing, a folder or unreadable, Error::Read when
@@ -131,5 +176,9 @@ void makeUtf8(QByteArray& line);
 // fail once `bytes` bytes have passed. A negative value turns the seam off.
 void failNextWriteAfter(qint64 bytes);
 void failNextReadAfter(qint64 bytes);
+// Make the next Writer's sync of its data (before the rename), or of its folder
+// (after it), fail with the system error `error` (an errno value). 0 turns it off.
+void failNextDataSync(int error);
+void failNextFolderSync(int error);
 
 } // namespace wc::SafeFile

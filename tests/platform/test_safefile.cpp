@@ -5,7 +5,10 @@
 #include "TestEnv.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,8 @@ protected:
     {
         SafeFile::failNextWriteAfter(-1);
         SafeFile::failNextReadAfter(-1);
+        SafeFile::failNextDataSync(0);
+        SafeFile::failNextFolderSync(0);
     }
     QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
     int fileCount() const { return int(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size()); }
@@ -129,6 +134,88 @@ TEST_F(SafeFileTest, AnInjectedFailureLeavesTheOldFileAndIsUsedUp)
     EXPECT_EQ(fileCount(), 1);
     EXPECT_EQ(SafeFile::writeFile(out, "new\n"), SafeFile::Error::None);
     EXPECT_EQ(test::readFile(out), QByteArray("new\n"));
+}
+
+// A disk that takes the bytes but fails to keep them (fdatasync fails: a failing
+// disk, a network home folder) is a failed write: before the rename the old file
+// stays; after it (the folder's sync) the new file is in place but not reported saved.
+TEST_F(SafeFileTest, AFailedSyncIsAFailedWrite)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    struct Case {
+        const char* name;
+        bool folder;
+        int error;
+    };
+    for (const Case c : {Case{"data EIO", false, EIO}, Case{"data ENOSPC", false, ENOSPC},
+                         Case{"data EDQUOT", false, EDQUOT}, Case{"folder EIO", true, EIO}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(out, "the earlier file\n"));
+        if (c.folder)
+            SafeFile::failNextFolderSync(c.error);
+        else
+            SafeFile::failNextDataSync(c.error);
+        SafeFile::Writer w(out, 1024);
+        ASSERT_TRUE(w.open());
+        ASSERT_TRUE(w.write(bytesOf(5000)));
+        EXPECT_FALSE(w.commit());
+        EXPECT_EQ(w.error(), SafeFile::Error::Write);
+        EXPECT_TRUE(w.errorString().contains(qt_error_string(c.error))) << w.errorString().toStdString();
+        EXPECT_EQ(test::readFile(out), c.folder ? bytesOf(5000) : QByteArray("the earlier file\n"));
+        EXPECT_EQ(fileCount(), 1) << "no temporary file is left";
+    }
+    // writeFile() tells it too; the seams are used up by one writer each.
+    SafeFile::failNextDataSync(EIO);
+    QString message;
+    EXPECT_EQ(SafeFile::writeFile(out, "new\n", &message), SafeFile::Error::Write);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(test::readFile(out), bytesOf(5000));
+    EXPECT_EQ(SafeFile::writeFile(out, "new\n", &message), SafeFile::Error::None);
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(test::readFile(out), QByteArray("new\n"));
+}
+
+// A stamp names the file at a path as it was: a file replaced whole, written in
+// place or removed has another.
+TEST_F(SafeFileTest, StampsTellAChangedFile)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    EXPECT_FALSE(SafeFile::stampOf(out).exists);
+    EXPECT_EQ(SafeFile::stampOf(out), SafeFile::Stamp{});
+
+    SafeFile::Stamp written;
+    ASSERT_EQ(SafeFile::writeFile(out, "one\n", nullptr, &written), SafeFile::Error::None);
+    EXPECT_TRUE(written.exists);
+    EXPECT_EQ(written.size, 4);
+    EXPECT_EQ(SafeFile::stampOf(out), written) << "the stamp of the file written is the file's";
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(SafeFile::stampOf(f), written);
+    }
+
+    // Replaced whole with the same bytes at once: another file.
+    SafeFile::Stamp again;
+    ASSERT_EQ(SafeFile::writeFile(out, "one\n", nullptr, &again), SafeFile::Error::None);
+    EXPECT_NE(again, written);
+    EXPECT_EQ(SafeFile::stampOf(out), again);
+
+    // Written in place: a new length, or the same length at a later time.
+    ASSERT_TRUE(test::writeFile(out, "three\n"));
+    const SafeFile::Stamp longer = SafeFile::stampOf(out);
+    EXPECT_NE(longer, again);
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QDateTime before = f.fileTime(QFileDevice::FileModificationTime);
+        ASSERT_TRUE(f.write("THREE\n") == 6 && f.flush());
+        ASSERT_TRUE(f.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime));
+    }
+    EXPECT_NE(SafeFile::stampOf(out), longer);
+
+    ASSERT_TRUE(QFile::remove(out));
+    EXPECT_FALSE(SafeFile::stampOf(out).exists);
+    EXPECT_FALSE(SafeFile::Writer(out).stamp().exists);
 }
 
 TEST_F(SafeFileTest, CancelOrAnEarlyEndKeepsTheOldFile)
@@ -255,6 +342,35 @@ TEST_F(SafeFileTest, ReadLinesOfAFile)
     SafeFile::failNextReadAfter(2);
     EXPECT_EQ(SafeFile::readLines(in, lines), SafeFile::Error::Read);
     EXPECT_TRUE(lines.isEmpty());
+}
+
+// Reading tells "no file" from "a file that can't be read".
+TEST_F(SafeFileTest, OpenToReadTellsMissingFromUnreadable)
+{
+    const QString in = path(QStringLiteral("in.txt"));
+    ASSERT_TRUE(test::writeFile(in, "x"));
+    const QString plain = path(QStringLiteral("plain"));
+    ASSERT_TRUE(test::writeFile(plain, "x"));
+    struct Case {
+        const char* name;
+        QString path;
+        SafeFile::Error error;
+    };
+    const Case cases[] = {
+        {"a file", in, SafeFile::Error::None},
+        {"nothing there", path(QStringLiteral("nothing")), SafeFile::Error::Missing},
+        {"in a missing folder", path(QStringLiteral("no/such/file")), SafeFile::Error::Missing},
+        {"under a plain file", plain + QStringLiteral("/in.txt"), SafeFile::Error::Missing},
+        {"a folder", m_dir->path(), SafeFile::Error::Open},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(c.path);
+        QString why = QStringLiteral("stale");
+        EXPECT_EQ(SafeFile::openToRead(file, &why), c.error);
+        EXPECT_EQ(file.isOpen(), c.error == SafeFile::Error::None);
+        EXPECT_EQ(why.isEmpty(), c.error == SafeFile::Error::None) << why.toStdString();
+    }
 }
 
 TEST(SafeFileUtf8Check, ValidAndInvalidSequences)
