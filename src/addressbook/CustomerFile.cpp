@@ -4,6 +4,7 @@
 #include "platform/SafeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace wc {
@@ -12,17 +13,32 @@ namespace {
 
 constexpr int kFields = 10;
 
-void appendEscaped(QString& out, const QString& value)
+// The escape that stands for `ch` in a written value, or null when it stands as it is.
+const char* escapeOf(char16_t ch)
 {
-    for (const QChar ch : value) {
-        switch (ch.unicode()) {
-        case u',': out += QLatin1String("\\,"); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        default: out += ch;
-        }
+    switch (ch) {
+    case u',': return "\\,";
+    case u'\\': return "\\\\";
+    case u'\n': return "\\n";
+    case u'\r': return "\\r";
+    default: return nullptr;
     }
+}
+
+// Appends `value` with its commas, backslashes and line breaks escaped; the runs
+// between them are appended whole.
+void appendEscaped(QString& out, QStringView value)
+{
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char* escape = escapeOf(value[i].unicode());
+        if (!escape)
+            continue;
+        out.append(value.sliced(run, i - run));
+        out.append(QLatin1String(escape));
+        run = i + 1;
+    }
+    out.append(value.sliced(run));
 }
 
 } // namespace
@@ -43,35 +59,42 @@ QString CustomerFile::formatLine(const CustomerContact& c)
 
 CustomerContact CustomerFile::parseLine(QStringView line)
 {
+    // One pass over the line: the plain runs between commas and backslashes are
+    // appended whole, so a line costs time in step with its length however long it is.
     QStringList values;
     values.reserve(kFields);
     QString field;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar ch = line.at(i);
-        if (ch == u'\\' && i + 1 < line.size()) {
-            const QChar next = line.at(i + 1);
-            if (next == u',' || next == u'\\') {
-                field += next;
-                ++i;
-                continue;
-            }
-            if (next == u'n' || next == u'r') {
-                field += next == u'n' ? QLatin1Char('\n') : QLatin1Char('\r');
-                ++i;
-                continue;
-            }
-            // Any other backslash is part of the value.
-            field += ch;
+    qsizetype run = 0; // start of the plain text not yet added to `field`
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar ch = line[i];
+        if (ch == u'\\' && i + 1 < size) {
+            const QChar next = line[i + 1];
+            QChar value;
+            if (next == u',' || next == u'\\')
+                value = next;
+            else if (next == u'n')
+                value = QLatin1Char('\n');
+            else if (next == u'r')
+                value = QLatin1Char('\r');
+            else
+                continue; // any other backslash is part of the value
+            field.append(line.sliced(run, i - run));
+            field.append(value);
+            run = i + 2;
+            ++i;
             continue;
         }
+        // Past the ninth comma, commas stay in the last field.
         if (ch == u',' && values.size() < kFields - 1) {
-            values.append(field);
-            field.clear();
-            continue;
+            field.append(line.sliced(run, i - run));
+            values.append(std::move(field));
+            field = QString();
+            run = i + 1;
         }
-        field += ch; // past the ninth comma, commas stay in the last field
     }
-    values.append(field);
+    field.append(line.sliced(run));
+    values.append(std::move(field));
     return CustomerContact::fromList(values);
 }
 
@@ -85,28 +108,63 @@ QByteArray CustomerFile::format(const QList<CustomerContact>& customers)
     return text.toUtf8();
 }
 
-QList<CustomerContact> CustomerFile::parse(const QStringList& lines)
+CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerContact>& customers,
+                                            QString* errorString, SafeFile::Stamp* stamp)
 {
-    QList<CustomerContact> customers;
-    customers.reserve(lines.size());
-    for (const QString& line : lines)
+    customers.clear();
+    if (stamp)
+        *stamp = {};
+    if (errorString)
+        errorString->clear();
+    QFile file(path);
+    QString why;
+    const SafeFile::Error opened = SafeFile::openToRead(file, &why);
+    if (opened == SafeFile::Error::Missing)
+        return ReadResult::Missing;
+    if (opened != SafeFile::Error::None) {
+        if (errorString)
+            *errorString = why;
+        return ReadResult::Failed;
+    }
+    // The stamp of the file opened, taken before reading: a change made while it is
+    // read makes a later stamp of the path differ.
+    const SafeFile::Stamp opening = SafeFile::stampOf(file);
+    // Line by line: one line's bytes and text at a time besides the customers.
+    SafeFile::LineReader reader(file);
+    QString line;
+    while (reader.readLine(line))
         customers.append(parseLine(line));
-    return customers;
+    if (reader.failed()) {
+        customers.clear();
+        if (errorString)
+            *errorString = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                 : QStringLiteral("the file could not be read to its end");
+        return ReadResult::Failed;
+    }
+    if (stamp)
+        *stamp = opening;
+    return ReadResult::Read;
 }
 
 QList<CustomerContact> CustomerFile::read(const QString& path)
 {
-    QStringList lines;
-    if (SafeFile::readLines(path, lines) != SafeFile::Error::None)
-        return {};
-    return parse(lines);
+    QList<CustomerContact> customers;
+    read(path, customers);
+    return customers;
 }
 
-bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers)
+bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers, QString* errorString,
+                         SafeFile::Stamp* stamp)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (stamp)
+        *stamp = {};
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (errorString)
+            *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
         return false;
-    return SafeFile::writeFile(path, format(customers)) == SafeFile::Error::None;
+    }
+    return SafeFile::writeFile(path, format(customers), errorString, stamp) == SafeFile::Error::None;
 }
 
 } // namespace wc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SafeFile.h"
 #include "tickets/Ticket.h"
 
 #include <QByteArray>
@@ -22,7 +23,8 @@ namespace wc {
 // (ten empty fields); fields a short line does not reach are empty; nothing is
 // trimmed. \, \\ \n \r are undone, any other backslash is kept as it stands. A line
 // with more than nine unescaped commas keeps everything after the ninth comma,
-// commas included, in the last field, so nothing of it is lost.
+// commas included, in the last field, so nothing of it is lost. Reading takes time
+// in step with the file's size, however long its lines are.
 class CustomerFile {
 public:
     // <settings folder>/WorkcardCustomers
@@ -32,16 +34,27 @@ public:
     static QString formatLine(const CustomerContact& c);
     static CustomerContact parseLine(QStringView line);
 
-    // The whole file's bytes, and back.
+    // The whole file's bytes.
     static QByteArray format(const QList<CustomerContact>& customers);
-    static QList<CustomerContact> parse(const QStringList& lines);
 
-    // The customers of the file at `path` (read by SafeFile::readLines: each line UTF-8,
-    // else Latin-1); empty when it is missing or unreadable.
+    enum class ReadResult {
+        Read,    // the whole file was read
+        Missing, // there is no file (nor can be: a part of its folder's path is a file)
+        Failed,  // there is something at the path that could not be read whole
+    };
+    // The customers of the file at `path`, read line by line (each line UTF-8, else
+    // Latin-1). `customers` is empty unless the file was read whole; after a failure
+    // `errorString` gets the reason. `stamp` gets the stamp of the file read (that of
+    // no file when it is missing or could not be read).
+    static ReadResult read(const QString& path, QList<CustomerContact>& customers, QString* errorString = nullptr,
+                           SafeFile::Stamp* stamp = nullptr);
+    // The same, only the customers: empty when it is missing or unreadable.
     static QList<CustomerContact> read(const QString& path);
     // Replaces the file at `path` whole (SafeFile), making its folder when missing. On
-    // failure returns false and leaves any old file as it was.
-    static bool write(const QString& path, const QList<CustomerContact>& customers);
+    // failure returns false, leaves any old file as it was and gives the reason in
+    // `errorString`; on success `stamp` gets the stamp of the file written.
+    static bool write(const QString& path, const QList<CustomerContact>& customers, QString* errorString = nullptr,
+                      SafeFile::Stamp* stamp = nullptr);
 };
 
 } // namespace wc

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,83 @@ TEST_F(CustomerFileTest, AMissingOrUnreadableFileGivesNoRows)
     SafeFile::failNextReadAfter(10);
     EXPECT_TRUE(CustomerFile::read(file()).isEmpty());
     EXPECT_EQ(CustomerFile::read(file()).size(), 2); // the seam is used up
+}
+
+// "No file" and "a file that could not be read" are told apart: only the first may
+// be written over as an empty address book.
+TEST_F(CustomerFileTest, ReadingTellsNoFileFromAnUnreadableOne)
+{
+    ASSERT_TRUE(CustomerFile::write(file(), {sample(1), sample(2)}));
+    ASSERT_TRUE(writeFile(file("plain"), "x"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), file("memory")));
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 readFaultAfter;
+        CustomerFile::ReadResult result;
+        int customers;
+    };
+    const Case cases[] = {
+        {"the file", file(), -1, CustomerFile::ReadResult::Read, 2},
+        {"no file", file("nothing"), -1, CustomerFile::ReadResult::Missing, 0},
+        {"under a plain file", dir->filePath(QStringLiteral("plain/WorkcardCustomers")), -1,
+         CustomerFile::ReadResult::Missing, 0},
+        {"a folder", dir->path(), -1, CustomerFile::ReadResult::Failed, 0},
+        {"a read error at the first byte", file("memory"), -1, CustomerFile::ReadResult::Failed, 0},
+        {"a read error part way", file(), 10, CustomerFile::ReadResult::Failed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SafeFile::failNextReadAfter(c.readFaultAfter);
+        QList<CustomerContact> customers{sample(9)};
+        QString why = QStringLiteral("stale");
+        SafeFile::Stamp stamp;
+        stamp.exists = true;
+        EXPECT_EQ(CustomerFile::read(c.path, customers, &why, &stamp), c.result);
+        EXPECT_EQ(customers.size(), c.customers);
+        EXPECT_EQ(why.isEmpty(), c.result != CustomerFile::ReadResult::Failed) << why.toStdString();
+        EXPECT_EQ(stamp, c.result == CustomerFile::ReadResult::Read ? SafeFile::stampOf(c.path) : SafeFile::Stamp{});
+    }
+}
+
+// One customer line of 30 MB (values pasted from elsewhere) reads back whole, escapes,
+// line breaks and letters of several bytes included wherever the reader's chunks of
+// the file end. Reading costs time in step with the line's length.
+TEST_F(CustomerFileTest, AThirtyMegabyteLineComesBackWhole)
+{
+    const QString piece = QStringLiteral("Acme, Print \\ Sign\nZoë 東京 ");
+    QStringList values;
+    for (int field = 0; field < 10; ++field) {
+        QString value;
+        value.reserve(3100000);
+        // Runs of different lengths, so the escapes and the letters of several bytes
+        // fall on every offset of a chunk.
+        for (int i = 0; value.size() < 3000000 + field * 10000; ++i) {
+            value += piece;
+            value += QString(i % 97, QLatin1Char('a' + field));
+        }
+        values << value;
+    }
+    const CustomerContact big = CustomerContact::fromList(values);
+    const QList<CustomerContact> customers{sample(1), big, sample(2)};
+    ASSERT_TRUE(CustomerFile::write(file(), customers));
+    ASSERT_GT(QFileInfo(file()).size(), 30 * 1000 * 1000);
+
+    QList<CustomerContact> got;
+    ASSERT_EQ(CustomerFile::read(file(), got), CustomerFile::ReadResult::Read);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got.at(0), sample(1));
+    EXPECT_EQ(got.at(2), sample(2));
+    const QStringList back = got.at(1).toList();
+    for (int field = 0; field < 10; ++field)
+        EXPECT_TRUE(back.at(field) == values.at(field)) << "field " << field;
+
+    // The line alone, in its plain form and with an eleventh field.
+    const QString plain = QString(30 * 1000 * 1000, QLatin1Char('x')) + QStringLiteral(",y,,,,,,,,z,rest");
+    const CustomerContact parsed = CustomerFile::parseLine(plain);
+    EXPECT_EQ(parsed.Company.size(), 30 * 1000 * 1000);
+    EXPECT_EQ(parsed.FirstName, "y");
+    EXPECT_EQ(parsed.PostalCode, "z,rest");
 }
 
 // ---------------------------------------------------------------- round trip

@@ -1,0 +1,133 @@
+// The address book file with one very long line: reading it (CustomerFile::read) and
+// opening the "Customer Selection" window on it, up to its first paint. The time
+// should grow in step with the line's length (a line twice as long, about twice the
+// time). Sizes in MiB: WORKCARD_BENCH_ADDRESSBOOK_MIB (e.g. "1,8,30"; default 1,8,30).
+//
+// The line holds the ten fields of one customer, each a tenth of the line, with a
+// few escaped commas and non-ASCII letters in every field, as a pasted text would.
+#include "BenchSupport.h"
+
+#include "addressbook/CustomerFile.h"
+#include "addressbook/CustomerSelectWindow.h"
+#include "platform/ListBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace wc;
+
+namespace {
+
+std::vector<int> sizesMiB()
+{
+    std::vector<int> sizes;
+    for (const QByteArray& part : qgetenv("WORKCARD_BENCH_ADDRESSBOOK_MIB").split(',')) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (ok && n > 0)
+            sizes.push_back(n);
+    }
+    if (sizes.empty())
+        sizes = {1, 8, 30};
+    return sizes;
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"MiB"});
+    for (const int n : sizesMiB())
+        b->Args({n});
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+// The address book file holding one customer line of `mib` MiB; made once per size.
+QString longLineFile(int mib)
+{
+    const QString path = bench::scratchDir() + QStringLiteral("/long-%1").arg(mib);
+    if (QFileInfo(path).size() > 0)
+        return path;
+    const qint64 total = qint64(mib) * 1024 * 1024;
+    const QByteArray piece = "Acme Print \\, Sign Co. Zo\xC3\xAB ";
+    QByteArray line;
+    line.reserve(total + 16);
+    for (int field = 0; field < 10; ++field) {
+        if (field > 0)
+            line += ',';
+        const qint64 end = total * (field + 1) / 10;
+        while (line.size() + piece.size() <= end)
+            line += piece;
+    }
+    line += '\n';
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(line) != line.size())
+        qFatal("the long-line file could not be written");
+    return path;
+}
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ReadOneLongLine(benchmark::State& state)
+{
+    const QString path = longLineFile(int(state.range(0)));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const QList<CustomerContact> customers = CustomerFile::read(path);
+        state.SetIterationTime(seconds(start));
+        if (customers.size() != 1)
+            state.SkipWithError("the line did not come back as one customer");
+        benchmark::DoNotOptimize(customers.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_OpenWindowOnOneLongLine(benchmark::State& state)
+{
+    const QString source = longLineFile(int(state.range(0)));
+    const QString path = CustomerFile::path();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (!QFile::copy(source, path)) {
+        state.SkipWithError("the address book file could not be put in place");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CustomerSelectWindow* w = CustomerSelectWindow::instance();
+        w->CompanyList->viewport()->repaint();
+        QApplication::processEvents();
+        state.SetIterationTime(seconds(start));
+        if (w->CompanyList->listCount() != 1)
+            state.SkipWithError("the window does not list the one customer");
+        delete w;
+        QApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadOneLongLine)->Apply(sizes);
+BENCHMARK(BM_OpenWindowOnOneLongLine)->Apply(sizes);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's files in a scratch home, never the user's.
+    const QByteArray home = bench::scratchDir().toLocal8Bit() + "/home";
+    QDir().mkpath(QString::fromLocal8Bit(home));
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    QApplication app(argc, argv);
+    return bench::runBenchmarks(argc, argv);
+}
