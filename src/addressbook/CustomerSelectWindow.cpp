@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 namespace wc {
 
@@ -74,6 +75,27 @@ QString CustomerSelectWindow::notInRecordMessage()
 {
     return QStringLiteral("You must be in a record to insert the customer information. Either click New Ticker or "
                           "insert this information into an existing record");
+}
+
+QString CustomerSelectWindow::readFailedMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The address book file could not be read: %1\n\n%2\n\nWorkcard will not change it until "
+                          "you quit.")
+        .arg(path, reason);
+}
+
+QString CustomerSelectWindow::writeFailedMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The address book file could not be written: %1\n\n%2\n\nThe customers shown stay in "
+                          "this window and are written at its next OK or Cancel.")
+        .arg(path, reason);
+}
+
+QString CustomerSelectWindow::notSavedMessage(const QString& path)
+{
+    return QStringLiteral("The changes to the address book were not saved: %1\n\nThe file could not be read "
+                          "earlier, so Workcard will not change it until you quit.")
+        .arg(path);
 }
 
 // ---------------------------------------------------------------- controls
@@ -220,9 +242,12 @@ bool CustomerSelectWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CustomerSelectWindow::showAndRaise()
 {
-    show();
-    raise();
-    activateWindow();
+    // A hidden window holds what the file held when it was last read or written here;
+    // another copy of the program may have written it since.
+    if (!isVisible())
+        readAddressBook(false);
+    showInFront(this);
+    reportReadFailure();
 }
 
 QList<QLineEdit*> CustomerSelectWindow::contactFields() const
@@ -274,19 +299,76 @@ void CustomerSelectWindow::CompanyList_Open()
     CompanyList->setHeadings(headings);
 }
 
-void CustomerSelectWindow::eventOpen()
+void CustomerSelectWindow::eventOpen() { readAddressBook(true); }
+
+void CustomerSelectWindow::readAddressBook(bool first)
 {
+    const QString path = CustomerFile::path();
+    if (!first) {
+        // Nothing to read again: the file is unchanged, or it could not be read (and
+        // is left alone), or the rows hold changes that a failed save did not store.
+        if (s_fileUnreadable || m_unsaved || SafeFile::stampOf(path) == m_fileStamp)
+            return;
+    }
+    QList<CustomerContact> customers;
+    QString reason;
+    SafeFile::Stamp stamp;
+    switch (CustomerFile::read(path, customers, &reason, &stamp)) {
+    case CustomerFile::ReadResult::Failed:
+        // The rows stay as they are; the file is never written over in this run.
+        s_fileUnreadable = true;
+        m_readFailure = readFailedMessage(path, reason);
+        return;
+    case CustomerFile::ReadResult::Missing:
+        // No file: a new window starts empty; a shown one keeps its rows, which the
+        // next save writes again.
+        m_fileStamp = stamp;
+        return;
+    case CustomerFile::ReadResult::Read:
+        break;
+    }
+    const int selected = CompanyList->listIndex();
+    const CustomerContact chosen =
+        selected >= 0 ? CustomerContact::fromList(CompanyList->rowCells(selected)) : CustomerContact{};
     QList<QStringList> rows;
-    for (const CustomerContact& c : CustomerFile::read(CustomerFile::path()))
+    rows.reserve(customers.size());
+    for (const CustomerContact& c : customers)
         rows.append(c.toList());
     CompanyList->setRows(rows);
+    m_fileStamp = stamp;
+    m_unsaved = false;
+    // The customer selected before stays selected where the file still holds it.
+    if (selected >= 0) {
+        const int row = selected < customers.size() && customers.at(selected) == chosen ? selected
+                                                                                         : int(customers.indexOf(chosen));
+        CompanyList->setListIndex(row);
+    }
+}
+
+void CustomerSelectWindow::reportReadFailure()
+{
+    if (!m_readFailure.isEmpty())
+        Dialogs::message(std::exchange(m_readFailure, QString()), this);
 }
 
 void CustomerSelectWindow::SaveAddressBook()
 {
-    // A file that cannot be written is left as it was; the rows stay in the list
-    // for the next save.
-    CustomerFile::write(CustomerFile::path(), customers());
+    const QString path = CustomerFile::path();
+    if (s_fileUnreadable) {
+        // What the file holds is unknown: the list is not written over it.
+        if (m_unsaved)
+            Dialogs::message(notSavedMessage(path), this);
+        return;
+    }
+    QString reason;
+    SafeFile::Stamp stamp;
+    if (!CustomerFile::write(path, customers(), &reason, &stamp)) {
+        // The old file is left as it was; the rows stay in the list for the next save.
+        Dialogs::message(writeFailedMessage(path, reason), this);
+        return;
+    }
+    m_fileStamp = stamp;
+    m_unsaved = false;
 }
 
 void CustomerSelectWindow::InsertSelectedCustomer()
@@ -303,6 +385,7 @@ void CustomerSelectWindow::PushButton3_Action()
 {
     const int n = CompanyList->listCount();
     CompanyList->addRow(fieldsContact().toList());
+    m_unsaved = true;
     for (QLineEdit* e : contactFields())
         e->setText(QString());
     TabPanel1->setCurrentIndex(0);
@@ -315,6 +398,7 @@ void CustomerSelectWindow::PushButton4_Action()
     if (row < 0)
         return;
     CompanyList->removeRow(row);
+    m_unsaved = true;
     // The list would move the selection to a neighbouring customer, whom a following
     // OK would then copy into the ticket: after a delete no customer is selected.
     CompanyList->setListIndex(-1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SafeFile.h"
 #include "platform/SingleInstance.h"
 #include "tickets/Ticket.h"
 
@@ -27,6 +28,13 @@ class MaskedEdit;
 // rows, fields and tab for the next showing; the close box discards it unsaved, and
 // the next use makes it afresh from the file. OK and the double-click copy the
 // selected customer into the ticket open in the main window (nothing is saved there).
+//
+// The file and other copies of the program: when the hidden window is shown again
+// and the file changed since this window last read or wrote it (another copy of the
+// program saved its address book), the list is read afresh. A file that is there
+// but can't be read is reported and, for the rest of the run, never written over:
+// what it holds is unknown, and an empty list saved over it would wipe it. A file
+// that can't be written is reported; the rows stay in the window for the next save.
 class CustomerSelectWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +42,8 @@ public:
     static CustomerSelectWindow* instance();
     static CustomerSelectWindow* existing() { return SingleInstance<CustomerSelectWindow>::existing(); }
 
-    // Brings the window up as it was left.
+    // Brings the window up as it was left (from hidden or minimised). When it was
+    // hidden and the file changed since, the list is first read afresh.
     void showAndRaise();
 
     // The ten fields of the add tab, in the contact's fixed order.
@@ -66,8 +75,10 @@ public:
     // Return of the main keyboard pushes Cancel. Never consumes the key.
     bool eventKeyDown(QKeyEvent* event);
 
-    // Writes the list to the address book file (silently; the old file stays whole
-    // when it cannot be written).
+    // Writes the list to the address book file. When it can't be written, says so;
+    // the old file stays whole and the rows stay in the list for the next save. A
+    // file that could not be read in this run is not written (and, when rows were
+    // added or deleted, the user is told they were not saved).
     void SaveAddressBook();
     // Copies the selected customer into the open ticket's ten customer fields;
     // nothing without a selected row.
@@ -104,6 +115,13 @@ public:
 
     // The message of a double-click while the main window shows its ticket list.
     static QString notInRecordMessage();
+    // The messages of an address book file that could not be read, could not be
+    // written, or was not written because it could not be read earlier.
+    static QString readFailedMessage(const QString& path, const QString& reason);
+    static QString writeFailedMessage(const QString& path, const QString& reason);
+    static QString notSavedMessage(const QString& path);
+    // Forgets that the file could not be read, as at the start of a run (tests).
+    static void forgetUnreadableFile() { s_fileUnreadable = false; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -119,9 +137,22 @@ private:
     void placeTabControls();
     // True when the main window shows its ticket list page.
     static bool mainWindowShowsList();
+    // Reads the file into the list: on the window's first reading, or when the file
+    // changed while the window was hidden (keeping the selected customer selected).
+    void readAddressBook(bool first);
+    // Shows the message of a failed reading, once, after the window has come up.
+    void reportReadFailure();
 
     QWidget* m_pageStack = nullptr;
     QList<QPair<QWidget*, QPoint>> m_tabControls;
+    // The file as this window last read or wrote it (no file: `exists` false).
+    SafeFile::Stamp m_fileStamp;
+    // Rows were added or deleted since the list last matched the file.
+    bool m_unsaved = false;
+    // The message of a failed reading not yet shown.
+    QString m_readFailure;
+    // The file was there but could not be read in this run: it is never written.
+    static inline bool s_fileUnreadable = false;
 };
 
 } // namespace wc

@@ -7,6 +7,18 @@
 
 namespace wc {
 
+// Brings `w` up in front of the program's other windows as it was left: a hidden
+// window is shown, a minimised one comes back (show() and raise() alone would leave
+// it minimised) keeping its other states, such as maximised.
+inline void showInFront(QWidget* w)
+{
+    if (w->windowState() & Qt::WindowMinimized)
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 // The one shape of the program's single-instance windows:
 // - made on first use by its accessor (get(), or show() to bring it to the front);
 // - its own buttons hide it, so the same window, with its contents, serves the next use;
@@ -30,14 +42,12 @@ public:
     }
     // The instance if one exists, without making one.
     static W* existing() { return s_instance.data(); }
-    // The instance (made if needed) shown in front of the others.
+    // The instance (made if needed) shown in front of the others (showInFront()).
     template <class... Args>
     static W* show(Args&&... args)
     {
         W* w = get(std::forward<Args>(args)...);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        showInFront(w);
         return w;
     }
 

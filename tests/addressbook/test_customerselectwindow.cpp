@@ -1,6 +1,7 @@
 // The "Customer Selection" window on a running main window: its design, the file it
 // reads and writes, adding, deleting and copying customers, the tab timer, Return,
 // hide versus close, the record view's two buttons and the menu and toolbar commands.
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "MainWindowFixture.h"
 
@@ -10,10 +11,12 @@
 #include "mainwindow/RecordView.h"
 #include "mainwindow/Toolbar1.h"
 #include "platform/MaskedEdit.h"
+#include "platform/SafeFile.h"
 
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace wc::test {
 namespace {
@@ -41,6 +47,7 @@ protected:
     {
         MainWindowDbTest::SetUp();
         QFile::remove(CustomerFile::path());
+        CustomerSelectWindow::forgetUnreadableFile();
         registerAddressBookCommands();
     }
     void TearDown() override
@@ -276,28 +283,263 @@ TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
     EXPECT_EQ(readFile(CustomerFile::path()), QByteArray());
 }
 
-// A file that cannot be written (here a folder stands in its place) is left as it was;
-// OK goes on to copy and hide without a word, and the rows stay in the window.
-TEST_F(AddressBookTest, AFailedSaveIsSilentAndTheCommandGoesOn)
+// ---------------------------------------------------------------- a file that can't be written
+
+// How a save can fail: the preferences folder's name is taken by a plain file, the
+// file-size limit stops the write part way (a full disk), or the write fails by the
+// test seam. Each is reported by name; the old file stays whole and the rows stay in
+// the window, and the next save once the cause is gone writes them.
+enum class WriteFault { FolderIsAFile, FileSizeLimit, Injected };
+
+class BookWriteFailure : public AddressBookTest, public ::testing::WithParamInterface<WriteFault> {
+protected:
+    void TearDown() override
+    {
+        SafeFile::failNextWriteAfter(-1);
+        QFile::remove(folder());
+        AddressBookTest::TearDown();
+    }
+    static QString folder() { return QFileInfo(CustomerFile::path()).absolutePath(); }
+};
+
+TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
 {
     openTicket(person("Ticket"));
-    const QString blocker = CustomerFile::path() + QStringLiteral("/keep");
-    ASSERT_TRUE(writeFile(blocker, "kept"));
+    QList<CustomerContact> old;
+    if (GetParam() == WriteFault::FolderIsAFile) {
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        ASSERT_TRUE(writeFile(folder(), "a plain file"));
+    } else {
+        for (int i = 0; i < 20; ++i)
+            old.append(person(QStringLiteral("Old %1").arg(i)));
+        saveFile(old);
+    }
+    const QByteArray before = readFile(GetParam() == WriteFault::FolderIsAFile ? folder() : CustomerFile::path());
+
     CustomerSelectWindow* book = autoComplete();
-    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(book->customers(), old);
     book->TabPanel1->setCurrentIndex(1);
     book->setFieldsContact(person("New"));
-    book->PushButton1->click();
-    EXPECT_FALSE(book->isVisible());
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(ticketContact(), person("New"));
-    EXPECT_EQ(book->customers(), QList<CustomerContact>{person("New")});
-    EXPECT_EQ(readFile(blocker), QByteArray("kept"));
-    QDir(CustomerFile::path()).removeRecursively();
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (GetParam() == WriteFault::FileSizeLimit) {
+            limit = std::make_unique<FileSizeLimit>(before.size() / 2);
+            ASSERT_TRUE(limit->ok());
+        }
+        if (GetParam() == WriteFault::Injected)
+            SafeFile::failNextWriteAfter(100);
+        book->PushButton1->click();
+    }
 
-    // Once the file can be written again, the next save writes the kept rows.
-    book->cancelbutton_Action();
-    EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("New")});
+    // Said by name, and OK went on to copy and hide.
+    ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
+    const QString message = messages().at(0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The address book file could not be written: ")
+                                   + CustomerFile::path() + QStringLiteral("\n\n")))
+        << message.toStdString();
+    EXPECT_GT(message.size(), CustomerSelectWindow::writeFailedMessage(CustomerFile::path(), QString()).size());
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(ticketContact(), person("New"));
+
+    // Nothing lost: the old file as it was, the rows in the window.
+    const QList<CustomerContact> rows = QList<CustomerContact>(old) << person("New");
+    EXPECT_EQ(readFile(GetParam() == WriteFault::FolderIsAFile ? folder() : CustomerFile::path()), before);
+    EXPECT_EQ(book->customers(), rows);
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("WorkcardCustomers*")}, QDir::Files | QDir::Hidden).size(),
+              GetParam() == WriteFault::FolderIsAFile ? 0 : 1)
+        << "no temporary file is left";
+    w->PushButton4_Action();
+    EXPECT_EQ(book->customers(), rows);
+
+    // With the cause gone, the next save writes them.
+    if (GetParam() == WriteFault::FolderIsAFile)
+        ASSERT_TRUE(QFile::remove(folder()));
+    book->cancelbutton->click();
+    EXPECT_EQ(fileCustomers(), rows);
+    EXPECT_EQ(messages().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BookWriteFailure,
+                         ::testing::Values(WriteFault::FolderIsAFile, WriteFault::FileSizeLimit, WriteFault::Injected),
+                         [](const ::testing::TestParamInfo<WriteFault>& info) {
+                             switch (info.param) {
+                             case WriteFault::FolderIsAFile: return std::string("FolderIsAFile");
+                             case WriteFault::FileSizeLimit: return std::string("FileSizeLimit");
+                             case WriteFault::Injected: return std::string("Injected");
+                             }
+                             return std::string();
+                         });
+
+// ---------------------------------------------------------------- a file that can't be read
+
+// What stands at the file's name: a folder, a link to a file whose reading fails (the
+// process's own memory, which fails at its first byte), or a good file whose reading
+// fails part way by the test seam.
+enum class ReadFault { Folder, ReadError, Injected };
+
+class BookReadFailure : public AddressBookTest, public ::testing::WithParamInterface<ReadFault> {
+protected:
+    void TearDown() override
+    {
+        SafeFile::failNextReadAfter(-1);
+        QFile::remove(CustomerFile::path());
+        QDir(CustomerFile::path()).removeRecursively();
+        AddressBookTest::TearDown();
+    }
+    // What is at the file's name, to see that it never changes.
+    QByteArray onDisk() const
+    {
+        const QString path = CustomerFile::path();
+        switch (GetParam()) {
+        case ReadFault::Folder: return readFile(path + QStringLiteral("/keep"));
+        case ReadFault::ReadError: return QFile::symLinkTarget(path).toUtf8();
+        case ReadFault::Injected: return readFile(path);
+        }
+        return {};
+    }
+};
+
+TEST_P(BookReadFailure, IsReportedAndTheFileIsNeverWrittenOver)
+{
+    const QString path = CustomerFile::path();
+    switch (GetParam()) {
+    case ReadFault::Folder: ASSERT_TRUE(writeFile(path + QStringLiteral("/keep"), "kept")); break;
+    case ReadFault::ReadError:
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path));
+        break;
+    case ReadFault::Injected:
+        saveFile({person("A"), person("B"), person("C")});
+        SafeFile::failNextReadAfter(20);
+        break;
+    }
+    const QByteArray before = onDisk();
+    ASSERT_FALSE(before.isEmpty());
+
+    openTicket(person("Ticket"));
+    CustomerSelectWindow* book = autoComplete();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    ASSERT_EQ(messages().size(), 1);
+    const QString message = messages().at(0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The address book file could not be read: ") + path
+                                   + QStringLiteral("\n\n")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\n\nWorkcard will not change it until you quit.")));
+    EXPECT_GT(message.size(), CustomerSelectWindow::readFailedMessage(path, QString()).size()) << "with the reason";
+
+    // Nothing changed in the window: Cancel and Return leave the file alone without a
+    // word.
+    book->cancelbutton->click();
+    EXPECT_FALSE(book->isVisible());
+    w->PushButton4_Action();
+    QTest::keyClick(book->CompanyList, Qt::Key_Return);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(onDisk(), before);
+
+    // A customer added: OK says it was not saved, goes on to copy it into the ticket,
+    // and the file stays as it was.
+    w->PushButton5_Action();
+    book->setFieldsContact(person("New"));
+    book->PushButton1->click();
+    EXPECT_EQ(messages().mid(1), QStringList{CustomerSelectWindow::notSavedMessage(path)});
+    EXPECT_EQ(ticketContact(), person("New"));
+    EXPECT_EQ(onDisk(), before);
+    w->PushButton4_Action();
+    clickRow(book, 0);
+    doubleClickRow(book, 0);
+    EXPECT_EQ(onDisk(), before);
+
+    // Not for the rest of the run, even once a new window could read it.
+    const qsizetype shown = messages().size();
+    book->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    book = autoComplete();
+    ASSERT_NE(book, nullptr);
+    if (GetParam() == ReadFault::Injected) {
+        EXPECT_EQ(messages().size(), shown);
+        ASSERT_EQ(book->customers(), (QList<CustomerContact>{person("A"), person("B"), person("C")}));
+        clickRow(book, 0);
+        book->PushButton4_Action();
+    } else {
+        EXPECT_EQ(messages().size(), shown + 1);
+        EXPECT_TRUE(messages().last().startsWith(QStringLiteral("The address book file could not be read: ")));
+        book->PushButton3_Action();
+    }
+    const qsizetype before2 = messages().size();
+    book->PushButton1->click();
+    EXPECT_EQ(messages().mid(before2), QStringList{CustomerSelectWindow::notSavedMessage(path)});
+    EXPECT_EQ(onDisk(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BookReadFailure,
+                         ::testing::Values(ReadFault::Folder, ReadFault::ReadError, ReadFault::Injected),
+                         [](const ::testing::TestParamInfo<ReadFault>& info) {
+                             switch (info.param) {
+                             case ReadFault::Folder: return std::string("Folder");
+                             case ReadFault::ReadError: return std::string("ReadError");
+                             case ReadFault::Injected: return std::string("Injected");
+                             }
+                             return std::string();
+                         });
+
+// ---------------------------------------------------------------- another copy of the program
+
+// The window lists what another copy of the program saved while it was hidden, and
+// its next save keeps that customer; the selected customer stays selected.
+TEST_F(AddressBookTest, ACustomerSavedByAnotherCopyIsListedWhenShownAgain)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 1);
+    book->cancelbutton->click();
+    ASSERT_EQ(book->CompanyList->listIndex(), 1);
+
+    // The other copy reads the file, adds a customer before B and writes it whole.
+    QList<CustomerContact> theirs = fileCustomers();
+    theirs.insert(1, person("Theirs"));
+    saveFile(theirs);
+
+    book = autoComplete();
+    EXPECT_EQ(book->customers(), theirs);
+    EXPECT_EQ(book->CompanyList->listIndex(), 2) << "B, still selected";
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton1->click();
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>(theirs) << person("Mine"));
+    EXPECT_EQ(ticketContact(), person("Mine"));
+
+    // The same through the menu, after an edit in place, a while later, by another
+    // program that keeps the file (and its length) and changes a letter.
+    QByteArray bytes = readFile(CustomerFile::path());
+    bytes.replace("Theirs", "Thairs");
+    {
+        QFile f(CustomerFile::path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QDateTime written = f.fileTime(QFileDevice::FileModificationTime);
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(menu("FileCustomerList"));
+    EXPECT_EQ(book->CompanyList->cell(1, 0), "Thairs");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// A window in front, perhaps with changes not yet saved, is not read again.
+TEST_F(AddressBookTest, AShownWindowIsNotReadAgain)
+{
+    saveFile({person("A")});
+    openWindow();
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    saveFile({person("A"), person("Theirs")});
+    w->PushButton4_Action();
+    EXPECT_TRUE(book->customers().isEmpty());
 }
 
 // ---------------------------------------------------------------- adding
@@ -739,6 +981,46 @@ TEST_F(AddressBookTest, MenuItemsAndToolbarShowTheWindow)
     w->PushButton4_Action();
     EXPECT_TRUE(book->isVisible());
     EXPECT_EQ(book->TabPanel1->currentIndex(), 1);
+}
+
+// Every way of opening the address book brings a minimised one back as it was left.
+TEST_F(AddressBookTest, AMinimisedWindowComesBackFromEveryCommand)
+{
+    saveFile({person("A")});
+    openTicket(person("Ticket"));
+    auto* toolbar = w->findChild<Toolbar1*>(QStringLiteral("Toolbar11"));
+    ASSERT_NE(toolbar, nullptr);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"File menu", [&] { menu("FileCustomerList"); }},
+        {"Features menu", [&] { menu("FeaturesCustomerList"); }},
+        {"toolbar", [&] { toolbar->item(QStringLiteral("custlist"))->trigger(); }},
+        {"Customer Auto-Complete", [&] { w->findChild<QPushButton*>(QStringLiteral("PushButton4"))->click(); }},
+        {"Add to Customer List", [&] { w->findChild<QPushButton*>(QStringLiteral("PushButton5"))->click(); }},
+    };
+    CustomerSelectWindow* book = autoComplete();
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        book->TabPanel1->setCurrentIndex(0);
+        book->showMinimized();
+        ASSERT_TRUE(book->windowState() & Qt::WindowMinimized);
+        command();
+        QApplication::processEvents();
+        ASSERT_EQ(CustomerSelectWindow::existing(), book);
+        EXPECT_TRUE(book->isVisible());
+        EXPECT_FALSE(book->windowState() & Qt::WindowMinimized);
+        EXPECT_EQ(book->customers(), QList<CustomerContact>{person("A")});
+        // Hidden and minimised, too.
+        book->showMinimized();
+        book->cancelbutton->click();
+        command();
+        EXPECT_TRUE(book->isVisible());
+        EXPECT_FALSE(book->windowState() & Qt::WindowMinimized);
+    }
+    // A maximised state would stay; only the minimised one is cleared.
+    book->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+    w->PushButton4_Action();
+    EXPECT_EQ(book->windowState() & ~Qt::WindowActive, Qt::WindowMaximized);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 // Start-up puts the address book's handlers in place of the application's own.
