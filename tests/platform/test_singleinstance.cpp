@@ -83,4 +83,23 @@ TEST(SingleInstance, ArgumentsReachOnlyTheConstructor)
     EXPECT_EQ(Note::existing(), nullptr);
 }
 
+// show() and raise() alone leave a minimised window minimised.
+TEST(SingleInstance, AMinimisedWindowIsBroughtBackAsItWas)
+{
+    NoteWindow* w = Note::show();
+    w->showMinimized();
+    ASSERT_TRUE(w->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(Note::show(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowState() & Qt::WindowMinimized);
+
+    // Minimised, then hidden by its own button; and a maximised window stays maximised.
+    w->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+    w->ok->click();
+    wc::showInFront(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowState() & ~Qt::WindowActive, Qt::WindowMaximized);
+    delete w;
+}
+
 } // namespace
