@@ -1,6 +1,5 @@
 #include "addressbook/CustomerFile.h"
 
-#include "app/App.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -27,7 +26,7 @@ void appendEscaped(QString& out, const QString& value)
 
 } // namespace
 
-QString CustomerFile::path() { return App::preferencesFolder() + QStringLiteral("/WorkcardCustomers"); }
+QString CustomerFile::path(const QString& folder) { return folder + QStringLiteral("/WorkcardCustomers"); }
 
 QString CustomerFile::formatLine(const CustomerContact& c)
 {

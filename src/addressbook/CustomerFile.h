@@ -25,8 +25,8 @@ namespace wc {
 // commas included, in the last field, so nothing of it is lost.
 class CustomerFile {
 public:
-    // <settings folder>/WorkcardCustomers
-    static QString path();
+    // <folder>/WorkcardCustomers (the folder: the settings folder, App::preferencesFolder()).
+    static QString path(const QString& folder);
 
     // The text of one line (without its line end), and back.
     static QString formatLine(const CustomerContact& c);

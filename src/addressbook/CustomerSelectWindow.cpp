@@ -1,12 +1,11 @@
 #include "addressbook/CustomerSelectWindow.h"
 
 #include "addressbook/CustomerFile.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/RecordView.h"
+#include "app/App.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedEdit.h"
-#include "platform/PagePanel.h"
+#include "tickets/TicketOnScreen.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -58,7 +57,7 @@ CustomerSelectWindow* CustomerSelectWindow::instance()
 }
 
 CustomerSelectWindow::CustomerSelectWindow()
-    : QWidget(MainWindow::existing(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QWidget(App::instance() ? App::instance()->mainWindow() : nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                           | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("CustomerSelectWindow"));
@@ -259,8 +258,8 @@ QList<CustomerContact> CustomerSelectWindow::customers() const
 
 bool CustomerSelectWindow::mainWindowShowsList()
 {
-    MainWindow* w = MainWindow::existing();
-    return !w || w->PagePanel1->value() == 0;
+    const TicketOnScreen* screen = TicketOnScreen::current();
+    return !screen || !screen->recordPageOpen();
 }
 
 // ---------------------------------------------------------------- open, file
@@ -277,7 +276,7 @@ void CustomerSelectWindow::CompanyList_Open()
 void CustomerSelectWindow::eventOpen()
 {
     QList<QStringList> rows;
-    for (const CustomerContact& c : CustomerFile::read(CustomerFile::path()))
+    for (const CustomerContact& c : CustomerFile::read(CustomerFile::path(App::preferencesFolder())))
         rows.append(c.toList());
     CompanyList->setRows(rows);
 }
@@ -286,7 +285,7 @@ void CustomerSelectWindow::SaveAddressBook()
 {
     // A file that cannot be written is left as it was; the rows stay in the list
     // for the next save.
-    CustomerFile::write(CustomerFile::path(), customers());
+    CustomerFile::write(CustomerFile::path(App::preferencesFolder()), customers());
 }
 
 void CustomerSelectWindow::InsertSelectedCustomer()
@@ -294,7 +293,8 @@ void CustomerSelectWindow::InsertSelectedCustomer()
     const int row = CompanyList->listIndex();
     if (row < 0 || row >= CompanyList->listCount())
         return;
-    RecordView::current().showContact(CustomerContact::fromList(CompanyList->rowCells(row)));
+    if (TicketOnScreen* screen = TicketOnScreen::current())
+        screen->showContact(CustomerContact::fromList(CompanyList->rowCells(row)));
 }
 
 // ---------------------------------------------------------------- commands

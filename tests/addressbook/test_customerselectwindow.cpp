@@ -7,7 +7,7 @@
 #include "addressbook/AddressBookCommands.h"
 #include "addressbook/CustomerFile.h"
 #include "addressbook/CustomerSelectWindow.h"
-#include "mainwindow/RecordView.h"
+#include "tickets/TicketOnScreen.h"
 #include "mainwindow/Toolbar1.h"
 #include "platform/MaskedEdit.h"
 
@@ -40,21 +40,20 @@ protected:
     void SetUp() override
     {
         MainWindowDbTest::SetUp();
-        QFile::remove(CustomerFile::path());
-        registerAddressBookCommands();
+        QFile::remove(CustomerFile::path(App::preferencesFolder()));
     }
     void TearDown() override
     {
         delete CustomerSelectWindow::existing();
         MainWindowDbTest::TearDown();
-        QFile::remove(CustomerFile::path());
+        QFile::remove(CustomerFile::path(App::preferencesFolder()));
     }
 
     void saveFile(const QList<CustomerContact>& customers)
     {
-        ASSERT_TRUE(CustomerFile::write(CustomerFile::path(), customers));
+        ASSERT_TRUE(CustomerFile::write(CustomerFile::path(App::preferencesFolder()), customers));
     }
-    QList<CustomerContact> fileCustomers() const { return CustomerFile::read(CustomerFile::path()); }
+    QList<CustomerContact> fileCustomers() const { return CustomerFile::read(CustomerFile::path(App::preferencesFolder())); }
 
     // A ticket with a full customer, loaded and shown on its general page.
     qint64 openTicket(const CustomerContact& c)
@@ -67,7 +66,7 @@ protected:
         openWindow();
         select(0);
         showPage(1);
-        EXPECT_EQ(w->loadedId, id);
+        EXPECT_EQ(w->loadedId(), id);
         return id;
     }
 
@@ -82,7 +81,7 @@ protected:
         return CustomerContact::fromList(v);
     }
 
-    CustomerContact ticketContact() const { return RecordView::current().contact(); }
+    CustomerContact ticketContact() const { return TicketOnScreen::current()->contact(); }
 
     // "Customer Auto-Complete" of the record view.
     CustomerSelectWindow* autoComplete()
@@ -270,10 +269,10 @@ TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
     openWindow();
     CustomerSelectWindow* book = autoComplete();
     EXPECT_EQ(book->CompanyList->listCount(), 0);
-    EXPECT_FALSE(QFile::exists(CustomerFile::path()));
+    EXPECT_FALSE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
     book->cancelbutton->click();
-    EXPECT_TRUE(QFile::exists(CustomerFile::path()));
-    EXPECT_EQ(readFile(CustomerFile::path()), QByteArray());
+    EXPECT_TRUE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
+    EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())), QByteArray());
 }
 
 // A file that cannot be written (here a folder stands in its place) is left as it was;
@@ -281,7 +280,7 @@ TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
 TEST_F(AddressBookTest, AFailedSaveIsSilentAndTheCommandGoesOn)
 {
     openTicket(person("Ticket"));
-    const QString blocker = CustomerFile::path() + QStringLiteral("/keep");
+    const QString blocker = CustomerFile::path(App::preferencesFolder()) + QStringLiteral("/keep");
     ASSERT_TRUE(writeFile(blocker, "kept"));
     CustomerSelectWindow* book = autoComplete();
     EXPECT_EQ(book->CompanyList->listCount(), 0);
@@ -293,7 +292,7 @@ TEST_F(AddressBookTest, AFailedSaveIsSilentAndTheCommandGoesOn)
     EXPECT_EQ(ticketContact(), person("New"));
     EXPECT_EQ(book->customers(), QList<CustomerContact>{person("New")});
     EXPECT_EQ(readFile(blocker), QByteArray("kept"));
-    QDir(CustomerFile::path()).removeRecursively();
+    QDir(CustomerFile::path(App::preferencesFolder())).removeRecursively();
 
     // Once the file can be written again, the next save writes the kept rows.
     book->cancelbutton_Action();
@@ -308,7 +307,7 @@ TEST_F(AddressBookTest, AddFromTheOpenTicketThenOk)
     const qint64 id = openTicket(c);
     saveFile({person("Old")});
 
-    w->PushButton5->click(); // "Add to Customer List"
+    ctl<QPushButton>(w, "PushButton5")->click(); // "Add to Customer List"
     QApplication::processEvents();
     CustomerSelectWindow* book = CustomerSelectWindow::existing();
     ASSERT_NE(book, nullptr);
@@ -367,7 +366,7 @@ TEST_F(AddressBookTest, TypeInAndAddContact)
     EXPECT_EQ(fileCustomers().size(), 1);
     book->cancelbutton->click();
     EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("Old"), typed}));
-    EXPECT_EQ(readFile(CustomerFile::path()).split('\n').at(1), QByteArray("Smith\\, Jones & Co, Pat ,,,,,,C:\\\\Town,,"));
+    EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())).split('\n').at(1), QByteArray("Smith\\, Jones & Co, Pat ,,,,,,C:\\\\Town,,"));
 }
 
 TEST_F(AddressBookTest, AddContactWithEveryFieldEmptyAddsAnEmptyRow)
@@ -380,7 +379,7 @@ TEST_F(AddressBookTest, AddContactWithEveryFieldEmptyAddsAnEmptyRow)
     EXPECT_EQ(book->customers().at(0), CustomerContact{});
     EXPECT_EQ(book->CompanyList->listIndex(), 0);
     book->cancelbutton_Action();
-    EXPECT_EQ(readFile(CustomerFile::path()), QByteArray(",,,,,,,,,\n"));
+    EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())), QByteArray(",,,,,,,,,\n"));
 }
 
 // ---------------------------------------------------------------- deleting, hide and close
@@ -460,7 +459,7 @@ TEST_F(AddressBookTest, DoubleClickCopiesIntoTheOpenTicketAndSavesNothingThere)
     EXPECT_TRUE(messages().isEmpty());
     // The database keeps the ticket's own customer until "Save Ticket".
     EXPECT_EQ(dbContact(id), person("Ticket"));
-    w->SaveCustomer->click();
+    ctl<QPushButton>(w, "SaveCustomer")->click();
     EXPECT_EQ(dbContact(id), chosen);
 }
 
@@ -616,7 +615,7 @@ TEST_F(AddressBookTest, ReturnSavesAndHidesWithoutAddingOrCopying)
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(book->CompanyList->listCount(), 0);
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>{});
-    EXPECT_TRUE(QFile::exists(CustomerFile::path()));
+    EXPECT_TRUE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
     EXPECT_EQ(book->CustomerCompany->text(), "Typed");
     EXPECT_EQ(ticketContact(), person("Ticket"));
 }
@@ -729,7 +728,7 @@ TEST_F(AddressBookTest, MenuItemsAndToolbarShowTheWindow)
     EXPECT_TRUE(book->isVisible());
 
     book->cancelbutton_Action();
-    w->Toolbar11_Action(w->Toolbar11->custlist);
+    w->Toolbar11_Action(ctl<Toolbar1>(w, "Toolbar11")->custlist);
     EXPECT_EQ(CustomerSelectWindow::existing(), book);
     EXPECT_TRUE(book->isVisible());
 
@@ -745,7 +744,7 @@ TEST_F(AddressBookTest, MenuItemsAndToolbarShowTheWindow)
 TEST(AddressBookStartUp, TheMenuItemsReachTheWindow)
 {
     QFile::remove(App::databasePath());
-    QFile::remove(CustomerFile::path());
+    QFile::remove(CustomerFile::path(App::preferencesFolder()));
     ASSERT_TRUE(startApplication());
     EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("FileCustomerList"), MainWindow::existing()));
     ASSERT_NE(CustomerSelectWindow::existing(), nullptr);

@@ -41,43 +41,43 @@ inline void putGrid(ListBox* grid, const QString& gridText, int columns)
 inline Ticket shownTicket(const MainWindow* w)
 {
     Ticket t;
-    t.FirstName = w->CustomerFirst->text();
-    t.LastName = w->CustomerLast->text();
-    t.Address = w->CustomerAddress->text();
-    t.Email = w->CustomerEmail->text();
-    t.Company = w->CustomerCompany->text();
-    t.Phone = w->CustomerPhone->text();
-    t.Fax = w->CustomerFax->text();
-    t.City = w->CustomerCity->text();
-    t.State = w->CustomerState->text();
-    t.PostalCode = w->CustomerPostalCode->text();
-    t.prioritymenu = w->prioritymenu->currentIndex();
-    t.jobstatus = w->jobstatus->currentIndex();
-    t.paymentstatus = w->paymentstatus->currentIndex();
-    t.shipmentstatus = w->shipmentstatus->currentIndex();
-    t.jobdescription = w->jobdescription->text();
-    t.receiveddate = w->receiveddate->text();
-    t.duedate = w->duedate->text();
-    t.shippeddate = w->shippeddate->text();
-    t.invoice = GridText::write(gridCells(w->invoicelist, 5));
-    t.subtotal = w->subtotall->text();
-    t.taxfield = w->taxfield->text();
-    t.shippingcharges = w->shippingcharges->text();
-    t.grandtotal = w->grandtotall->text();
-    t.taxrate = w->taxratee->text();
-    t.salestatus = w->salestatus->currentIndex();
-    t.taxshipping = w->taxshipping->isChecked();
-    t.suppliestotal = w->suppliestotal->text();
-    t.supplieslist = GridText::write(gridCells(w->supplieslist, 4));
-    t.vendorlist = GridText::write(gridCells(w->servicelist, 2));
-    t.servicestotal = w->servicestotal->text();
-    t.shippedvia = w->shippedvia->currentIndex();
-    t.tracking = w->tracking->text();
-    t.shipcost2 = w->shipcost2->text();
-    t.shipcomments = w->shipcomments->text();
-    t.itemID = w->itemID->text();
-    t.paidby = w->paidby->currentIndex();
-    t.ID = w->StatCustomerNumber->text().toLongLong();
+    t.FirstName = ctl<QLineEdit>(w, "CustomerFirst")->text();
+    t.LastName = ctl<QLineEdit>(w, "CustomerLast")->text();
+    t.Address = ctl<QLineEdit>(w, "CustomerAddress")->text();
+    t.Email = ctl<QLineEdit>(w, "CustomerEmail")->text();
+    t.Company = ctl<QLineEdit>(w, "CustomerCompany")->text();
+    t.Phone = ctl<MaskedEdit>(w, "CustomerPhone")->text();
+    t.Fax = ctl<MaskedEdit>(w, "CustomerFax")->text();
+    t.City = ctl<QLineEdit>(w, "CustomerCity")->text();
+    t.State = ctl<QLineEdit>(w, "CustomerState")->text();
+    t.PostalCode = ctl<QLineEdit>(w, "CustomerPostalCode")->text();
+    t.prioritymenu = ctl<QComboBox>(w, "prioritymenu")->currentIndex();
+    t.jobstatus = ctl<QComboBox>(w, "jobstatus")->currentIndex();
+    t.paymentstatus = ctl<QComboBox>(w, "paymentstatus")->currentIndex();
+    t.shipmentstatus = ctl<QComboBox>(w, "shipmentstatus")->currentIndex();
+    t.jobdescription = ctl<TextArea>(w, "jobdescription")->text();
+    t.receiveddate = ctl<QLineEdit>(w, "receiveddate")->text();
+    t.duedate = ctl<QLineEdit>(w, "duedate")->text();
+    t.shippeddate = ctl<QLineEdit>(w, "shippeddate")->text();
+    t.invoice = GridText::write(gridCells(ctl<ListBox>(w, "invoicelist"), 5));
+    t.subtotal = ctl<QLineEdit>(w, "subtotall")->text();
+    t.taxfield = ctl<QLineEdit>(w, "taxfield")->text();
+    t.shippingcharges = ctl<QLineEdit>(w, "shippingcharges")->text();
+    t.grandtotal = ctl<QLineEdit>(w, "grandtotall")->text();
+    t.taxrate = ctl<QLineEdit>(w, "taxratee")->text();
+    t.salestatus = ctl<QComboBox>(w, "salestatus")->currentIndex();
+    t.taxshipping = ctl<QCheckBox>(w, "taxshipping")->isChecked();
+    t.suppliestotal = ctl<QLineEdit>(w, "suppliestotal")->text();
+    t.supplieslist = GridText::write(gridCells(ctl<ListBox>(w, "supplieslist"), 4));
+    t.vendorlist = GridText::write(gridCells(ctl<ListBox>(w, "servicelist"), 2));
+    t.servicestotal = ctl<QLineEdit>(w, "servicestotal")->text();
+    t.shippedvia = ctl<QComboBox>(w, "shippedvia")->currentIndex();
+    t.tracking = ctl<QLineEdit>(w, "tracking")->text();
+    t.shipcost2 = ctl<QLineEdit>(w, "shipcost2")->text();
+    t.shipcomments = ctl<TextArea>(w, "shipcomments")->text();
+    t.itemID = ctl<QLineEdit>(w, "itemID")->text();
+    t.paidby = ctl<QComboBox>(w, "paidby")->currentIndex();
+    t.ID = ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong();
     return t;
 }
 
@@ -85,42 +85,42 @@ inline Ticket shownTicket(const MainWindow* w)
 // go in last, so they stay as given.
 inline void putTicket(MainWindow* w, const Ticket& t)
 {
-    w->CustomerFirst->setText(t.FirstName);
-    w->CustomerLast->setText(t.LastName);
-    w->CustomerAddress->setText(t.Address);
-    w->CustomerEmail->setText(t.Email);
-    w->CustomerCompany->setText(t.Company);
-    w->CustomerPhone->setText(t.Phone);
-    w->CustomerFax->setText(t.Fax);
-    w->CustomerCity->setText(t.City);
-    w->CustomerState->setText(t.State);
-    w->CustomerPostalCode->setText(t.PostalCode);
-    w->prioritymenu->setCurrentIndex(t.prioritymenu);
-    w->jobstatus->setCurrentIndex(t.jobstatus);
-    w->paymentstatus->setCurrentIndex(t.paymentstatus);
-    w->shipmentstatus->setCurrentIndex(t.shipmentstatus);
-    w->jobdescription->setText(t.jobdescription);
-    w->receiveddate->setText(t.receiveddate);
-    w->duedate->setText(t.duedate);
-    w->shippeddate->setText(t.shippeddate);
-    putGrid(w->invoicelist, t.invoice, 5);
-    putGrid(w->supplieslist, t.supplieslist, 4);
-    putGrid(w->servicelist, t.vendorlist, 2);
-    w->subtotall->setText(t.subtotal);
-    w->shippingcharges->setText(t.shippingcharges);
-    w->taxratee->setText(t.taxrate);
-    w->salestatus->setCurrentIndex(t.salestatus);
-    w->taxshipping->setChecked(t.taxshipping);
-    w->taxfield->setText(t.taxfield);
-    w->grandtotall->setText(t.grandtotal);
-    w->suppliestotal->setText(t.suppliestotal);
-    w->servicestotal->setText(t.servicestotal);
-    w->shippedvia->setCurrentIndex(t.shippedvia);
-    w->tracking->setText(t.tracking);
-    w->shipcost2->setText(t.shipcost2);
-    w->shipcomments->setText(t.shipcomments);
-    w->itemID->setText(t.itemID);
-    w->paidby->setCurrentIndex(t.paidby);
+    ctl<QLineEdit>(w, "CustomerFirst")->setText(t.FirstName);
+    ctl<QLineEdit>(w, "CustomerLast")->setText(t.LastName);
+    ctl<QLineEdit>(w, "CustomerAddress")->setText(t.Address);
+    ctl<QLineEdit>(w, "CustomerEmail")->setText(t.Email);
+    ctl<QLineEdit>(w, "CustomerCompany")->setText(t.Company);
+    ctl<MaskedEdit>(w, "CustomerPhone")->setText(t.Phone);
+    ctl<MaskedEdit>(w, "CustomerFax")->setText(t.Fax);
+    ctl<QLineEdit>(w, "CustomerCity")->setText(t.City);
+    ctl<QLineEdit>(w, "CustomerState")->setText(t.State);
+    ctl<QLineEdit>(w, "CustomerPostalCode")->setText(t.PostalCode);
+    ctl<QComboBox>(w, "prioritymenu")->setCurrentIndex(t.prioritymenu);
+    ctl<QComboBox>(w, "jobstatus")->setCurrentIndex(t.jobstatus);
+    ctl<QComboBox>(w, "paymentstatus")->setCurrentIndex(t.paymentstatus);
+    ctl<QComboBox>(w, "shipmentstatus")->setCurrentIndex(t.shipmentstatus);
+    ctl<TextArea>(w, "jobdescription")->setText(t.jobdescription);
+    ctl<QLineEdit>(w, "receiveddate")->setText(t.receiveddate);
+    ctl<QLineEdit>(w, "duedate")->setText(t.duedate);
+    ctl<QLineEdit>(w, "shippeddate")->setText(t.shippeddate);
+    putGrid(ctl<ListBox>(w, "invoicelist"), t.invoice, 5);
+    putGrid(ctl<ListBox>(w, "supplieslist"), t.supplieslist, 4);
+    putGrid(ctl<ListBox>(w, "servicelist"), t.vendorlist, 2);
+    ctl<QLineEdit>(w, "subtotall")->setText(t.subtotal);
+    ctl<QLineEdit>(w, "shippingcharges")->setText(t.shippingcharges);
+    ctl<QLineEdit>(w, "taxratee")->setText(t.taxrate);
+    ctl<QComboBox>(w, "salestatus")->setCurrentIndex(t.salestatus);
+    ctl<QCheckBox>(w, "taxshipping")->setChecked(t.taxshipping);
+    ctl<QLineEdit>(w, "taxfield")->setText(t.taxfield);
+    ctl<QLineEdit>(w, "grandtotall")->setText(t.grandtotal);
+    ctl<QLineEdit>(w, "suppliestotal")->setText(t.suppliestotal);
+    ctl<QLineEdit>(w, "servicestotal")->setText(t.servicestotal);
+    ctl<QComboBox>(w, "shippedvia")->setCurrentIndex(t.shippedvia);
+    ctl<QLineEdit>(w, "tracking")->setText(t.tracking);
+    ctl<QLineEdit>(w, "shipcost2")->setText(t.shipcost2);
+    ctl<TextArea>(w, "shipcomments")->setText(t.shipcomments);
+    ctl<QLineEdit>(w, "itemID")->setText(t.itemID);
+    ctl<QComboBox>(w, "paidby")->setCurrentIndex(t.paidby);
 }
 
 // A ticket with every column filled with something distinct; its tax and grand total
@@ -203,8 +203,8 @@ protected:
     // The list row that shows the ticket, -1 when none.
     int rowOf(qint64 id) const
     {
-        for (int r = 0; r < w->CustomersList->listCount(); ++r) {
-            if (w->CustomersList->cell(r, 0) == TicketIdText::fromId(id))
+        for (int r = 0; r < ctl<ListBox>(w, "CustomersList")->listCount(); ++r) {
+            if (ctl<ListBox>(w, "CustomersList")->cell(r, 0) == TicketIdText::fromId(id))
                 return r;
         }
         return -1;
@@ -220,8 +220,8 @@ protected:
     QStringList listColumn(int column) const
     {
         QStringList out;
-        for (int r = 0; r < w->CustomersList->listCount(); ++r)
-            out << w->CustomersList->cell(r, column);
+        for (int r = 0; r < ctl<ListBox>(w, "CustomersList")->listCount(); ++r)
+            out << ctl<ListBox>(w, "CustomersList")->cell(r, column);
         out.sort();
         return out;
     }

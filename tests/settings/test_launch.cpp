@@ -188,7 +188,7 @@ TEST_F(LaunchTasks, FirstLaunchShowsFirstTimeRunAndTouchesNothing)
     EXPECT_FALSE(QFile::exists(settingsFile()));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(store.reads, 0);
-    EXPECT_EQ(w->arrowchange, 1);
+    EXPECT_EQ(w->arrowchange(), 1);
 }
 
 TEST_F(LaunchTasks, LaunchWithSettingsShowsNoFirstTimeRun)
@@ -238,7 +238,7 @@ TEST_F(LaunchTasks, StoreThatNeverAnswersDoesNotHoldUpTheStart)
     store.silent = true;
     openWindow();
     EXPECT_EQ(lineInForce(), QStringLiteral("s,u,,f,0,0,0,30"));
-    EXPECT_EQ(w->arrowchange, 1);
+    EXPECT_EQ(w->arrowchange(), 1);
 }
 
 TEST_F(LaunchTasks, CounterIsWrittenOnlyAfterTheReminderIsDismissed)

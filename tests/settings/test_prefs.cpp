@@ -77,7 +77,7 @@ void PrintTo(const Prefs::Shown& s, std::ostream* os)
 
 TEST_F(Prefs, MenuCommandShowsTheWindowFilledFromTheLine)
 {
-    w->emailsettings->setText(QStringLiteral("smtp.example.org,jo,pw,jo@example.org,1,0,1,30"));
+    setLineInForce(QStringLiteral("smtp.example.org,jo,pw,jo@example.org,1,0,1,30"));
     ASSERT_FALSE(prefwindow::instance()->isVisible()) << "made hidden by the launch tasks";
     EXPECT_TRUE(menu("Preferences"));
     prefwindow* p = prefwindow::existing();
@@ -106,7 +106,7 @@ TEST_F(Prefs, ActivationTable)
         {"a%2Cb,u%25,p%2Cw,f,1,1,1,2.5", {"a,b", "u%", "p,w", "f", true, true, true, "2.5"}},
     };
     for (const Case& c : cases) {
-        w->emailsettings->setText(QString::fromUtf8(c.line));
+        setLineInForce(QString::fromUtf8(c.line));
         activateMain();
         EXPECT_EQ(shownIn(activatePrefs()), c.shown) << c.line;
     }
@@ -114,7 +114,7 @@ TEST_F(Prefs, ActivationTable)
 
 TEST_F(Prefs, ActivationReplacesEdits)
 {
-    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     prefwindow* p = activatePrefs();
     p->serverFld->setText(QStringLiteral("edited"));
     p->autoupdate->setChecked(true);
@@ -150,7 +150,7 @@ TEST_F(Prefs, OkStoresTheLineTheFileAndThePassword)
 TEST_F(Prefs, OkWithEverythingBlankStillMakesTheEmailCommandsWork)
 {
     ASSERT_TRUE(QFile::remove(settingsFile()));
-    w->emailsettings->setText(QString());
+    setLineInForce(QString());
     EXPECT_TRUE(menu("FileEmailTicket"));
     EXPECT_EQ(messages(), QStringList{kRefusal});
     Dialogs::resetRecord();
@@ -164,16 +164,16 @@ TEST_F(Prefs, OkWithEverythingBlankStillMakesTheEmailCommandsWork)
     addTickets(1);
     w->UpdateCustomerList();
     select(0);
-    QAction* email = w->Toolbar11->item(QStringLiteral("emailticketitem"));
+    QAction* email = ctl<Toolbar1>(w, "Toolbar11")->item(QStringLiteral("emailticketitem"));
     ASSERT_NE(email, nullptr);
-    emit w->Toolbar11->action(email);
+    emit ctl<Toolbar1>(w, "Toolbar11")->action(email);
     drain();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Prefs, CancelStoresNothingAndTheNextShowingRefills)
 {
-    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     const QByteArray fileBefore = readFile(settingsFile());
     prefwindow* p = activatePrefs();
     p->serverFld->setText(QStringLiteral("typed"));
@@ -206,7 +206,7 @@ TEST_F(Prefs, ReturnPressesOkEscapeDoesNothing)
 
 TEST_F(Prefs, CloseBoxDiscardsTheWindowAndTheNextOneIsFilledAfresh)
 {
-    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     prefwindow* p = activatePrefs();
     p->serverFld->setText(QStringLiteral("typed"));
     p->close();
@@ -251,7 +251,9 @@ TEST_F(Prefs, SettingsFileThatCannotBeWrittenLeavesTheNewLineInForce)
     QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
     QTest::mouseClick(p->PushButton1, Qt::LeftButton);
     drain();
-    EXPECT_TRUE(messages().isEmpty());
+    // The user is told, once, with the file's name; the new settings are in force.
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), Settings::notSavedMessage(settingsFile()));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
@@ -334,7 +336,7 @@ TEST_F(FirstRun, NeverReadsTheLineAndKeepsWhatWasTyped)
     EXPECT_EQ(f->numberoflaunches->text(), QStringLiteral("15"));
     QTest::keyClicks(f->serverFld, QStringLiteral("typed"));
     QTest::mouseClick(f->PushButton1, Qt::LeftButton);
-    w->emailsettings->setText(QStringLiteral("other,u,p,f,1,1,1,99"));
+    setLineInForce(QStringLiteral("other,u,p,f,1,1,1,99"));
     f->showInFront();
     QApplication::setActiveWindow(f);
     drain();
