@@ -11,6 +11,8 @@
 #include "platform/Canvas.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QPointer>
@@ -414,6 +416,83 @@ TEST_F(TicketWindowTest, FailedSaveOnCloseAsksAndCancelKeepsTheProgram)
     EXPECT_TRUE(guard.isNull());
     w = nullptr;
     EXPECT_EQ(columnOf(1, QStringLiteral("jobdescription")), "Job 1");
+}
+
+// ---------------------------------------------------------------- New Ticket
+
+TEST_F(TicketWindowTest, NewTicketSavesTheEditsOfTheTicketShownFirst)
+{
+    addTickets(3);
+    openWindow();
+    for (const bool toolbar : {false, true}) {
+        SCOPED_TRACE(toolbar ? "toolbar" : "menu");
+        select(1);
+        const qint64 id = w->loadedId();
+        showPage(1);
+        ctl<QLineEdit>(w, "CustomerCompany")->setFocus();
+        ctl<QLineEdit>(w, "CustomerCompany")->selectAll();
+        QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), toolbar ? QStringLiteral("By toolbar") : QStringLiteral("By menu"));
+        if (toolbar)
+            emit ctl<Toolbar1>(w, "Toolbar11")->action(ctl<Toolbar1>(w, "Toolbar11")->newticketitem);
+        else
+            menu("FileNewTicket");
+        EXPECT_EQ(columnOf(id, QStringLiteral("Company")), toolbar ? "By toolbar" : "By menu");
+        EXPECT_TRUE(messages().isEmpty());
+        // Then the new ticket, as always.
+        EXPECT_EQ(page(), 1);
+        EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "");
+        EXPECT_EQ(w->recordState(), MainWindow::RecordState::New);
+        EXPECT_EQ(ticketCount(), 3);
+    }
+}
+
+TEST_F(TicketWindowTest, NewTicketAfterAFailedSaveKeepsTheEditsOnScreen)
+{
+    addTickets(1);
+    openWindow();
+    select(0);
+    const qint64 id = w->loadedId();
+    showPage(5);
+    ctl<QLineEdit>(w, "tracking")->setText(QStringLiteral("TRK-1"));
+    makeSavesFail();
+    menu("FileNewTicket");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QLatin1String("Database Error: ")));
+    // Nothing cleared: the edits and the ticket they belong to are still on screen.
+    EXPECT_EQ(page(), 5);
+    EXPECT_EQ(ctl<QLineEdit>(w, "tracking")->text(), "TRK-1");
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 1");
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
+    EXPECT_EQ(w->loadedId(), id);
+    EXPECT_TRUE(w->recordModified());
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(TicketWindowTest, NewTicketAfterAnExemptSaleIsTaxable)
+{
+    for (const int sale : {1, 2}) { // Resale, Exempt
+        SCOPED_TRACE(sale);
+        Ticket t = fullTicket();
+        t.salestatus = sale;
+        t.taxrate = QStringLiteral("8");
+        t.taxshipping = true;
+        const qint64 id = insertTicket(t);
+        openWindow();
+        selectTicket(id);
+        menu("FileNewTicket");
+        EXPECT_EQ(ctl<QComboBox>(w, "salestatus")->currentIndex(), 0);
+        EXPECT_EQ(ctl<QComboBox>(w, "salestatus")->currentText(), "Taxable");
+        // The rate and the tax-shipping box carry over; the tax is charged.
+        EXPECT_EQ(ctl<QLineEdit>(w, "taxratee")->text(), "8");
+        EXPECT_TRUE(ctl<QCheckBox>(w, "taxshipping")->isChecked());
+        ctl<QLineEdit>(w, "CustomerCompany")->setText(QStringLiteral("New sale"));
+        ctl<QLineEdit>(w, "subtotall")->setText(QStringLiteral("100.00"));
+        EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "8.00");
+        ASSERT_TRUE(w->saveticketmethod());
+        EXPECT_EQ(storedTicket(w->loadedId()).salestatus, 0);
+        EXPECT_EQ(storedTicket(id).salestatus, sale);
+        delete MainWindow::existing();
+    }
 }
 
 } // namespace

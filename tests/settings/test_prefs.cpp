@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -355,6 +357,108 @@ TEST_F(FirstRun, ReturnAndEscapeDoNotPressAButton)
     QTest::keyClick(f->serverFld, Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+// ---------------------------------------------------------------- the password not known yet
+
+TEST_F(Prefs, OkBeforeTheStoreAnswersLeavesTheStoredPasswordAlone)
+{
+    // A keyring that has not answered yet (slow, locked, or never): the password field
+    // shows nothing although a password is stored.
+    store.hasEntry = true;
+    store.password = QStringLiteral("secret");
+    store.silent = true;
+    ASSERT_TRUE(writeFile(settingsFile(), "smtp.example.org,jo,,jo@example.org,1,0,0,30"));
+    w->preferencesmethod();
+    drain();
+    EXPECT_EQ(app->settings().password(), SettingsStore::Password::NotKnownYet);
+
+    prefwindow* p = activatePrefs();
+    EXPECT_EQ(p->passwordFld->text(), QString());
+    p->serverFld->setFocus();
+    QTest::keyClicks(p->serverFld, QStringLiteral(".new"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+
+    // The other settings are stored; the keyring is not touched.
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org.new"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org.new,jo,,jo@example.org,1,0,0,30"));
+    EXPECT_EQ(store.removes, 0);
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_TRUE(store.hasEntry);
+    EXPECT_EQ(store.password, QStringLiteral("secret"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(Prefs, AnEmptiedPasswordFieldRemovesTheStoredPassword)
+{
+    store.hasEntry = true;
+    store.password = QStringLiteral("secret");
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,1,0,0,30"));
+    w->preferencesmethod();
+    drain();
+    EXPECT_EQ(app->settings().password(), SettingsStore::Password::Known);
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
+
+    prefwindow* p = activatePrefs();
+    EXPECT_EQ(p->passwordFld->text(), QStringLiteral("secret"));
+    p->passwordFld->setFocus();
+    p->passwordFld->selectAll();
+    QTest::keyClick(p->passwordFld, Qt::Key_Delete);
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_FALSE(store.hasEntry);
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QString());
+    EXPECT_EQ(app->settings().password(), SettingsStore::Password::None);
+}
+
+TEST_F(Prefs, AnUntouchedPasswordFieldKeepsThePasswordThatArrivedWhileTheWindowWasOpen)
+{
+    // The window was filled before the store answered; the answer comes while it is up.
+    store.hasEntry = true;
+    store.password = QStringLiteral("secret");
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,1,0,0,30"));
+    prefwindow* p = activatePrefs();
+    w->preferencesmethod();
+    drain();
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
+    EXPECT_EQ(store.password, QStringLiteral("secret"));
+}
+
+TEST_F(Prefs, ThePasswordKeptForThisRunNoticeShowsOnceARun)
+{
+    store.available = false;
+    for (const char* typed : {"pw", "other"}) {
+        prefwindow* p = activatePrefs();
+        p->passwordFld->setFocus();
+        p->passwordFld->selectAll();
+        QTest::keyClicks(p->passwordFld, QString::fromLatin1(typed));
+        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        drain();
+        EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QString::fromLatin1(typed));
+    }
+    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+}
+
+TEST_F(Prefs, SettingsThatCannotBeWrittenInAReadOnlyPlaceAreReported)
+{
+    // The preferences folder's place is taken by a plain file: nothing can be written
+    // there, whoever runs the program.
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(writeFile(folder + QStringLiteral(".tmp"), "x"));
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral(".tmp"), folder));
+    prefwindow* p = activatePrefs();
+    p->serverFld->setFocus();
+    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile())});
+    EXPECT_EQ(readFile(folder), QByteArray("x"));
+    ASSERT_TRUE(QFile::remove(folder));
 }
 
 } // namespace

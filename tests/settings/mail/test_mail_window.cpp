@@ -120,6 +120,38 @@ TEST_F(MailWindowTest, ActivationFillsTheSettingsAndComposesFromTheRecordView)
     EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
 }
 
+TEST_F(MailWindowTest, WhatTheUserTypedSurvivesLaterActivations)
+{
+    showTicket();
+    emailwindow* e = open(QStringLiteral("smtp.example.org,mailer,pw,shop@example.org,1,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    // The user adds a note to the body and signs with another sender, then looks
+    // something up in the main window and comes back.
+    e->bodyFld->setFocus();
+    e->bodyFld->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e->bodyFld, QStringLiteral("Please call before noon."));
+    e->fromAddressFld->setFocus();
+    e->fromAddressFld->selectAll();
+    QTest::keyClicks(e->fromAddressFld, QStringLiteral("desk@example.org"));
+    const QString typedBody = e->bodyFld->text();
+    ctl<QLineEdit>(w, "receiveddate")->setText(QStringLiteral("5/6/26"));
+    setLineInForce(QStringLiteral("smtp2.example.org,mailer,pw,shop@example.org,1,0,0,30"));
+    e->Event_Activate();
+    EXPECT_EQ(e->bodyFld->text(), typedBody);
+    EXPECT_TRUE(e->bodyFld->text().endsWith(QLatin1String("Please call before noon.")));
+    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("desk@example.org"));
+    // What the user left alone follows the ticket and the settings.
+    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
+    EXPECT_EQ(e->serverFld->text(), QStringLiteral("smtp2.example.org"));
+
+    // Email Ticket again: composed afresh for the ticket on screen.
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_EQ(emailwindow::existing(), e);
+    EXPECT_FALSE(e->bodyFld->text().contains(QLatin1String("Please call")));
+    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("shop@example.org"));
+    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
+}
+
 TEST_F(MailWindowTest, TheAuthenticateBoxFollowsFieldFive)
 {
     const struct {
