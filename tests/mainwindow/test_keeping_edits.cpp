@@ -38,7 +38,7 @@ TEST_F(TicketWindowTest, LongValuesSurviveLoadAndSaveInEveryField)
 {
     addTickets(1);
     // Every text column but the two the totals block computes.
-    Ticket t = fullTicket();
+    Ticket t = sampleTicket();
     int k = 0;
     for (const TicketColumn& col : TicketColumns::all()) {
         if (col.kind != ColumnKind::Text || qstrcmp(col.column, "taxfield") == 0
@@ -112,7 +112,7 @@ TEST_F(TicketWindowTest, LongValueSurvivesImportLoadAndSave)
 
 TEST_F(TicketWindowTest, LineEndsOfMultiLineFieldsAreKeptUnlessEdited)
 {
-    Ticket t = fullTicket();
+    Ticket t = sampleTicket();
     t.jobdescription = QStringLiteral("one\rtwo\r\nthree\n\rfour\u00a0five\r");
     t.shipcomments = QStringLiteral("ship\r\nwith care\r\n");
     const qint64 id = insertTicket(t);
@@ -472,7 +472,7 @@ TEST_F(TicketWindowTest, NewTicketAfterAnExemptSaleIsTaxable)
 {
     for (const int sale : {1, 2}) { // Resale, Exempt
         SCOPED_TRACE(sale);
-        Ticket t = fullTicket();
+        Ticket t = sampleTicket();
         t.salestatus = sale;
         t.taxrate = QStringLiteral("8");
         t.taxshipping = true;

@@ -52,7 +52,7 @@ protected:
     // The full ticket loaded from the database, as the record view shows it.
     qint64 showFullTicket()
     {
-        const qint64 id = insertTicket(fullTicket());
+        const qint64 id = insertTicket(sampleTicket());
         openWindow();
         selectTicket(id);
         EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
@@ -93,7 +93,7 @@ TEST_F(RecordViewTest, ClearEmptiesExactlyThePartsGiven)
         // Load the full ticket afresh.
         ctl<ListBox>(w, "CustomersList")->setListIndex(-1);
         selectTicket(id);
-        Ticket shown = fullTicket();
+        Ticket shown = sampleTicket();
         shown.ID = id;
         ASSERT_EQ(shownTicket(w), shown);
         RecordView(*w).clear(c.parts);
@@ -194,7 +194,7 @@ private:
 TEST_F(RecordViewTest, ALoadThatFailsClearsTheWholeRecordViewAndSaveStoresNoMix)
 {
     const qint64 first = showFullTicket();
-    const qint64 second = insertTicket(fullTicket(QStringLiteral("B")));
+    const qint64 second = insertTicket(sampleTicket(QStringLiteral("B")));
     w->UpdateCustomerList();
     selectTicket(first);
     showPage(1);
@@ -209,7 +209,7 @@ TEST_F(RecordViewTest, ALoadThatFailsClearsTheWholeRecordViewAndSaveStoresNoMix)
 
     // As the path of a ticket deleted since the list was filled: nothing of the first
     // ticket stays but the tax settings every ticket carries over.
-    const Ticket expected = cleared(fullTicket(), RecordView::kWholeTicket);
+    const Ticket expected = cleared(sampleTicket(), RecordView::kWholeTicket);
     EXPECT_EQ(shownTicket(w), expected);
     EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "");
     EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber1")->text(), "");
@@ -224,7 +224,7 @@ TEST_F(RecordViewTest, ALoadThatFailsClearsTheWholeRecordViewAndSaveStoresNoMix)
     EXPECT_EQ(stored.invoice, expected.invoice);
     EXPECT_EQ(stored.subtotal, "");
     EXPECT_EQ(storedTicket(first), [&] {
-        Ticket t = fullTicket();
+        Ticket t = sampleTicket();
         t.ID = first;
         return t;
     }());

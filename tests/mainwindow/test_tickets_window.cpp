@@ -197,7 +197,7 @@ TEST_F(TicketWindowTest, DoubleClickOpensTheGeneralPageOfTheRowsTicket)
 TEST_F(TicketWindowTest, SelectingARowLoadsEveryFieldAndGrid)
 {
     addTickets(2);
-    const Ticket stored = fullTicket();
+    const Ticket stored = sampleTicket();
     const qint64 id = insertTicket(stored);
     openWindow();
     selectTicket(id);
@@ -226,7 +226,7 @@ TEST_F(TicketWindowTest, SelectingARowLoadsEveryFieldAndGrid)
 
 TEST_F(TicketWindowTest, LoadingReplacesEverythingThePreviousTicketShowed)
 {
-    const qint64 full = insertTicket(fullTicket());
+    const qint64 full = insertTicket(sampleTicket());
     // A row as the exchange import leaves it: the amounts, rate and grids without value.
     ASSERT_TRUE(db->execute(QStringLiteral("INSERT INTO Customers (Company, prioritymenu, jobstatus, paymentstatus, "
                                            "shipmentstatus, shippedvia, paidby) VALUES ('Imported', 0, 0, 0, 0, 0, 0)")));
@@ -250,7 +250,7 @@ TEST_F(TicketWindowTest, LoadingReplacesEverythingThePreviousTicketShowed)
     }
     // The unsaved edit of the first ticket is gone, and so it was never stored.
     selectTicket(full);
-    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), fullTicket().jobdescription);
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), sampleTicket().jobdescription);
 }
 
 TEST_F(TicketWindowTest, StoredLineTotalsShowAsStored)
@@ -300,7 +300,7 @@ TEST_F(TicketWindowTest, ClearedSelectionEmptiesAndLocksTheCustomerFields)
 TEST_F(TicketWindowTest, RowDeletedSinceTheListWasFilledLoadsNothing)
 {
     addTickets(2);
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     select(0);
     ASSERT_TRUE(db->execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
@@ -334,7 +334,7 @@ TEST_F(TicketWindowTest, SaveOfALoadedTicketUpdatesItsRowWithEveryColumn)
     select(1);
     const qint64 id = w->loadedId();
     showPage(1);
-    Ticket edited = fullTicket(QStringLiteral("edited"));
+    Ticket edited = sampleTicket(QStringLiteral("edited"));
     putTicket(w, edited);
     QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
 
@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, AfterSave,
 
 TEST_F(TicketWindowTest, NewTicketEmptiesTheRecordViewAndWritesNothing)
 {
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     selectTicket(id);
     const QString oldJob = ctl<TextArea>(w, "jobdescription")->text();
@@ -581,7 +581,7 @@ TEST_F(ClearContents, WindowLooksAsDesignedAndIsOneInstance)
 
 TEST_F(ClearContents, OkClearsTheTextsAndChoicesAndTheSaveRewritesTheSameRow)
 {
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     selectTicket(id);
     showPage(5);
@@ -589,7 +589,7 @@ TEST_F(ClearContents, OkClearsTheTextsAndChoicesAndTheSaveRewritesTheSameRow)
     QTest::mouseClick(clearwindow::existing()->PushButton1, Qt::LeftButton);
     EXPECT_FALSE(clearwindow::existing()->isVisible());
 
-    Ticket expected = fullTicket();
+    Ticket expected = sampleTicket();
     expected.ID = id;
     expected.setContact(CustomerContact{});
     for (QString* s : {&expected.jobdescription, &expected.itemID, &expected.receiveddate, &expected.duedate,
@@ -599,7 +599,7 @@ TEST_F(ClearContents, OkClearsTheTextsAndChoicesAndTheSaveRewritesTheSameRow)
     expected.shipmentstatus = expected.shippedvia = 0;
     EXPECT_EQ(shownTicket(w), expected); // invoice, supplies, services and ID as they were
     EXPECT_EQ(ticketCount(), 1);
-    EXPECT_EQ(storedTicket(id).Company, fullTicket().Company); // nothing written yet
+    EXPECT_EQ(storedTicket(id).Company, sampleTicket().Company); // nothing written yet
 
     QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer1"), Qt::LeftButton);
     EXPECT_EQ(ticketCount(), 1);
@@ -608,7 +608,7 @@ TEST_F(ClearContents, OkClearsTheTextsAndChoicesAndTheSaveRewritesTheSameRow)
 
 TEST_F(ClearContents, CancelReturnAndCloseChangeNothing)
 {
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     selectTicket(id);
     const Ticket before = shownTicket(w);
@@ -659,7 +659,7 @@ protected:
 TEST_F(DeleteTicket, ConfirmedDeleteRemovesTheTicketWithItsOrders)
 {
     addTickets(2);
-    const qint64 victim = insertTicket(fullTicket());
+    const qint64 victim = insertTicket(sampleTicket());
     addOrders(victim, 1);
     openWindow();
     selectTicket(victim);
@@ -687,7 +687,7 @@ TEST_F(DeleteTicket, ConfirmedDeleteRemovesTheTicketWithItsOrders)
     EXPECT_TRUE(w->saveticketmethod());
     EXPECT_EQ(ticketCount(), 3);
     RecordSet rs = db->select(QStringLiteral("SELECT count(*) FROM Customers WHERE Company = ?"),
-                              {fullTicket().Company});
+                              {sampleTicket().Company});
     EXPECT_EQ(rs.idxField(1).integerValue(), 0);
 }
 
@@ -751,7 +751,7 @@ TEST_F(DeleteTicket, UnsavedNewTicketIsNotDeletedNorTheSelectedOne)
 TEST_F(DeleteTicket, AFailureInTheMiddleRollsEverythingBack)
 {
     addTickets(1);
-    const qint64 victim = insertTicket(fullTicket());
+    const qint64 victim = insertTicket(sampleTicket());
     addOrders(victim, 1);
     // The line items and orders go first; the ticket's own row then refuses.
     ASSERT_TRUE(db->execute(QStringLiteral("CREATE TRIGGER nodelete BEFORE DELETE ON Customers "
@@ -773,7 +773,7 @@ TEST_F(DeleteTicket, AFailureInTheMiddleRollsEverythingBack)
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(ctl<QLabel>(w, "ticketviewnum")->text(), caption);
     EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
-    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), fullTicket().Company);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), sampleTicket().Company);
     // The database works on: the next save goes through.
     EXPECT_TRUE(w->saveticketmethod());
 }
