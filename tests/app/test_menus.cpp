@@ -73,8 +73,9 @@ TEST(MenuBar, EveryItemHasItsNameTextAndShortcut)
         QMenu* menu = bar->menu(QString::fromLatin1(c.menu));
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->actions().contains(a));
-        if (!a->shortcut().isEmpty())
+        if (!a->shortcut().isEmpty()) {
             EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
+        }
     }
 }
 

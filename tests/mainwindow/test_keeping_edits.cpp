@@ -52,8 +52,9 @@ TEST_F(TicketWindowTest, LongValuesSurviveLoadAndSaveInEveryField)
     showPage(1);
     for (const TicketColumn& col : TicketColumns::all()) {
         if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(col.control)); e && col.kind == ColumnKind::Text
-            && qstrcmp(col.column, "taxfield") != 0 && qstrcmp(col.column, "grandtotal") != 0)
+            && qstrcmp(col.column, "taxfield") != 0 && qstrcmp(col.column, "grandtotal") != 0) {
             EXPECT_EQ(e->text().size(), kLong) << col.control << " shows it cut";
+        }
     }
     QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
     ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();

@@ -248,8 +248,9 @@ TEST_F(MainWindowLayoutTest, EveryControlStandsWhereItBelongs)
         EXPECT_EQ(pageOf(c), r.page);
         EXPECT_EQ(c->mapTo(w->contentArea(), QPoint(0, 0)), QPoint(r.left, r.top));
         EXPECT_EQ(c->size(), QSize(r.width, r.height));
-        if (r.text)
+        if (r.text) {
             EXPECT_EQ(textOf(c), QString::fromUtf8(r.text));
+        }
     }
 }
 

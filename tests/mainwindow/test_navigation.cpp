@@ -282,8 +282,9 @@ TEST_P(BackToList, SavesRefreshesAndShowsTheList)
     // The list was refreshed: it shows the saved text.
     EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(1, 7), "Saved on the way back");
     EXPECT_EQ(selected(), c.reselects ? 1 : -1);
-    if (c.reselects)
+    if (c.reselects) {
         EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 2");
+    }
     EXPECT_EQ(ticketCount(), 3);
     EXPECT_TRUE(messages().isEmpty());
 }

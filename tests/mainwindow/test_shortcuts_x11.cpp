@@ -31,8 +31,9 @@ protected:
     {
         MainWindowDbTest::SetUp();
         const QByteArray platform = qgetenv(kPlatformVariable);
-        if (!platform.isEmpty())
+        if (!platform.isEmpty()) {
             ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
+        }
         addTickets(1);
         // An empty settings file: no First Time Run window to take the focus at the
         // launch, and no e-mail settings either.

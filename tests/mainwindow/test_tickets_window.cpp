@@ -82,8 +82,9 @@ TEST_P(Search, TypingNarrowsTheListByTheChosenField)
     EXPECT_EQ(selected(), -1);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ticketCount(), 8);
-    if (*c.text)
+    if (*c.text) {
         EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), joborder());
+    }
 }
 
 // clang-format off

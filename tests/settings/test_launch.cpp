@@ -349,8 +349,9 @@ TEST(SettingsFileSize, TheLimitSitsAtSixtyFourKilobytes)
         ASSERT_TRUE(writeFile(path, QByteArray(c.size, 'a')));
         QByteArray content;
         EXPECT_EQ(SettingsFiles::read(path, &content), c.result) << c.size;
-        if (c.result == SettingsFiles::ReadResult::Read)
+        if (c.result == SettingsFiles::ReadResult::Read) {
             EXPECT_EQ(content.size(), c.size);
+        }
     }
     QByteArray content;
     EXPECT_EQ(SettingsFiles::read(dir->filePath(QStringLiteral("none")), &content),
