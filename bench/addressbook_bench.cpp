@@ -9,6 +9,7 @@
 
 #include "addressbook/CustomerFile.h"
 #include "addressbook/CustomerSelectWindow.h"
+#include "app/App.h"
 #include "platform/ListBox.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ void BM_ReadOneLongLine(benchmark::State& state)
 void BM_OpenWindowOnOneLongLine(benchmark::State& state)
 {
     const QString source = longLineFile(int(state.range(0)));
-    const QString path = CustomerFile::path();
+    const QString path = CustomerFile::path(App::preferencesFolder());
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     if (!QFile::copy(source, path)) {

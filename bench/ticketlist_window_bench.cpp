@@ -37,6 +37,13 @@ using namespace wc;
 
 namespace {
 
+// A control of the main window, found by its name as the tests find it.
+template <class T>
+T* control(const MainWindow* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+
 // The program started on a database file: the application object opens it, the main
 // window opens with its list painted.
 struct Session {
@@ -63,8 +70,8 @@ struct Session {
     }
     void paint()
     {
-        w->CustomersList->viewport()->repaint();
-        w->CustomersList->horizontalHeader()->viewport()->repaint();
+        control<ListBox>(w, "CustomersList")->viewport()->repaint();
+        control<ListBox>(w, "CustomersList")->horizontalHeader()->viewport()->repaint();
     }
     void waitForCopy()
     {
@@ -74,9 +81,9 @@ struct Session {
     void key(int key, const QString& text)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w->CustomerSearchFor, &press);
+        QApplication::sendEvent(control<MaskedEdit>(w, "CustomerSearchFor"), &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w->CustomerSearchFor, &release);
+        QApplication::sendEvent(control<MaskedEdit>(w, "CustomerSearchFor"), &release);
     }
     // What happens after the keys: the events waiting run (the refresh among them),
     // then the list paints.
@@ -122,7 +129,7 @@ void BM_StartupToListShown(benchmark::State& state)
     for (auto _ : state) {
         Session* s = new Session(file);
         state.PauseTiming();
-        rows = s->w->CustomersList->listModel()->rowCount();
+        rows = control<ListBox>(s->w, "CustomersList")->listModel()->rowCount();
         delete s;
         state.ResumeTiming();
     }
@@ -189,7 +196,7 @@ void keystrokes(benchmark::State& state, int searchItem, const QString& typed, Q
 {
     Session s(fileOf(int(state.range(0))));
     s.waitForCopy();
-    s.w->CustomerSearchBy->setCurrentIndex(searchItem);
+    control<QComboBox>(s.w, "CustomerSearchBy")->setCurrentIndex(searchItem);
     for (const QChar c : typed)
         s.key(Qt::Key_A, QString(c));
     s.settle();
@@ -201,7 +208,7 @@ void keystrokes(benchmark::State& state, int searchItem, const QString& typed, Q
         else
             s.key(Qt::Key_Backspace, QString());
         s.settle();
-        rows = std::max(rows, s.w->CustomersList->listModel()->rowCount());
+        rows = std::max(rows, control<ListBox>(s.w, "CustomersList")->listModel()->rowCount());
     }
     state.counters["rows"] = rows;
 }
@@ -229,14 +236,14 @@ void BM_SaveTicketButton(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        s.w->CustomersList->setListIndex(n % 20);
-        s.w->PagePanel1->setValue(1);
-        s.w->jobdescription->setText(QStringLiteral("edited %1\nsecond line").arg(++n));
+        control<ListBox>(s.w, "CustomersList")->setListIndex(n % 20);
+        control<PagePanel>(s.w, "PagePanel1")->setValue(1);
+        control<TextArea>(s.w, "jobdescription")->setText(QStringLiteral("edited %1\nsecond line").arg(++n));
         state.ResumeTiming();
-        s.w->SaveCustomer->click();
+        control<QPushButton>(s.w, "SaveCustomer")->click();
         s.settle();
     }
-    if (s.w->PagePanel1->value() != 0)
+    if (control<PagePanel>(s.w, "PagePanel1")->value() != 0)
         state.SkipWithError("the save did not return to the list");
 }
 
@@ -258,11 +265,11 @@ void BM_MemoryAfterSearches(benchmark::State& state)
             const char* text;
         } searches[] = {{1, "smi"}, {0, "sons"}, {5, "fold"}, {2, "spring"}, {0, ""}};
         for (const auto& q : searches) {
-            s.w->CustomerSearchBy->setCurrentIndex(q.item);
-            s.w->CustomerSearchFor->setText(QString::fromLatin1(q.text));
+            control<QComboBox>(s.w, "CustomerSearchBy")->setCurrentIndex(q.item);
+            control<MaskedEdit>(s.w, "CustomerSearchFor")->setText(QString::fromLatin1(q.text));
             s.settle();
             // Scroll through the first few screens as a user looks.
-            s.w->CustomersList->verticalScrollBar()->setValue(s.w->CustomersList->verticalScrollBar()->maximum() / 2);
+            control<ListBox>(s.w, "CustomersList")->verticalScrollBar()->setValue(control<ListBox>(s.w, "CustomersList")->verticalScrollBar()->maximum() / 2);
             s.settle();
         }
         state.counters["rss_KiB"] = double(bench::currentRssKiB());

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "Workcard.h"
 
 #include <QApplication>
 

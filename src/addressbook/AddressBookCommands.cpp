@@ -1,11 +1,15 @@
 #include "addressbook/AddressBookCommands.h"
 
 #include "addressbook/CustomerSelectWindow.h"
+#include "app/MainWindowHooks.h"
 #include "platform/MenuHandlers.h"
+#include "tickets/TicketOnScreen.h"
+
+#include <QTabWidget>
 
 namespace wc {
 
-void registerAddressBookCommands()
+void registerAddressBookCommands(MainWindowHooks& hooks)
 {
     // File > Customer List: shows the window; the command goes on to the menu.
     MenuHandlers::addAppHandler(QStringLiteral("FileCustomerList"), [] {
@@ -17,6 +21,16 @@ void registerAddressBookCommands()
         CustomerSelectWindow::instance()->showAndRaise();
         return true;
     });
+
+    hooks.showAddressBook = [] { CustomerSelectWindow::instance()->showAndRaise(); };
+    // Nothing is added or saved until the user says so in the window.
+    hooks.addCustomerToAddressBook = [] {
+        CustomerSelectWindow* book = CustomerSelectWindow::instance();
+        book->TabPanel1->setCurrentIndex(1);
+        if (const TicketOnScreen* screen = TicketOnScreen::current())
+            book->setFieldsContact(screen->contact());
+        book->showAndRaise();
+    };
 }
 
 } // namespace wc

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "app/Subsystems.h"
-
 namespace wc {
 
-// registerAddressBookCommands() (declared in app/Subsystems.h) registers the
-// application's handlers of the two "Customer List" menu items (FileCustomerList,
-// FeaturesCustomerList): each shows the "Customer Selection" window.
+struct MainWindowHooks;
+
+// Registers the application's handlers of the two "Customer List" menu items
+// (FileCustomerList, FeaturesCustomerList): each shows the "Customer Selection" window.
+// Fills in the main window's address-book hooks: the window shown as it was left
+// ("Customer Auto-Complete", the toolbar's Customer List), and shown on its "Add New
+// Customer" tab filled with the customer of the ticket on screen ("Add to Customer List").
+void registerAddressBookCommands(MainWindowHooks& hooks);
 
 } // namespace wc

@@ -1,6 +1,5 @@
 #include "addressbook/CustomerFile.h"
 
-#include "app/App.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -43,7 +42,7 @@ void appendEscaped(QString& out, QStringView value)
 
 } // namespace
 
-QString CustomerFile::path() { return App::preferencesFolder() + QStringLiteral("/WorkcardCustomers"); }
+QString CustomerFile::path(const QString& folder) { return folder + QStringLiteral("/WorkcardCustomers"); }
 
 QString CustomerFile::formatLine(const CustomerContact& c)
 {

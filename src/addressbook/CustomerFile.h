@@ -27,8 +27,8 @@ namespace wc {
 // in step with the file's size, however long its lines are.
 class CustomerFile {
 public:
-    // <settings folder>/WorkcardCustomers
-    static QString path();
+    // <folder>/WorkcardCustomers (the folder: the settings folder, App::preferencesFolder()).
+    static QString path(const QString& folder);
 
     // The text of one line (without its line end), and back.
     static QString formatLine(const CustomerContact& c);

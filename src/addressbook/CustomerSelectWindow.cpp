@@ -1,12 +1,11 @@
 #include "addressbook/CustomerSelectWindow.h"
 
 #include "addressbook/CustomerFile.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/RecordView.h"
+#include "app/App.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/MaskedEdit.h"
-#include "platform/PagePanel.h"
+#include "tickets/TicketOnScreen.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -59,7 +58,7 @@ CustomerSelectWindow* CustomerSelectWindow::instance()
 }
 
 CustomerSelectWindow::CustomerSelectWindow()
-    : QWidget(MainWindow::existing(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QWidget(App::instance() ? App::instance()->mainWindow() : nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                           | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("CustomerSelectWindow"));
@@ -284,8 +283,8 @@ QList<CustomerContact> CustomerSelectWindow::customers() const
 
 bool CustomerSelectWindow::mainWindowShowsList()
 {
-    MainWindow* w = MainWindow::existing();
-    return !w || w->PagePanel1->value() == 0;
+    const TicketOnScreen* screen = TicketOnScreen::current();
+    return !screen || !screen->recordPageOpen();
 }
 
 // ---------------------------------------------------------------- open, file
@@ -303,7 +302,7 @@ void CustomerSelectWindow::eventOpen() { readAddressBook(true); }
 
 void CustomerSelectWindow::readAddressBook(bool first)
 {
-    const QString path = CustomerFile::path();
+    const QString path = CustomerFile::path(App::preferencesFolder());
     if (!first) {
         // Nothing to read again: the file is unchanged, or it could not be read (and
         // is left alone), or the rows hold changes that a failed save did not store.
@@ -353,7 +352,7 @@ void CustomerSelectWindow::reportReadFailure()
 
 void CustomerSelectWindow::SaveAddressBook()
 {
-    const QString path = CustomerFile::path();
+    const QString path = CustomerFile::path(App::preferencesFolder());
     if (s_fileUnreadable) {
         // What the file holds is unknown: the list is not written over it.
         if (m_unsaved)
@@ -376,7 +375,8 @@ void CustomerSelectWindow::InsertSelectedCustomer()
     const int row = CompanyList->listIndex();
     if (row < 0 || row >= CompanyList->listCount())
         return;
-    RecordView::current().showContact(CustomerContact::fromList(CompanyList->rowCells(row)));
+    if (TicketOnScreen* screen = TicketOnScreen::current())
+        screen->showContact(CustomerContact::fromList(CompanyList->rowCells(row)));
 }
 
 // ---------------------------------------------------------------- commands

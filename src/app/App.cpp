@@ -5,7 +5,7 @@
 #include "app/DatabaseCheck.h"
 #include "app/MenuBar1.h"
 #include "app/Schema.h"
-#include "app/Subsystems.h"
+#include "app/SettingsStore.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
@@ -30,7 +30,7 @@ const QString kCreateError = QStringLiteral("Database Error") + QStringLiteral("
     + QStringLiteral("There was an error when creating the database.");
 } // namespace
 
-App::App()
+App::App() : m_settings(new SettingsStore(this))
 {
     setObjectName(QStringLiteral("App"));
 }
@@ -151,7 +151,15 @@ void App::addMenuHandlers()
         auto handler = r.handler;
         MenuHandlers::addAppHandler(this, QString::fromLatin1(r.item), [this, handler] { return (this->*handler)(); });
     }
-    registerSubsystemCommands();
+}
+
+void App::addSubsystems(const std::function<void(App&)>& registerAll)
+{
+    // A command chosen after the program's end finds no handler instead of a
+    // destroyed object.
+    MenuHandlers::OwnerScope scope(this);
+    if (registerAll)
+        registerAll(*this);
 }
 
 // ---------------------------------------------------------------- menu commands
@@ -184,27 +192,28 @@ bool App::_Untitled_Action() { return false; }
 
 // ---------------------------------------------------------------- start-up
 
-bool startApplication()
+bool startApplication(const Startup& startup)
 {
     FileTypes::initialize();
     App* app = App::create();
-    // The application's handlers, then each subsystem's, in the order of
-    // registerSubsystemCommands() (Subsystems.cpp).
+    // The application's handlers, then each subsystem's.
     app->addMenuHandlers();
+    app->addSubsystems(startup.registerSubsystems);
     if (!app->eventOpen()) {
         App::destroy();
         return false;
     }
-    openMainWindow();
+    if (startup.openMainWindow)
+        startup.openMainWindow();
     // Opening read only the file's first pages: look through the rest for damage now
     // that the list is shown, without making start-up wait.
     DatabaseCheck::start(App::databasePath(), app);
     return true;
 }
 
-int runApplication()
+int runApplication(const Startup& startup)
 {
-    if (!startApplication()) {
+    if (!startApplication(startup)) {
         shutdownApplication();
         return kStartFailedStatus;
     }

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "app/MainWindowHooks.h"
 #include "platform/Database.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+#include <QWidget>
 
 namespace wc {
 
-// The application object: the one database connection and the application's menu
-// commands. Exactly one exists while the program runs; App::instance() reaches it.
+class SettingsStore;
+
+// The application object: the one database connection, the settings in force, the
+// application's menu commands and what the main window asks of the other subsystems.
+// Exactly one exists while the program runs; App::instance() reaches it.
 class App : public QObject {
     Q_OBJECT
 public:
@@ -31,10 +39,20 @@ public:
     // "Database Error: " + code + two line ends + message, then a rollback if asked.
     void DisplayDatabaseError(bool rollback);
 
-    // Registers the program's menu handlers by item name: the application's own, then
-    // each subsystem's (registerSubsystemCommands, app/Subsystems.h). Every one of them
-    // belongs to this object and is dropped with it.
+    // Registers the application's own menu handlers by item name. They belong to this
+    // object and are dropped with it.
     void addMenuHandlers();
+    // Runs `registerAll`, which registers the subsystems' menu handlers and fills in the
+    // main window's hooks; every handler registered meanwhile belongs to this object.
+    void addSubsystems(const std::function<void(App&)>& registerAll);
+
+    // The settings in force for this run.
+    SettingsStore& settings() const { return *m_settings; }
+    // What the main window's commands ask of the other subsystems.
+    MainWindowHooks& mainWindowHooks() { return m_hooks; }
+    // The main window, once it exists: the parent of the other windows and of messages.
+    QWidget* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(QWidget* window) { m_mainWindow = window; }
 
     // Where the database file lives, and where the settings files live.
     static QString applicationDataFolder();
@@ -61,16 +79,28 @@ private:
 
     std::unique_ptr<Database> m_ordersDB;
     bool m_autoQuit = false;
+    SettingsStore* m_settings = nullptr;
+    MainWindowHooks m_hooks;
+    QPointer<QWidget> m_mainWindow;
 };
 
-// Runs start-up to the point where the event loop can run. Returns false when the
-// program must end at once.
-bool startApplication();
+// What start-up runs besides the application core, given by the program's composition
+// (Workcard.h): the subsystems' registration and the opening of the main window.
+struct Startup {
+    std::function<void(App&)> registerSubsystems;
+    std::function<void()> openMainWindow;
+};
+
+// Runs start-up to the point where the event loop can run: the file types, the
+// application object with its menu handlers and then the subsystems', the database,
+// the main window, the background damage check. Returns false when the program must
+// end at once.
+bool startApplication(const Startup& startup);
 // The program's exit status when start-up failed (the database could not be opened
 // or created; the reason has been shown).
 constexpr int kStartFailedStatus = 1;
 // Start-up, the event loop and the end of the program; returns the exit status.
-int runApplication();
+int runApplication(const Startup& startup);
 // Everything after the event loop: closes the database, releases the menus.
 void shutdownApplication();
 

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeCommands.h"
 
 #include "app/App.h"
+#include "app/MainWindowHooks.h"
 #include "exchange/AddressLabels.h"
 #include "exchange/ExchangeTransfer.h"
 #include "exchange/TextBackup.h"
@@ -8,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PageGraphics.h"
 #include "tickets/Ticket.h"
+#include "tickets/TicketOnScreen.h"
 
 #include <QPrinter>
 
@@ -163,3 +165,26 @@ void printJobOrder(const Ticket& ticket) { printSheet(&TicketSheets::drawJobOrde
 void printInvoice(const Ticket& ticket) { printSheet(&TicketSheets::drawInvoice, ticket); }
 
 } // namespace wc::ExchangeCommands
+
+namespace wc {
+
+void registerExchangeCommands(MainWindowHooks& hooks)
+{
+    hooks.importTickets = [](std::function<void()> imported) {
+        return ExchangeCommands::importCustomers(std::move(imported));
+    };
+    hooks.exportTickets = [] { return ExchangeCommands::exportCustomers(); };
+    hooks.printLabels = [] { return ExchangeCommands::printCustomerLabels(); };
+    hooks.exportDatabaseAsText = [](QWidget* parent) { return ExchangeCommands::exportDatabaseAsText(parent); };
+    // The sheets print the ticket as the record view shows it, saved or not.
+    hooks.printJobOrder = [] {
+        if (const TicketOnScreen* screen = TicketOnScreen::current())
+            ExchangeCommands::printJobOrder(screen->ticket());
+    };
+    hooks.printInvoice = [] {
+        if (const TicketOnScreen* screen = TicketOnScreen::current())
+            ExchangeCommands::printInvoice(screen->ticket());
+    };
+}
+
+} // namespace wc

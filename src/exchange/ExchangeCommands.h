@@ -6,7 +6,13 @@ class QWidget;
 
 namespace wc {
 class PageGraphics;
+struct MainWindowHooks;
 struct Ticket;
+
+// Fills in the main window's hooks of this subsystem: the File menu's import, export,
+// labels and text backup, and the two printed sheets of the ticket on screen
+// (TicketOnScreen).
+void registerExchangeCommands(MainWindowHooks& hooks);
 }
 
 namespace wc::ExchangeCommands {

@@ -1,7 +1,8 @@
 #include "mainwindow/MainWindow.h"
 
+#include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/Subsystems.h"
+#include "app/SettingsStore.h"
 #include "mainwindow/RecordView.h"
 #include "mainwindow/Toolbar1.h"
 #include "platform/Canvas.h"
@@ -66,7 +67,11 @@ MainWindow* MainWindow::instance()
 
 MainWindow* MainWindow::existing() { return theInstance(); }
 
-void openMainWindow() { MainWindow::instance()->eventOpen(); }
+MainWindow::~MainWindow()
+{
+    if (TicketOnScreen::current() == this)
+        TicketOnScreen::install(nullptr);
+}
 
 MainWindow::MainWindow()
 {
@@ -90,6 +95,22 @@ MainWindow::MainWindow()
     content->onResize = [this] { resizeSteps(); };
     resize(sizeHint());
     markRecordClean();
+    showSettingsInForce();
+
+    TicketOnScreen::install(this);
+    if (App* app = App::instance())
+        app->setMainWindow(this);
+}
+
+void MainWindow::showSettingsInForce()
+{
+    // The settings line is never cut, however long its values.
+    emailsettings->setMaxLength(std::numeric_limits<int>::max());
+    App* app = App::instance();
+    if (!app)
+        return;
+    emailsettings->setText(app->settings().line());
+    connect(&app->settings(), &SettingsStore::changed, emailsettings, &QLineEdit::setText);
 }
 
 // ---------------------------------------------------------------- window events
@@ -100,7 +121,7 @@ void MainWindow::eventOpen()
     UpdateCustomerList();
     UpdateProductList();
     preferencesmethod();
-    arrowchange = 1;
+    m_arrowchange = 1;
 }
 
 void MainWindow::keepWholeValues()
@@ -118,9 +139,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Closing the main window ends the program, after the ticket shown is saved as
     // back-to-list saves it. When that save fails the edits are still on screen: the
     // user chooses between quitting without them and going on.
-    arrowchange = 0; // no list refresh, no page change on the way out
+    m_arrowchange = 0; // no list refresh, no page change on the way out
     const bool saved = saveBeforeLeaving();
-    arrowchange = 1;
+    m_arrowchange = 1;
     if (!saved
         && Dialogs::question(QStringLiteral("The ticket could not be saved."),
                              QStringLiteral("Quit without saving your changes to it?"), QStringLiteral("Quit"),
@@ -142,7 +163,7 @@ bool MainWindow::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void MainWindow::eventActivate() { nochange = 0; }
+void MainWindow::eventActivate() { m_nochange = 0; }
 
 void MainWindow::eventEnableMenuItems()
 {
@@ -228,8 +249,21 @@ bool MainWindow::_FileExportTextBackup_Action() { return false; }
 
 // ---------------------------------------------------------------- record state
 
-bool MainWindow::recordModified() const { return RecordView(const_cast<MainWindow&>(*this)).edited(); }
+bool MainWindow::recordModified() const
+{
+    return RecordView(const_cast<MainWindow&>(*this)).snapshot() != m_cleanSnapshot;
+}
 
-void MainWindow::markRecordClean() { RecordView(*this).markClean(); }
+void MainWindow::markRecordClean() { m_cleanSnapshot = RecordView(*this).snapshot(); }
+
+// ---------------------------------------------------------------- the ticket on screen
+
+Ticket MainWindow::ticket() const { return RecordView(const_cast<MainWindow&>(*this)).ticket(); }
+
+CustomerContact MainWindow::contact() const { return RecordView(const_cast<MainWindow&>(*this)).contact(); }
+
+void MainWindow::showContact(const CustomerContact& c) { RecordView(*this).showContact(c); }
+
+bool MainWindow::recordPageOpen() const { return PagePanel1->value() != 0; }
 
 } // namespace wc

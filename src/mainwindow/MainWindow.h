@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tickets/TicketOnScreen.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QMap>
@@ -27,47 +29,60 @@ class TextArea;
 class Toolbar1;
 class TicketListFeed;
 
-// The main window: the ticket list (page 0) and the record view (pages 1 to 5) on
-// the page panel PagePanel1, with the toolbar Toolbar11. Every control is a member
-// named as the control and carries that name as its objectName; the members of the
-// control array Label are Label[18] .. Label[28] (objectNames "Label18" ..).
+// The main window: the ticket list (page 0) and the record view (pages 1 to 5) on the
+// page panel PagePanel1, with the toolbar Toolbar11. Its controls are private members
+// named as the controls, each carrying that name as its objectName (the members of the
+// control array Label are Label[18] .. Label[28], objectNames "Label18" ..); other code
+// and the tests find them by name. Other windows reach the ticket on screen through
+// TicketOnScreen, which this window implements; the commands that other subsystems
+// supply (printing, the address book, the launch tasks, e-mail) are forwarded to the
+// hooks they fill in (App::mainWindowHooks()).
 //
-// Source files: MainWindow.cpp (accessor, window events, record state),
-// MainWindowLayout.cpp (controls, their Open handlers), MainWindowNavigation.cpp
-// (pages, tabs, record navigation), MainWindowToolbar.cpp (toolbar commands),
-// TicketCommands.cpp (the ticket and page commands of the menu bar, which it registers
-// as application handlers at start-up), RecordView.cpp (the ticket shown), and the
-// handlers other parts of the program supply: MainWindowTickets.cpp (ticket records),
-// MainWindowExchange.cpp (exchange, backup, printing), MainWindowAddressBook.cpp,
-// MainWindowSettings.cpp.
-class MainWindow : public QMainWindow {
+// Source files: MainWindow.cpp (accessor, window events, record state, the ticket on
+// screen), MainWindowLayout.cpp (controls, their handlers and Open handlers),
+// MainWindowNavigation.cpp (pages, tabs, record navigation), MainWindowCommands.cpp
+// (toolbar commands, New Ticket), TicketCommands.cpp (the ticket and page commands of the
+// menu bar), MainWindowTickets.cpp (ticket records: list, load, save, new, clear,
+// delete, grids and totals), MainWindowRecords.cpp (the further record methods),
+// MainWindowHooks.cpp (the methods other subsystems supply), RecordView.cpp (the record
+// view column by column).
+class MainWindow : public QMainWindow, public TicketOnScreen {
     Q_OBJECT
 public:
     // The single instance, made (and shown) on first use.
     static MainWindow* instance();
     // The instance if one exists, without making one.
     static MainWindow* existing();
+    ~MainWindow() override;
+
+    // ------------------------------------------------------------ the ticket on screen
+    Ticket ticket() const override;
+    CustomerContact contact() const override;
+    void showContact(const CustomerContact& c) override;
+    bool recordPageOpen() const override;
 
     // ------------------------------------------------------------ state
     // 0 while a record-navigation step saves, 1 otherwise (after the open event).
-    int arrowchange = 0;
-    int Untitled = 0;
+    int arrowchange() const { return m_arrowchange; }
+    void setArrowchange(int value) { m_arrowchange = value; }
     // The tax and total recompute runs only while this is 0 (always, but while
     // RecordView::clear empties the amounts).
-    int nochange = 0;
+    int nochange() const { return m_nochange; }
+    void setNochange(int value) { m_nochange = value; }
     // The list row of the ticket shown: set when a ticket is loaded from the list
     // (a click, a double-click, a navigation step); not reset by a refresh; clamped
     // to the list's rows where it is used.
-    int databasenumber = 0;
+    int databasenumber() const { return m_databasenumber; }
+    void setDatabasenumber(int row) { m_databasenumber = row; }
 
     // What the record view holds: nothing, a ticket loaded from the database (its ID
-    // in loadedId), or a new ticket not saved yet. The ticket methods keep it.
+    // in loadedId()), or a new ticket not saved yet. The ticket methods keep it.
     enum class RecordState { None, Loaded, New };
-    RecordState recordState = RecordState::None;
-    qint64 loadedId = 0;
+    RecordState recordState() const { return m_recordState; }
+    qint64 loadedId() const { return m_loadedId; }
 
     // True when a record control has been changed since the ticket was loaded,
-    // started or saved (markRecordClean()); RecordView::edited().
+    // started or saved (markRecordClean()).
     bool recordModified() const;
     // Takes the record controls as they stand as the unchanged state.
     void markRecordClean();
@@ -84,40 +99,164 @@ public:
     // as wide.
     void resizeSteps();
     void AddMenuHandlers();
+
+    // ------------------------------------------------------------ menu handlers
+    bool _FileImportCustomers_Action();
+    bool _FileExportCustomers_Action();
+    bool _FilePrintCustomerLabels_Action();
     bool _FileClose_Action();
     bool _FileExportTextBackup_Action();
-    void Untitled1() {}
+    bool _FileExportDatabaseasText_Action();
 
     // ------------------------------------------------------------ commands
-    // New Ticket of the menu and the toolbar: a new ticket with blank fields, grids
-    // and amounts, on the general page.
+    // New Ticket of the menu and the toolbar: a ticket shown with edits is saved first
+    // (saveBeforeLeaving, as a navigation step: no list refresh; after a failed save
+    // nothing is cleared), then a new ticket with blank fields, grids and amounts,
+    // taxable, on the general page.
     void newTicketCommand();
     // One record-navigation step: saves the ticket shown (see saveBeforeLeaving),
     // then moves the list's selection (next wraps, previous stops at row 0).
     void nextRecord();
     void previousRecord();
     // Saves the ticket shown before the record view leaves it, for every way out (back
-    // to the list, the arrows, Order List, the toolbar's Listview, closing): a loaded
-    // ticket always; a new ticket, or fields typed with no ticket loaded, only when a
-    // field was edited (they become a new ticket). Returns false when a save failed
-    // (the edits stay on screen).
+    // to the list, the arrows, Order List, the toolbar's Listview, closing; New
+    // Ticket when there are edits): a loaded ticket always; a new ticket, or fields typed with no ticket
+    // loaded, only when a field was edited (they become a new ticket). Returns false
+    // when a save failed (the edits stay on screen).
     bool saveBeforeLeaving();
     // Order List (menu and toolbar): from a record page, saves as above and shows the
     // list; after a failed save the record page stays. Returns false then.
     bool leaveForList();
+    // Shows the page (0 the list, 1 to 5 the record pages, 6 the welcome page).
+    void showPage(int page);
+    int currentPage() const;
     // On a record page showing a new, unsaved ticket a delete is refused with
     // "You must have a record selected in order to delete it."; returns true then.
     // deletemethod() asks it before anything else.
     bool refuseDeleteOfNewTicket();
+    // Shows the "Confirm Delete" window.
+    void showDeleteWindow();
+    // Puts today's date into the received or shipped date when a record page shows the
+    // general page; refuses with a message elsewhere (the Features menu's commands).
+    void addTodayToReceivedDate();
+    void addTodayToShippedDate();
+    // Gives the ticket list the keyboard focus.
+    void focusTicketList();
+
+    // ------------------------------------------------------------ ticket records
+    void newticketmethod();
+    // Saves the ticket shown; true on success. With arrowchange at 1 it refreshes
+    // the list and leaves pages 1 and 5 for the list.
+    bool saveticketmethod();
+    void deletemethod();
+    void UpdateCustomerList();
+    // The ticket list follows a saved, deleted or imported ticket without a rebuild
+    // (saved: its row, with arrowchange 1; deleted: its row; imported: a refresh).
+    void ticketSaved(qint64 id);
+    void ticketDeleted(const QString& idText);
+    void ticketsImported();
+    // The rows of the ticket list (made on first use).
+    TicketListFeed* ticketFeed();
+    // Empties the customer, job-order and shipping texts and choices of the ticket on
+    // screen; its ID, invoice, supplies and services stay, so a save rewrites its row.
+    void clearContents();
+
+    // ------------------------------------------------------------ further record methods
+    // (MainWindowRecords.cpp). Kept for orders, products and line items; nothing but
+    // the open step calls them.
+    void UpdateOrderList();
+    void UpdateProductList();
+    void UpdateLineItemsList();
+    void ClearOrderFields();
+    void ClearProductFields();
+    // Always false; looks at neither argument.
+    bool CheckMandatoryFields(const QList<QWidget*>& controls, const QStringList& texts);
+    // Empty: tax and grand total are computed by the totals block's change handlers.
+    void CalculateSubTotalAndTax();
+    // The text without its commas, dollar signs and blanks, read as a number (text
+    // that does not start with one is 0).
+    static double MoneyToDouble(const QString& text);
+    // A copy of the picture reduced to 96 pixels wide (wider than tall) or 64 pixels
+    // high (tall or square), keeping its proportions; a null picture gives a null one.
+    static QPixmap GetThumbnailForProduct(const QPixmap& source);
+    // The address block of that ticket's customer: the company line (when there is a
+    // company), "first last", the address, "city, state postal code", one line each;
+    // the empty text when no ticket has that ID.
+    static QString CompleteAddressForCustomer(const QString& id);
+
+    // ------------------------------------------------------------ supplied by other
+    // subsystems (MainWindowHooks.cpp): each forwards to its hook.
+    void printpage();
+    void printinvoice();
+    void PushButton4_Action();
+    void PushButton5_Action();
+    // Makes the "Customer Selection" window visible.
+    void showCustomerSelectWindow();
+    void preferencesmethod();
+    void emailsettingsmethod();
+    // Shows the "Email Ticket" window for the ticket on screen.
+    void showEmailWindow();
+
+    // ------------------------------------------------------------ handlers that other
+    // code triggers as the controls do
+    void Toolbar11_Action(QAction* item);
+    bool Canvas5_MouseDown(int x, int y);
+    bool Canvas9_MouseDown(int x, int y);
+    bool CustomerPhone_KeyDown(const QString& key);
+    bool CustomerFax_KeyDown(const QString& key);
+
+    // The area below the menu bar and toolbar that the controls' positions refer to.
+    QWidget* contentArea() const { return m_content; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    MainWindow();
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void attachHandlers();
+    void raiseOpenEvents();
+    void applyTabOrder();
+    void ResizeLinuxControls();
+    // The record's line edits take values of any length.
+    void keepWholeValues();
+    // The hidden field emailsettings shows the settings in force.
+    void showSettingsInForce();
+
+    // Placing controls: positions are content-area coordinates, also for controls
+    // inside a group box or canvas.
+    template <class W>
+    W* make(const char* name, QWidget* parent, int left, int top, int width, int height, int tab = -1);
+    QWidget* page(int index) const;
+    QLabel* makeText(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                     const QString& text, int textSize = 0, Qt::Alignment align = Qt::AlignLeft);
+    QPushButton* makeButton(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                            const QString& caption, int textSize = 0);
+    QLineEdit* makeField(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                         int textSize = 0);
+    QComboBox* makePopup(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                         int textSize = 0);
+    Canvas* makeCanvas(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
+                       const QPixmap* picture);
+    ListBox* makeGrid(const char* name, int pageIndex, int tab, const char* widths);
+
+    // Back to the list from a record page; `reselect` for the general page's button.
+    void backToList(bool reselect);
+    // Today's date into the field, on the general page only.
+    void putTodayInto(QLineEdit* field);
 
     // ------------------------------------------------------------ page navigation
     void PagePanel1_Change();
     // Back to the list (Canvas5 .. Canvas9) and the tabs of the record pages.
-    bool Canvas5_MouseDown(int x, int y);
     bool Canvas6_MouseDown(int x, int y);
     bool Canvas7_MouseDown(int x, int y);
     bool Canvas8_MouseDown(int x, int y);
-    bool Canvas9_MouseDown(int x, int y);
     void Canvas5_MouseEnter();
     void Canvas5_MouseExit();
     void Canvas6_MouseEnter();
@@ -168,9 +307,6 @@ public:
     void Canvas4_MouseEnter();
     void Canvas4_MouseExit();
 
-    // ------------------------------------------------------------ toolbar
-    void Toolbar11_Action(QAction* item);
-
     // ------------------------------------------------------------ Open handlers
     void CustomersList_Open();
     void CustomerSearchBy_Open();
@@ -185,25 +321,7 @@ public:
     void supplieslist_Open();
     void servicelist_Open();
 
-    // ------------------------------------------------------------ ticket records
-    // (MainWindowTickets.cpp)
-    void UpdateCustomerList();
-    // The ticket list follows a saved, deleted or imported ticket without a rebuild
-    // (saved: its row, with arrowchange 1; deleted: its row; imported: a refresh).
-    void ticketSaved(qint64 id);
-    void ticketDeleted(const QString& idText);
-    void ticketsImported();
-    // The rows of the ticket list (made on first use).
-    TicketListFeed* ticketFeed();
-    void UpdateOrderList();
-    void UpdateProductList();
-    // Saves the ticket shown; true on success. With arrowchange at 1 it refreshes
-    // the list and leaves pages 1 and 5 for the list.
-    bool saveticketmethod();
-    void newticketmethod();
-    void deletemethod();
-    // Shows the "Confirm Delete" window.
-    void showDeleteWindow();
+    // ------------------------------------------------------------ record handlers
     void CustomersList_Change();
     void CustomersList_DoubleClick();
     void CustomersList_GotFocus();
@@ -216,11 +334,9 @@ public:
     void CustomerPhone_GotFocus();
     void CustomerPhone_LostFocus();
     void CustomerPhone_ValidationError(const QString& text, int position);
-    bool CustomerPhone_KeyDown(const QString& key);
     void CustomerFax_GotFocus();
     void CustomerFax_LostFocus();
     void CustomerFax_ValidationError(const QString& text, int position);
-    bool CustomerFax_KeyDown(const QString& key);
     void PushButton1_Action();
     void PushButton2_Action();
     void SaveCustomer_Action();
@@ -228,9 +344,6 @@ public:
     // The two "Clear Contents" buttons show the "Clear Contents" window; its OK
     // runs clearContents().
     void DeleteCustomer1_Action();
-    // Empties the customer, job-order and shipping texts and choices of the ticket on
-    // screen; its ID, invoice, supplies and services stay, so a save rewrites its row.
-    void clearContents();
     void SaveCustomer1_Action();
     void DeleteCustomer12_Action();
     void DeleteCustomer11_Action();
@@ -246,50 +359,9 @@ public:
     void shippingcharges_TextChange();
     void taxshipping_Action();
     void invoice_Action();
-
-    // ------------------------------------------------------------ further record methods
-    // (MainWindowRecords.cpp). Kept for orders, products and line items; nothing but
-    // the open step calls them.
-    void UpdateLineItemsList();
-    void ClearOrderFields();
-    void ClearProductFields();
-    // Always false; looks at neither argument.
-    bool CheckMandatoryFields(const QList<QWidget*>& controls, const QStringList& texts);
-    // Empty: tax and grand total are computed by the totals block's change handlers.
-    void CalculateSubTotalAndTax();
-    // The text without its commas, dollar signs and blanks, read as a number (text
-    // that does not start with one is 0).
-    static double MoneyToDouble(const QString& text);
-    // A copy of the picture reduced to 96 pixels wide (wider than tall) or 64 pixels
-    // high (tall or square), keeping its proportions; a null picture gives a null one.
-    static QPixmap GetThumbnailForProduct(const QPixmap& source);
-    // The address block of that ticket's customer: the company line (when there is a
-    // company), "first last", the address, "city, state postal code", one line each;
-    // the empty text when no ticket has that ID.
-    static QString CompleteAddressForCustomer(const QString& id);
-
-    // ------------------------------------------------------------ exchange, backup,
-    // printing (MainWindowExchange.cpp)
-    bool _FileImportCustomers_Action();
-    bool _FileExportCustomers_Action();
-    bool _FilePrintCustomerLabels_Action();
-    bool _FileExportDatabaseasText_Action();
-    void printpage();
-    void printinvoice();
-
-    // ------------------------------------------------------------ address book
-    // (MainWindowAddressBook.cpp)
-    void PushButton4_Action();
-    void PushButton5_Action();
-    // Makes the "Customer Selection" window visible.
-    void showCustomerSelectWindow();
-
-    // ------------------------------------------------------------ settings, mail
-    // (MainWindowSettings.cpp)
-    void preferencesmethod();
-    void emailsettingsmethod();
-    // Shows the "Email Ticket" window.
-    void showEmailWindow();
+    // Tax and grand total from the subtotal, tax rate, shipping charges, the
+    // tax-shipping box and the sale status (while nochange is 0).
+    void recomputeTax();
 
     // ------------------------------------------------------------ controls
     // Window level (outside the pages).
@@ -441,48 +513,13 @@ public:
     QLabel* StaticText29 = nullptr;
     QLabel* StaticText28 = nullptr; // the one member of the control array StaticText28
 
-    // The area below the menu bar and toolbar that the controls' positions refer to.
-    QWidget* contentArea() const { return m_content; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    MainWindow();
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    void attachHandlers();
-    void raiseOpenEvents();
-    void applyTabOrder();
-    void ResizeLinuxControls();
-    // The record's line edits take values of any length.
-    void keepWholeValues();
-
-    // Placing controls: positions are content-area coordinates, also for controls
-    // inside a group box or canvas.
-    template <class W>
-    W* make(const char* name, QWidget* parent, int left, int top, int width, int height, int tab = -1);
-    QWidget* page(int index) const;
-    QLabel* makeText(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
-                     const QString& text, int textSize = 0, Qt::Alignment align = Qt::AlignLeft);
-    QPushButton* makeButton(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
-                            const QString& caption, int textSize = 0);
-    QLineEdit* makeField(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
-                         int textSize = 0);
-    QComboBox* makePopup(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
-                         int textSize = 0);
-    Canvas* makeCanvas(const char* name, QWidget* parent, int left, int top, int width, int height, int tab,
-                       const QPixmap* picture);
-    ListBox* makeGrid(const char* name, int pageIndex, int tab, const char* widths);
-
-    // Back to the list from a record page; `reselect` for the general page's button.
-    void backToList(bool reselect);
-    void showPage(int page);
+    // ------------------------------------------------------------ state
+    int m_arrowchange = 0;
+    int m_nochange = 0;
+    int m_databasenumber = 0;
+    RecordState m_recordState = RecordState::None;
+    qint64 m_loadedId = 0;
 
     QWidget* m_content = nullptr;
     QHash<QWidget*, QPoint> m_origin;
@@ -490,7 +527,6 @@ private:
     QStringList removedLineItems;
     // The record view as markRecordClean() took it (RecordView::Snapshot).
     QStringList m_cleanSnapshot;
-    friend class RecordView;
     TicketListFeed* m_ticketFeed = nullptr;
 };
 

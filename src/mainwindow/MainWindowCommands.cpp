@@ -1,6 +1,8 @@
 // The toolbar's commands and the New Ticket command it shares with the menu.
 #include "mainwindow/MainWindow.h"
 
+#include "app/App.h"
+#include "app/SettingsStore.h"
 #include "mainwindow/RecordView.h"
 #include "mainwindow/Toolbar1.h"
 #include "platform/Dialogs.h"
@@ -14,8 +16,28 @@
 
 namespace wc {
 
+namespace {
+// True when settings are in force (the e-mail commands refuse without them).
+bool haveSettings()
+{
+    App* app = App::instance();
+    return app && !app->settings().line().isEmpty();
+}
+} // namespace
+
 void MainWindow::newTicketCommand()
 {
+    // Edits of the ticket shown are kept as every other way of leaving it keeps them:
+    // saved first, as a navigation step saves (the list keeps its rows and selection,
+    // the page stays). After a failed save the edits stay on screen and nothing is
+    // cleared.
+    if (recordModified()) {
+        m_arrowchange = 0;
+        const bool saved = saveBeforeLeaving();
+        m_arrowchange = 1;
+        if (!saved)
+            return;
+    }
     // newticketmethod() empties the customer fields, the grids and the amounts; the
     // job-order and shipping texts and choices follow.
     newticketmethod();
@@ -53,7 +75,7 @@ void MainWindow::Toolbar11_Action(QAction* item)
             Dialogs::message(QStringLiteral("You must select a record in order to email it."), this);
             return;
         }
-        if (emailsettings->text().isEmpty()) {
+        if (!haveSettings()) {
             Dialogs::message(QStringLiteral("You must configure your email settings in the preferences before "
                                             "emailing a ticket"),
                              this);

@@ -456,13 +456,13 @@ void MainWindow::attachHandlers()
     // After the ticket is loaded: the row it came from, and its unchanged state.
     connect(CustomersList, &ListBox::change, this, [this] {
         if (CustomersList->listIndex() >= 0)
-            databasenumber = CustomersList->listIndex();
+            m_databasenumber = CustomersList->listIndex();
         markRecordClean();
     });
     // Sorting by a heading moves the open ticket's row; the kept row moves with it.
     connect(CustomersList->model(), &QAbstractItemModel::layoutChanged, this, [this] {
         if (CustomersList->listIndex() >= 0)
-            databasenumber = CustomersList->listIndex();
+            m_databasenumber = CustomersList->listIndex();
     });
     connect(CustomersList, &ListBox::doubleClick, this, &MainWindow::CustomersList_DoubleClick);
     connect(CustomersList, &ListBox::gotFocus, this, &MainWindow::CustomersList_GotFocus);

@@ -5,15 +5,34 @@
 #include "app/Pictures.h"
 #include "mainwindow/ListFormWarningWindow.h"
 #include "platform/Canvas.h"
+#include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/PagePanel.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 
 namespace wc {
 
 void MainWindow::showPage(int page) { PagePanel1->setValue(page); }
+
+int MainWindow::currentPage() const { return PagePanel1->value(); }
+
+void MainWindow::focusTicketList() { CustomersList->setFocus(); }
+
+void MainWindow::putTodayInto(QLineEdit* field)
+{
+    if (PagePanel1->value() == 1)
+        field->setText(shortDate());
+    else
+        Dialogs::message(QStringLiteral("You must be in record view to use this feature"), this);
+}
+
+void MainWindow::addTodayToReceivedDate() { putTodayInto(receiveddate); }
+
+void MainWindow::addTodayToShippedDate() { putTodayInto(shippeddate); }
 
 void MainWindow::PagePanel1_Change()
 {
@@ -27,7 +46,7 @@ void MainWindow::PagePanel1_Change()
 
 bool MainWindow::saveBeforeLeaving()
 {
-    switch (recordState) {
+    switch (m_recordState) {
     case RecordState::None:
     case RecordState::New:
         // A new ticket nobody typed into is dropped, not stored as a blank row; what
@@ -68,7 +87,7 @@ void MainWindow::backToList(bool reselect)
         return;
     showPage(0);
     if (reselect && CustomersList->listCount() > 0)
-        CustomersList->setListIndex(std::clamp(databasenumber, 0, CustomersList->listCount() - 1));
+        CustomersList->setListIndex(std::clamp(m_databasenumber, 0, CustomersList->listCount() - 1));
 }
 
 bool MainWindow::Canvas5_MouseDown(int, int)
@@ -150,9 +169,9 @@ bool MainWindow::button51111_MouseDown(int, int) { showPage(5); return false; }
 void MainWindow::nextRecord()
 {
     const int n = CustomersList->listCount();
-    arrowchange = 0;
+    m_arrowchange = 0;
     const bool saved = saveBeforeLeaving();
-    arrowchange = 1;
+    m_arrowchange = 1;
     if (!saved || n == 0 || CustomersList->listCount() == 0)
         return;
     int row = CustomersList->listIndex() + 1;
@@ -163,9 +182,9 @@ void MainWindow::nextRecord()
 
 void MainWindow::previousRecord()
 {
-    arrowchange = 0;
+    m_arrowchange = 0;
     const bool saved = saveBeforeLeaving();
-    arrowchange = 1;
+    m_arrowchange = 1;
     if (!saved)
         return;
     const int row = CustomersList->listIndex();

@@ -53,19 +53,6 @@ void reportDatabaseError(bool rollback)
         app->DisplayDatabaseError(rollback);
 }
 
-// Tax and grand total from the subtotal, tax rate, shipping charges, the
-// tax-shipping box and the sale status.
-void recomputeTax(MainWindow& w)
-{
-    if (w.nochange != 0)
-        return;
-    const Totals::TaxResult r = Totals::computeTax(w.subtotall->text(), w.taxratee->text(),
-                                                   w.shippingcharges->text(), w.taxshipping->isChecked(),
-                                                   w.salestatus->currentIndex());
-    w.taxfield->setText(r.taxText);
-    w.grandtotall->setText(r.grandTotalText);
-}
-
 // The ID label of the general page and the ten customer fields.
 void clearCustomerFields(MainWindow& w)
 {
@@ -77,7 +64,8 @@ void clearCustomerFields(MainWindow& w)
 void clearRecordView(MainWindow& w)
 {
     RecordView(w).clear(RecordView::kWholeTicket);
-    w.StatCustomerNumber1->setText(QString());
+    if (auto* shippingId = w.findChild<QLabel*>(QStringLiteral("StatCustomerNumber1")))
+        shippingId->setText(QString());
 }
 
 // ---------------------------------------------------------------- grids
@@ -131,7 +119,7 @@ void MainWindow::UpdateCustomerList()
 
 void MainWindow::ticketSaved(qint64 id)
 {
-    if (Database* db = ordersDB(); db && !ticketFeed()->ticketSaved(*db, id, arrowchange == 1))
+    if (Database* db = ordersDB(); db && !ticketFeed()->ticketSaved(*db, id, m_arrowchange == 1))
         reportDatabaseError(false);
 }
 
@@ -163,7 +151,7 @@ void MainWindow::UpdateProductList() {}
 void MainWindow::CustomersList_DoubleClick()
 {
     if (CustomersList->listIndex() >= 0)
-        databasenumber = CustomersList->listIndex();
+        m_databasenumber = CustomersList->listIndex();
     PagePanel1->setValue(1);
 }
 
@@ -207,8 +195,8 @@ void MainWindow::CustomersList_Change()
     clearCustomerFields(*this);
     const int row = CustomersList->listIndex();
     CustomerGroupBox->setEnabled(row != -1);
-    recordState = RecordState::None;
-    loadedId = 0;
+    m_recordState = RecordState::None;
+    m_loadedId = 0;
     if (row == -1)
         return;
 
@@ -233,8 +221,8 @@ void MainWindow::CustomersList_Change()
     ticketviewnum->setText(QStringLiteral("Ticket ") + id + QStringLiteral(" of ")
                            + QString::number(CustomersList->listCount()));
     RecordView(*this).showTicket(t);
-    recordState = RecordState::Loaded;
-    loadedId = t.ID;
+    m_recordState = RecordState::Loaded;
+    m_loadedId = t.ID;
     markRecordClean();
 }
 
@@ -251,10 +239,10 @@ bool MainWindow::saveticketmethod()
     // new row.
     TicketStore store(*db);
     StoreResult<qint64> r;
-    if (recordState == RecordState::Loaded) {
-        const StoreResult<Done> u = store.update(loadedId, t);
+    if (m_recordState == RecordState::Loaded) {
+        const StoreResult<Done> u = store.update(m_loadedId, t);
         r.outcome = u.outcome;
-        r.value = loadedId;
+        r.value = m_loadedId;
     } else {
         r = store.insert(t);
     }
@@ -268,15 +256,15 @@ bool MainWindow::saveticketmethod()
     }
 
     // The saved ticket is the loaded one from now on: the next save updates it.
-    recordState = RecordState::Loaded;
-    loadedId = r.value;
+    m_recordState = RecordState::Loaded;
+    m_loadedId = r.value;
     const QString id = QString::number(r.value);
     StatCustomerNumber->setText(id);
     StatCustomerNumber1->setText(id);
     markRecordClean();
 
     ticketSaved(r.value);
-    if (arrowchange == 1) {
+    if (m_arrowchange == 1) {
         if (PagePanel1->value() == 1 || PagePanel1->value() == 5)
             PagePanel1->setValue(0);
     }
@@ -291,18 +279,20 @@ void MainWindow::SaveCustomer1_Action() { saveticketmethod(); }
 
 void MainWindow::newticketmethod()
 {
-    // The customer part and the ID label, the grids and the amounts; the tax rate,
-    // the sale status and the tax-shipping box carry over to the next ticket.
+    // The customer part and the ID label, the grids and the amounts; the tax rate and
+    // the tax-shipping box carry over to the next ticket. A new sale is taxable: an
+    // "Exempt" or "Resale" of the ticket before would leave it untaxed unnoticed.
     RecordView(*this).clear(RecordView::Part::Id | RecordView::Part::Contact | RecordView::Part::Lines);
+    salestatus->setCurrentIndex(0);
     // Tax and grand total show what the emptied amounts give ("0.00"), whether or
     // not emptying them changed a field.
-    recomputeTax(*this);
+    recomputeTax();
     CustomerGroupBox->setEnabled(true);
     CustomerCompany->setFocus();
     PagePanel1->setValue(1);
     CustomerCompany->setFocus();
-    recordState = RecordState::New;
-    loadedId = 0;
+    m_recordState = RecordState::New;
+    m_loadedId = 0;
     markRecordClean();
 }
 
@@ -330,7 +320,7 @@ void MainWindow::showDeleteWindow()
 
 bool MainWindow::refuseDeleteOfNewTicket()
 {
-    if (PagePanel1->value() == 0 || recordState != RecordState::New)
+    if (PagePanel1->value() == 0 || m_recordState != RecordState::New)
         return false;
     Dialogs::message(QString::fromLatin1(kNoSelectionDelete), this);
     return true;
@@ -366,11 +356,11 @@ void MainWindow::deletemethod()
         return;
     }
     const std::optional<qint64> id = TicketIdText::toId(idText);
-    if (id && recordState == RecordState::Loaded && loadedId == *id) {
+    if (id && m_recordState == RecordState::Loaded && m_loadedId == *id) {
         clearRecordView(*this);
         CustomerGroupBox->setEnabled(false);
-        recordState = RecordState::None;
-        loadedId = 0;
+        m_recordState = RecordState::None;
+        m_loadedId = 0;
         markRecordClean();
     }
     ticketDeleted(idText);
@@ -438,10 +428,20 @@ void MainWindow::servicelist_CellTextChange(int row, int)
     gridTextChange(*this, servicelist, GridKind::Services, row);
 }
 
-void MainWindow::subtotall_TextChange() { recomputeTax(*this); }
-void MainWindow::salestatus_Change() { recomputeTax(*this); }
-void MainWindow::taxratee_TextChange() { recomputeTax(*this); }
-void MainWindow::shippingcharges_TextChange() { recomputeTax(*this); }
-void MainWindow::taxshipping_Action() { recomputeTax(*this); }
+void MainWindow::recomputeTax()
+{
+    if (m_nochange != 0)
+        return;
+    const Totals::TaxResult r = Totals::computeTax(subtotall->text(), taxratee->text(), shippingcharges->text(),
+                                                   taxshipping->isChecked(), salestatus->currentIndex());
+    taxfield->setText(r.taxText);
+    grandtotall->setText(r.grandTotalText);
+}
+
+void MainWindow::subtotall_TextChange() { recomputeTax(); }
+void MainWindow::salestatus_Change() { recomputeTax(); }
+void MainWindow::taxratee_TextChange() { recomputeTax(); }
+void MainWindow::shippingcharges_TextChange() { recomputeTax(); }
+void MainWindow::taxshipping_Action() { recomputeTax(); }
 
 } // namespace wc

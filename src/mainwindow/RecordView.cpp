@@ -47,8 +47,6 @@ constexpr int kShippingPage = 5;
 
 RecordView::RecordView(MainWindow& window) : m_window(window) {}
 
-RecordView RecordView::current() { return RecordView(*MainWindow::instance()); }
-
 QWidget* RecordView::control(const TicketColumn& col) const
 {
     return m_window.findChild<QWidget*>(QString::fromLatin1(col.control));
@@ -115,8 +113,8 @@ Ticket RecordView::ticket() const
             break;
         }
     }
-    if (m_window.recordState == MainWindow::RecordState::Loaded)
-        t.ID = m_window.loadedId;
+    if (m_window.recordState() == MainWindow::RecordState::Loaded)
+        t.ID = m_window.loadedId();
     return t;
 }
 
@@ -179,9 +177,10 @@ RecordView::Part RecordView::partOf(const TicketColumn& col) const
         if (qstrcmp(name, col.column) == 0)
             return Part::TaxSettings;
     }
+    const auto* pages = m_window.findChild<PagePanel*>(QStringLiteral("PagePanel1"));
     int page = -1;
-    for (QWidget* w = control(col); w && page < 0; w = w->parentWidget())
-        page = m_window.PagePanel1->indexOf(w);
+    for (QWidget* w = control(col); w && pages && page < 0; w = w->parentWidget())
+        page = pages->indexOf(w);
     return page == kGeneralPage || page == kShippingPage ? Part::JobOrder : Part::Lines;
 }
 
@@ -189,8 +188,8 @@ void RecordView::clear(Parts parts)
 {
     // Emptying the inputs of the tax one by one would recompute tax and grand total
     // from the fields half emptied: the recompute waits until the clear is done.
-    const int nochange = m_window.nochange;
-    m_window.nochange = 1;
+    const int nochange = m_window.nochange();
+    m_window.setNochange(1);
     for (const TicketColumn& col : TicketColumns::all()) {
         if (!parts.testFlag(partOf(col)))
             continue;
@@ -216,7 +215,7 @@ void RecordView::clear(Parts parts)
             break;
         }
     }
-    m_window.nochange = nochange;
+    m_window.setNochange(nochange);
 }
 
 RecordView::Snapshot RecordView::snapshot() const
@@ -255,9 +254,9 @@ RecordView::Snapshot RecordView::snapshot() const
     return s;
 }
 
-bool RecordView::edited() const { return snapshot() != m_window.m_cleanSnapshot; }
+bool RecordView::edited() const { return m_window.recordModified(); }
 
-void RecordView::markClean() { m_window.m_cleanSnapshot = snapshot(); }
+void RecordView::markClean() { m_window.markRecordClean(); }
 
 QString RecordView::popupWord(const char* column) const
 {

@@ -15,8 +15,9 @@ class MainWindow;
 
 // The ticket shown in the main window's record view, read and written column by column
 // through the ticket column table (TicketColumns): a column is added there and nowhere
-// else. Other windows, the printed sheets and the e-mail use this, never the main
-// window's control pointers. A RecordView is a light handle: make one where needed.
+// else. The main window's ticket methods use it, and through the main window's
+// TicketOnScreen so do the other windows, the printed sheets and the e-mail. A
+// RecordView is a light handle: make one where needed.
 class RecordView {
 public:
     // The parts of the record view a clear empties. Every column of the column table
@@ -44,8 +45,6 @@ public:
     using Snapshot = QStringList;
 
     explicit RecordView(MainWindow& window);
-    // The record view of the one main window (made on first use).
-    static RecordView current();
 
     // The ticket as the record view shows it, saved or not: every column from its
     // control; ID is the loaded ticket's ID, 0 for a new ticket or none.
@@ -70,7 +69,7 @@ public:
     Part partOf(const TicketColumn& col) const;
 
     // The "edited?" state: snapshot() of now against the one taken by markClean()
-    // (kept by the main window).
+    // (the main window's recordModified() and markRecordClean()).
     Snapshot snapshot() const;
     bool edited() const;
     void markClean();

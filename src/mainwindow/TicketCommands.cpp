@@ -1,15 +1,13 @@
 // The main window's ticket, navigation and page commands of the menu bar: application
 // handlers (they act on the main window whichever window is in front), registered by
 // the main window's part of start-up.
-#include "app/Subsystems.h"
-#include "mainwindow/MainWindow.h"
-#include "platform/Dates.h"
-#include "platform/Dialogs.h"
-#include "platform/ListBox.h"
-#include "platform/MenuHandlers.h"
-#include "platform/PagePanel.h"
+#include "mainwindow/TicketCommands.h"
 
-#include <QLineEdit>
+#include "app/App.h"
+#include "app/SettingsStore.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/MenuHandlers.h"
 
 namespace wc {
 
@@ -21,21 +19,21 @@ bool gotoListview()
     // Leaving a record page saves the ticket first; a failed save keeps it on screen.
     if (!w->leaveForList())
         return false;
-    w->CustomersList->setFocus();
+    w->focusTicketList();
     return false;
 }
 
 bool gotoRecordView()
 {
-    MainWindow::instance()->PagePanel1->setValue(1);
+    MainWindow::instance()->showPage(1);
     return false;
 }
 
 bool gotoShippingView()
 {
     MainWindow* w = MainWindow::instance();
-    if (w->PagePanel1->value() == 1)
-        w->PagePanel1->setValue(5);
+    if (w->currentPage() == 1)
+        w->showPage(5);
     return true;
 }
 
@@ -48,12 +46,12 @@ bool fileNewTicket()
 bool fileEmailTicket()
 {
     MainWindow* w = MainWindow::instance();
-    if (w->emailsettings->text().isEmpty()) {
+    if (App::instance()->settings().line().isEmpty()) {
         Dialogs::message(
             QStringLiteral("You must configure your email settings in the preferences before emailing a ticket"), w);
         return false;
     }
-    w->PagePanel1->setValue(0);
+    w->showPage(0);
     w->showEmailWindow();
     return false;
 }
@@ -61,7 +59,7 @@ bool fileEmailTicket()
 bool filePrintTicket()
 {
     MainWindow* w = MainWindow::instance();
-    w->PagePanel1->setValue(0);
+    w->showPage(0);
     w->printpage();
     return false;
 }
@@ -86,24 +84,15 @@ bool gotoPreviousRecord()
     return false;
 }
 
-void putTodayInto(QLineEdit* MainWindow::*field)
-{
-    MainWindow* w = MainWindow::instance();
-    if (w->PagePanel1->value() == 1)
-        (w->*field)->setText(shortDate());
-    else
-        Dialogs::message(QStringLiteral("You must be in record view to use this feature"), w);
-}
-
 bool featuresAddShipped()
 {
-    putTodayInto(&MainWindow::receiveddate);
+    MainWindow::instance()->addTodayToReceivedDate();
     return true;
 }
 
 bool featuresAddShippedDate()
 {
-    putTodayInto(&MainWindow::shippeddate);
+    MainWindow::instance()->addTodayToShippedDate();
     return true;
 }
 

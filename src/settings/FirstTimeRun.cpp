@@ -1,6 +1,6 @@
 #include "settings/FirstTimeRun.h"
 
-#include "mainwindow/MainWindow.h"
+#include "app/App.h"
 #include "settings/Settings.h"
 #include "settings/SettingsWidgets.h"
 
@@ -16,7 +16,7 @@ namespace wc {
 using namespace SettingsWidgets;
 
 firsttimerun::firsttimerun()
-    : QDialog(MainWindow::existing(),
+    : QDialog(App::instance() ? App::instance()->mainWindow() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::WindowMinimizeButtonHint)
 {

@@ -1,7 +1,8 @@
 #include "settings/LaunchTasks.h"
 
 #include "app/App.h"
-#include "mainwindow/MainWindow.h"
+#include "app/SettingsStore.h"
+#include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
 #include "settings/FirstTimeRun.h"
 #include "settings/LaunchCounter.h"
@@ -10,21 +11,23 @@
 #include "settings/SettingsLine.h"
 #include "settings/updates/UpdateCheckLaunch.h"
 
-#include <QLineEdit>
-
 namespace wc {
 
 void runLaunchTasks()
 {
-    MainWindow* w = MainWindow::instance();
+    App* app = App::instance();
+    QWidget* parent = app->mainWindow();
 
     // The settings line; its password arrives later from the credential store, so a
     // keyring that is slow or missing never holds up the start.
-    const SettingsKeeper::LoadResult loaded = Settings::keeper().load();
-    const QString line = w->emailsettings->text();
+    const SettingsKeeper keeper = Settings::keeper();
+    const SettingsKeeper::LoadResult loaded = keeper.load();
+    if (loaded == SettingsKeeper::LoadResult::TooLarge)
+        Dialogs::message(Settings::tooLargeMessage(SettingsFiles::settingsPath(keeper.folder)), parent);
+    const QString line = app->settings().line();
 
     if (leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
-        LaunchCounter::runReminder(App::preferencesFolder(), line, w);
+        LaunchCounter::runReminder(App::preferencesFolder(), line, parent);
 
     // The update check decides from the line itself whether the settings ask for it.
     prefwindow::instance()->hide();

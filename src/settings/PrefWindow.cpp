@@ -1,6 +1,7 @@
 #include "settings/PrefWindow.h"
 
-#include "mainwindow/MainWindow.h"
+#include "app/App.h"
+#include "app/SettingsStore.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLine.h"
 #include "settings/SettingsWidgets.h"
@@ -18,7 +19,7 @@ namespace wc {
 using namespace SettingsWidgets;
 
 prefwindow::prefwindow()
-    : QDialog(MainWindow::existing(),
+    : QDialog(App::instance() ? App::instance()->mainWindow() : nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::WindowMinimizeButtonHint)
 {
@@ -90,12 +91,12 @@ void prefwindow::keyPressEvent(QKeyEvent* e)
 
 void prefwindow::Event_Activate()
 {
-    // The main window lives for the whole run; only while the program ends can this
-    // window still be activated after it.
-    MainWindow* w = MainWindow::existing();
-    if (!w)
+    // The application object lives for the whole run; only while the program ends can
+    // this window still be activated after it.
+    App* app = App::instance();
+    if (!app)
         return;
-    const QString line = w->emailsettings->text();
+    const QString line = app->settings().line();
     serverFld->setText(SettingsLine::field(line, SettingsLine::Server));
     usernameFld->setText(SettingsLine::field(line, SettingsLine::UserName));
     passwordFld->setText(SettingsLine::field(line, SettingsLine::Password));

@@ -1,31 +1,25 @@
 #include "settings/Settings.h"
 
 #include "app/App.h"
-#include "mainwindow/MainWindow.h"
+#include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsLine.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QThread>
 
 namespace wc::Settings {
 
 SettingsKeeper keeper()
 {
-    MainWindow* w = MainWindow::instance();
-    QPointer<QLineEdit> field(w->emailsettings);
+    App* app = App::instance();
     SettingsKeeper k;
     k.folder = App::preferencesFolder();
     k.credentials = CredentialStore::instance();
-    k.context = w;
-    k.currentLine = [field] { return field ? field->text() : QString(); };
-    k.setLine = [field](const QString& line) {
-        if (field)
-            field->setText(line);
-    };
+    k.context = &app->settings();
+    k.bindTo(app->settings());
     return k;
 }
 
@@ -36,12 +30,34 @@ QString passwordNotKeptMessage()
         "until you quit. After that you will need to enter it again in the Preferences.");
 }
 
+QString notSavedMessage(const QString& path)
+{
+    return QStringLiteral("Your settings could not be saved in the file \"%1\". They are in use until you quit; "
+                          "the file keeps the settings it had.")
+        .arg(path);
+}
+
+QString tooLargeMessage(const QString& path)
+{
+    return QStringLiteral("The settings file \"%1\" is larger than %2 KB, far larger than Workcard's settings can "
+                          "be, so it was not used. Workcard starts without your settings and leaves the file as "
+                          "it is; you can enter them again in the Preferences.")
+        .arg(path)
+        .arg(SettingsFiles::kMaxFileSize / 1024);
+}
+
 void storeFromWindow(const WindowFields& f)
 {
+    App* app = App::instance();
+    SettingsStore& inForce = app->settings();
+    const bool passwordEdited = f.password->isModified();
+
     SettingsLine::Values v;
     v.server = f.server->text();
     v.userName = f.userName->text();
-    v.password = f.password->text();
+    // An untouched field may be empty only because the credential store has not
+    // answered yet: the password in force stays.
+    v.password = passwordEdited ? f.password->text() : SettingsLine::field(inForce.line(), SettingsLine::Password);
     v.sender = f.sender->text();
     v.authenticate = f.authenticate->isChecked();
     v.checkUpdates = f.checkUpdates->isChecked();
@@ -49,11 +65,30 @@ void storeFromWindow(const WindowFields& f)
     v.interval = f.interval->text();
     f.work->setText(SettingsLine::compose(v));
 
-    keeper().store(f.work->text(), [] {
-        // The store's answers come on the GUI thread, the only thread that shows dialogs.
-        Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-        Dialogs::message(passwordNotKeptMessage(), MainWindow::existing());
-    });
+    const SettingsKeeper k = keeper();
+    QPointer<SettingsStore> store(&inForce);
+    const bool written = k.store(f.work->text(),
+                                 passwordEdited ? SettingsKeeper::PasswordEdit::Edited
+                                                : SettingsKeeper::PasswordEdit::Untouched,
+                                 [store] {
+                                     // The store's answers come on the GUI thread, the only
+                                     // thread that shows dialogs.
+                                     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+                                     if (!store || store->passwordNoticeShown())
+                                         return;
+                                     store->setPasswordNoticeShown();
+                                     App* a = App::instance();
+                                     Dialogs::message(passwordNotKeptMessage(), a ? a->mainWindow() : nullptr);
+                                 });
+    if (!written)
+        Dialogs::message(notSavedMessage(SettingsFiles::settingsPath(k.folder)), app->mainWindow());
+}
+
+void readOlderSettingsFile()
+{
+    QByteArray content;
+    if (SettingsFiles::readWhole(App::preferencesFolder() + QStringLiteral("/WorkcardSettings"), &content))
+        App::instance()->settings().setLine(QString::fromUtf8(content));
 }
 
 } // namespace wc::Settings

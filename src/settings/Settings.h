@@ -9,22 +9,28 @@ class QLineEdit;
 
 namespace wc {
 
-// The settings as the running program keeps them: the line in force is the text of
-// the main window's hidden field emailsettings, the file lives in the preferences
-// folder, the password in the credential store.
+// The settings as the running program keeps them: the line in force in the
+// application's settings store (App::settings()), the file in the preferences folder,
+// the password in the credential store.
 namespace Settings {
 
-// The keeper bound to the main window's field, the preferences folder and the
-// installed credential store.
+// The keeper bound to the settings in force, the preferences folder and the installed
+// credential store.
 SettingsKeeper keeper();
 
 // What a settings window's OK tells when the password could not go into the store.
 QString passwordNotKeptMessage();
+// What a settings window's OK tells when the settings file could not be written.
+QString notSavedMessage(const QString& path);
+// What the start tells when the settings file is too large to be read.
+QString tooLargeMessage(const QString& path);
 
 // The OK of a settings window: composes the line from the window's fields into its
-// work field, stores it from there (line in force, file, credential store) and tells
-// the user, in a message once the store has answered, when the password is kept for
-// this run only.
+// work field, stores it from there (line in force, file, credential store), tells the
+// user when the file could not be written, and, once a run, in a message after the
+// store has answered, when the password is kept for this run only. A password field
+// the user did not edit since the window filled it keeps the password in force and
+// leaves the credential store as it is.
 struct WindowFields {
     QLineEdit* server;
     QLineEdit* userName;
@@ -37,6 +43,11 @@ struct WindowFields {
     QLineEdit* work; // the window's own emailsettings field
 };
 void storeFromWindow(const WindowFields& f);
+
+// The older settings file "WorkcardSettings" of the preferences folder, read whole
+// into the settings in force when it can be read (nothing calls this but the main
+// window's emailsettingsmethod()).
+void readOlderSettingsFile();
 
 } // namespace Settings
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "app/Subsystems.h"
-
 namespace wc {
 
-// registerSettingsCommands() (declared in app/Subsystems.h) registers the settings'
-// menu commands by item name: "Preferences" shows the Preferences window.
+struct MainWindowHooks;
+
+// Registers the settings' menu command by item name ("Preferences" shows the
+// Preferences window) and fills in the main window's settings hooks: the launch tasks
+// and the older settings file.
+void registerSettingsCommands(MainWindowHooks& hooks);
 
 } // namespace wc

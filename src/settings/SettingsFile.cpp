@@ -1,6 +1,5 @@
 #include "settings/SettingsFile.h"
 
-#include "platform/Money.h"
 #include "platform/SafeFile.h"
 #include "settings/SettingsLine.h"
 
@@ -18,14 +17,25 @@ QString settingsPath(const QString& folder) { return folder + QStringLiteral("/W
 QString counterPath(const QString& folder) { return folder + QStringLiteral("/WK_Increment"); }
 
 
-bool readWhole(const QString& path, QByteArray* content)
+ReadResult read(const QString& path, QByteArray* content)
 {
     QFile file(path);
+    if (!file.exists())
+        return ReadResult::Missing;
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *content = file.readAll();
-    return file.error() == QFileDevice::NoError;
+        return ReadResult::Unreadable;
+    // One byte more than allowed tells a file that is too large, whatever its size
+    // says (a file that grows meanwhile, a device).
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return ReadResult::Unreadable;
+    if (bytes.size() > kMaxFileSize)
+        return ReadResult::TooLarge;
+    *content = bytes;
+    return ReadResult::Read;
 }
+
+bool readWhole(const QString& path, QByteArray* content) { return read(path, content) == ReadResult::Read; }
 
 bool writeWhole(const QString& path, const QByteArray& content)
 {
@@ -54,28 +64,78 @@ QString fileLine(const QString& line)
 
 } // namespace SettingsFiles
 
+void SettingsKeeper::bindTo(SettingsStore& inForce)
+{
+    QPointer<SettingsStore> s(&inForce);
+    currentLine = [s] { return s ? s->line() : QString(); };
+    setLine = [s](const QString& line) {
+        if (s)
+            s->setLine(line);
+    };
+    passwordState = [s] { return s ? s->password() : SettingsStore::Password::NotKnownYet; };
+    setPasswordState = [s](SettingsStore::Password state) {
+        if (s)
+            s->setPassword(state);
+    };
+}
+
 SettingsKeeper::LoadResult SettingsKeeper::load() const
 {
     const QString path = SettingsFiles::settingsPath(folder);
-    if (!QFileInfo::exists(path))
-        return LoadResult::NoFile;
     QByteArray content;
-    if (!SettingsFiles::readWhole(path, &content))
+    switch (SettingsFiles::read(path, &content)) {
+    case SettingsFiles::ReadResult::Missing:
+        return LoadResult::NoFile;
+    case SettingsFiles::ReadResult::Unreadable:
         return LoadResult::Unreadable;
+    case SettingsFiles::ReadResult::TooLarge:
+        return LoadResult::TooLarge;
+    case SettingsFiles::ReadResult::Read:
+        break;
+    }
 
+    using Password = SettingsStore::Password;
+    const auto setState = [this](Password state) {
+        if (setPasswordState)
+            setPasswordState(state);
+    };
     const QString line = QString::fromUtf8(content);
     setLine(line);
+    const QString password = SettingsLine::field(line, SettingsLine::Password);
+    if (!password.isEmpty())
+        setState(Password::Known);
+    else if (line.isEmpty() || !credentials)
+        setState(Password::None);
+    else
+        setState(Password::NotKnownYet);
     if (line.isEmpty() || !credentials)
         return LoadResult::Loaded;
 
-    const QString password = SettingsLine::field(line, SettingsLine::Password);
     if (password.isEmpty()) {
         auto current = currentLine;
         auto set = setLine;
-        credentials->read(context, [current, set, line](CredentialStore::Outcome outcome, const QString& stored) {
-            // An OK in the meantime has put newer settings in force: they stay.
-            if (outcome == CredentialStore::Outcome::Done && !stored.isEmpty() && current() == line)
-                set(SettingsLine::withField(line, SettingsLine::Password, stored));
+        auto state = passwordState;
+        auto setStateLater = setPasswordState;
+        credentials->read(context, [current, set, state, setStateLater](CredentialStore::Outcome outcome,
+                                                                        const QString& stored) {
+            // Typed or emptied in the meantime: the user's word stands.
+            if (state && state() != Password::NotKnownYet)
+                return;
+            const QString now = current();
+            if (outcome == CredentialStore::Outcome::Done && !stored.isEmpty()) {
+                // Into the line in force, whatever else an OK changed meanwhile; a
+                // line that has a password of its own, or no settings at all, keeps it.
+                if (now.isEmpty() || !SettingsLine::field(now, SettingsLine::Password).isEmpty())
+                    return;
+                set(SettingsLine::withField(now, SettingsLine::Password, stored));
+                if (setStateLater)
+                    setStateLater(Password::Known);
+            } else if (outcome != CredentialStore::Outcome::Unavailable) {
+                // The store answered and holds none.
+                if (setStateLater)
+                    setStateLater(Password::None);
+            }
+            // No answer: still not known.
         });
     } else {
         // A file from before the password moved to the store: the password goes there,
@@ -92,26 +152,39 @@ SettingsKeeper::LoadResult SettingsKeeper::load() const
     return LoadResult::Loaded;
 }
 
-void SettingsKeeper::store(const QString& line, std::function<void()> passwordNotKept) const
+bool SettingsKeeper::store(const QString& line, std::function<void()> passwordNotKept) const
+{
+    return store(line, PasswordEdit::Edited, std::move(passwordNotKept));
+}
+
+bool SettingsKeeper::store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept) const
 {
     setLine(line);
-    // A file that cannot be written is passed over: the new line is in force anyway.
-    SettingsFiles::writeWhole(SettingsFiles::settingsPath(folder), SettingsFiles::fileLine(line).toUtf8());
+    // The new line is in force even when the file cannot be written; the caller tells.
+    const bool written =
+        SettingsFiles::writeWhole(SettingsFiles::settingsPath(folder), SettingsFiles::fileLine(line).toUtf8());
+    // A password field the user did not touch never changes what the store holds: it
+    // may show nothing only because the store has not answered yet.
+    if (edit == PasswordEdit::Untouched)
+        return written;
 
     const QString password = SettingsLine::field(line, SettingsLine::Password);
+    if (setPasswordState)
+        setPasswordState(password.isEmpty() ? SettingsStore::Password::None : SettingsStore::Password::Known);
     if (!credentials) {
         if (!password.isEmpty() && passwordNotKept)
             passwordNotKept();
-        return;
+        return written;
     }
     if (password.isEmpty()) {
         credentials->remove(context, [](CredentialStore::Outcome) {});
-        return;
+        return written;
     }
     credentials->write(password, context, [passwordNotKept](CredentialStore::Outcome outcome) {
         if (outcome != CredentialStore::Outcome::Done && passwordNotKept)
             passwordNotKept();
     });
+    return written;
 }
 
 } // namespace wc

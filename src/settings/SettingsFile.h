@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SettingsStore.h"
 #include "platform/CredentialStore.h"
 
 #include <QByteArray>
@@ -18,7 +19,14 @@ namespace SettingsFiles {
 QString settingsPath(const QString& folder);
 QString counterPath(const QString& folder);
 
-// The whole content of a file; false when it is missing or cannot be opened.
+// The largest settings or counter file read. Both hold one short line; a larger file
+// is not one of ours (or is damaged) and reading it whole would stall the start.
+constexpr qint64 kMaxFileSize = 64 * 1024;
+
+enum class ReadResult { Read, Missing, Unreadable, TooLarge };
+// The whole content of a file of at most kMaxFileSize bytes; a larger file is not read.
+ReadResult read(const QString& path, QByteArray* content);
+// The same; false for anything but ReadResult::Read.
 bool readWhole(const QString& path, QByteArray* content);
 
 // Writes `content` as the whole file, making its folder when needed. The old file is
@@ -36,31 +44,45 @@ QString fileLine(const QString& line);
 } // namespace SettingsFiles
 
 // Loads and stores the settings line: the line in force (read and set through the two
-// functions), the settings file in `folder` and the password entry of `credentials`.
+// functions, and what is known of its password through the other two, which may be
+// left empty), the settings file in `folder` and the password entry of `credentials`.
 // Answers of the store arrive later, through the event loop; they are dropped once
-// `context` is gone.
+// `context` is gone. bindTo() binds the four functions to the settings in force.
 struct SettingsKeeper {
     QString folder;
     CredentialStore* credentials = nullptr;
     QPointer<QObject> context;
     std::function<QString()> currentLine;
     std::function<void(const QString&)> setLine;
+    std::function<SettingsStore::Password()> passwordState;
+    std::function<void(SettingsStore::Password)> setPasswordState;
 
-    enum class LoadResult { NoFile, Unreadable, Loaded };
+    void bindTo(SettingsStore& inForce);
+
+    enum class LoadResult { NoFile, Unreadable, TooLarge, Loaded };
 
     // At start-up: the file's whole content becomes the line in force. A line whose
-    // password field is empty gets the stored password once the store answers (unless
-    // the line was replaced meanwhile); a file still holding a password keeps it in
-    // force, moves it into the store and, once the store has it, is rewritten without
-    // it. A missing or unreadable file changes nothing. Nothing is ever reported.
+    // password field is empty gets the stored password once the store answers, unless
+    // the password became known otherwise meanwhile (typed, or emptied on purpose) or
+    // the line in force has no settings; until then the password is not known yet. A
+    // file still holding a password keeps it in force, moves it into the store and,
+    // once the store has it, is rewritten without it. A missing, unreadable or too
+    // large file (over kMaxFileSize) changes nothing. Nothing is reported here.
     LoadResult load() const;
 
-    // At the OK of a settings window: the line is put in force, the file is written
-    // with an empty password field (silently skipped when that fails), and the
-    // password replaces the store's entry (an empty password removes it). When a
-    // password could not be put into the store, `passwordNotKept` runs later on the
-    // GUI thread.
-    void store(const QString& line, std::function<void()> passwordNotKept) const;
+    // Whether the password field of a line being stored was edited by the user: only
+    // then does the credential store's entry change.
+    enum class PasswordEdit { Edited, Untouched };
+
+    // At the OK of a settings window: the line is put in force and the file is written
+    // with an empty password field; false when the file could not be written (the old
+    // file stays as it was; the new line is in force anyway). With an edited password
+    // the password replaces the store's entry (an empty password removes it); an
+    // untouched one leaves the store as it is. When a password could not be put into
+    // the store, `passwordNotKept` runs later on the GUI thread.
+    bool store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept) const;
+    // The same with the password edited.
+    bool store(const QString& line, std::function<void()> passwordNotKept) const;
 };
 
 } // namespace wc

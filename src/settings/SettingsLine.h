@@ -7,7 +7,8 @@ namespace wc {
 // The settings line: eight fields joined by single commas (SMTP server, user name,
 // password, sender address, authenticate flag, update-check flag, backup-reminder
 // flag, reminder interval in launches). While the program runs it is the text of the
-// main window's hidden field emailsettings; between runs it is the settings file.
+// application's settings store (App::settings(), shown in the main window's hidden field
+// emailsettings); between runs it is the settings file.
 //
 // A comma or percent sign inside a value would shift the fields, so values are kept
 // with those two characters escaped ("%2C", "%25"); a value without them stands as

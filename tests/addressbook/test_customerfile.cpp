@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 
 #include "addressbook/CustomerFile.h"
+#include "app/App.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -42,8 +43,8 @@ protected:
 
 TEST(CustomerFilePath, LivesInTheSettingsFolder)
 {
-    EXPECT_TRUE(CustomerFile::path().endsWith(QStringLiteral("/Workcard/WorkcardCustomers")));
-    EXPECT_TRUE(CustomerFile::path().startsWith(homeDir()));
+    EXPECT_TRUE(CustomerFile::path(App::preferencesFolder()).endsWith(QStringLiteral("/Workcard/WorkcardCustomers")));
+    EXPECT_TRUE(CustomerFile::path(App::preferencesFolder()).startsWith(homeDir()));
 }
 
 // ---------------------------------------------------------------- the plain form

@@ -8,7 +8,7 @@
 #include "addressbook/AddressBookCommands.h"
 #include "addressbook/CustomerFile.h"
 #include "addressbook/CustomerSelectWindow.h"
-#include "mainwindow/RecordView.h"
+#include "tickets/TicketOnScreen.h"
 #include "mainwindow/Toolbar1.h"
 #include "platform/MaskedEdit.h"
 #include "platform/SafeFile.h"
@@ -46,22 +46,24 @@ protected:
     void SetUp() override
     {
         MainWindowDbTest::SetUp();
-        QFile::remove(CustomerFile::path());
+        QFile::remove(CustomerFile::path(App::preferencesFolder()));
         CustomerSelectWindow::forgetUnreadableFile();
-        registerAddressBookCommands();
     }
     void TearDown() override
     {
         delete CustomerSelectWindow::existing();
         MainWindowDbTest::TearDown();
-        QFile::remove(CustomerFile::path());
+        QFile::remove(CustomerFile::path(App::preferencesFolder()));
     }
+
+    // The address book file.
+    static QString bookPath() { return CustomerFile::path(App::preferencesFolder()); }
 
     void saveFile(const QList<CustomerContact>& customers)
     {
-        ASSERT_TRUE(CustomerFile::write(CustomerFile::path(), customers));
+        ASSERT_TRUE(CustomerFile::write(CustomerFile::path(App::preferencesFolder()), customers));
     }
-    QList<CustomerContact> fileCustomers() const { return CustomerFile::read(CustomerFile::path()); }
+    QList<CustomerContact> fileCustomers() const { return CustomerFile::read(CustomerFile::path(App::preferencesFolder())); }
 
     // A ticket with a full customer, loaded and shown on its general page.
     qint64 openTicket(const CustomerContact& c)
@@ -74,7 +76,7 @@ protected:
         openWindow();
         select(0);
         showPage(1);
-        EXPECT_EQ(w->loadedId, id);
+        EXPECT_EQ(w->loadedId(), id);
         return id;
     }
 
@@ -89,7 +91,7 @@ protected:
         return CustomerContact::fromList(v);
     }
 
-    CustomerContact ticketContact() const { return RecordView::current().contact(); }
+    CustomerContact ticketContact() const { return TicketOnScreen::current()->contact(); }
 
     // "Customer Auto-Complete" of the record view.
     CustomerSelectWindow* autoComplete()
@@ -277,10 +279,10 @@ TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
     openWindow();
     CustomerSelectWindow* book = autoComplete();
     EXPECT_EQ(book->CompanyList->listCount(), 0);
-    EXPECT_FALSE(QFile::exists(CustomerFile::path()));
+    EXPECT_FALSE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
     book->cancelbutton->click();
-    EXPECT_TRUE(QFile::exists(CustomerFile::path()));
-    EXPECT_EQ(readFile(CustomerFile::path()), QByteArray());
+    EXPECT_TRUE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
+    EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())), QByteArray());
 }
 
 // ---------------------------------------------------------------- a file that can't be written
@@ -299,7 +301,7 @@ protected:
         QFile::remove(folder());
         AddressBookTest::TearDown();
     }
-    static QString folder() { return QFileInfo(CustomerFile::path()).absolutePath(); }
+    static QString folder() { return QFileInfo(bookPath()).absolutePath(); }
 };
 
 TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
@@ -314,7 +316,7 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
             old.append(person(QStringLiteral("Old %1").arg(i)));
         saveFile(old);
     }
-    const QByteArray before = readFile(GetParam() == WriteFault::FolderIsAFile ? folder() : CustomerFile::path());
+    const QByteArray before = readFile(GetParam() == WriteFault::FolderIsAFile ? folder() : bookPath());
 
     CustomerSelectWindow* book = autoComplete();
     EXPECT_TRUE(messages().isEmpty());
@@ -336,15 +338,15 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
     ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
     const QString message = messages().at(0);
     EXPECT_TRUE(message.startsWith(QStringLiteral("The address book file could not be written: ")
-                                   + CustomerFile::path() + QStringLiteral("\n\n")))
+                                   + bookPath() + QStringLiteral("\n\n")))
         << message.toStdString();
-    EXPECT_GT(message.size(), CustomerSelectWindow::writeFailedMessage(CustomerFile::path(), QString()).size());
+    EXPECT_GT(message.size(), CustomerSelectWindow::writeFailedMessage(bookPath(), QString()).size());
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(ticketContact(), person("New"));
 
     // Nothing lost: the old file as it was, the rows in the window.
     const QList<CustomerContact> rows = QList<CustomerContact>(old) << person("New");
-    EXPECT_EQ(readFile(GetParam() == WriteFault::FolderIsAFile ? folder() : CustomerFile::path()), before);
+    EXPECT_EQ(readFile(GetParam() == WriteFault::FolderIsAFile ? folder() : bookPath()), before);
     EXPECT_EQ(book->customers(), rows);
     EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("WorkcardCustomers*")}, QDir::Files | QDir::Hidden).size(),
               GetParam() == WriteFault::FolderIsAFile ? 0 : 1)
@@ -353,8 +355,9 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
     EXPECT_EQ(book->customers(), rows);
 
     // With the cause gone, the next save writes them.
-    if (GetParam() == WriteFault::FolderIsAFile)
+    if (GetParam() == WriteFault::FolderIsAFile) {
         ASSERT_TRUE(QFile::remove(folder()));
+    }
     book->cancelbutton->click();
     EXPECT_EQ(fileCustomers(), rows);
     EXPECT_EQ(messages().size(), 1);
@@ -383,14 +386,14 @@ protected:
     void TearDown() override
     {
         SafeFile::failNextReadAfter(-1);
-        QFile::remove(CustomerFile::path());
-        QDir(CustomerFile::path()).removeRecursively();
+        QFile::remove(bookPath());
+        QDir(bookPath()).removeRecursively();
         AddressBookTest::TearDown();
     }
     // What is at the file's name, to see that it never changes.
     QByteArray onDisk() const
     {
-        const QString path = CustomerFile::path();
+        const QString path = bookPath();
         switch (GetParam()) {
         case ReadFault::Folder: return readFile(path + QStringLiteral("/keep"));
         case ReadFault::ReadError: return QFile::symLinkTarget(path).toUtf8();
@@ -402,7 +405,7 @@ protected:
 
 TEST_P(BookReadFailure, IsReportedAndTheFileIsNeverWrittenOver)
 {
-    const QString path = CustomerFile::path();
+    const QString path = bookPath();
     switch (GetParam()) {
     case ReadFault::Folder: ASSERT_TRUE(writeFile(path + QStringLiteral("/keep"), "kept")); break;
     case ReadFault::ReadError:
@@ -514,10 +517,10 @@ TEST_F(AddressBookTest, ACustomerSavedByAnotherCopyIsListedWhenShownAgain)
 
     // The same through the menu, after an edit in place, a while later, by another
     // program that keeps the file (and its length) and changes a letter.
-    QByteArray bytes = readFile(CustomerFile::path());
+    QByteArray bytes = readFile(bookPath());
     bytes.replace("Theirs", "Thairs");
     {
-        QFile f(CustomerFile::path());
+        QFile f(bookPath());
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         const QDateTime written = f.fileTime(QFileDevice::FileModificationTime);
         ASSERT_EQ(f.write(bytes), bytes.size());
@@ -550,7 +553,7 @@ TEST_F(AddressBookTest, AddFromTheOpenTicketThenOk)
     const qint64 id = openTicket(c);
     saveFile({person("Old")});
 
-    w->PushButton5->click(); // "Add to Customer List"
+    ctl<QPushButton>(w, "PushButton5")->click(); // "Add to Customer List"
     QApplication::processEvents();
     CustomerSelectWindow* book = CustomerSelectWindow::existing();
     ASSERT_NE(book, nullptr);
@@ -609,7 +612,7 @@ TEST_F(AddressBookTest, TypeInAndAddContact)
     EXPECT_EQ(fileCustomers().size(), 1);
     book->cancelbutton->click();
     EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("Old"), typed}));
-    EXPECT_EQ(readFile(CustomerFile::path()).split('\n').at(1), QByteArray("Smith\\, Jones & Co, Pat ,,,,,,C:\\\\Town,,"));
+    EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())).split('\n').at(1), QByteArray("Smith\\, Jones & Co, Pat ,,,,,,C:\\\\Town,,"));
 }
 
 TEST_F(AddressBookTest, AddContactWithEveryFieldEmptyAddsAnEmptyRow)
@@ -622,7 +625,7 @@ TEST_F(AddressBookTest, AddContactWithEveryFieldEmptyAddsAnEmptyRow)
     EXPECT_EQ(book->customers().at(0), CustomerContact{});
     EXPECT_EQ(book->CompanyList->listIndex(), 0);
     book->cancelbutton_Action();
-    EXPECT_EQ(readFile(CustomerFile::path()), QByteArray(",,,,,,,,,\n"));
+    EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())), QByteArray(",,,,,,,,,\n"));
 }
 
 // ---------------------------------------------------------------- deleting, hide and close
@@ -702,7 +705,7 @@ TEST_F(AddressBookTest, DoubleClickCopiesIntoTheOpenTicketAndSavesNothingThere)
     EXPECT_TRUE(messages().isEmpty());
     // The database keeps the ticket's own customer until "Save Ticket".
     EXPECT_EQ(dbContact(id), person("Ticket"));
-    w->SaveCustomer->click();
+    ctl<QPushButton>(w, "SaveCustomer")->click();
     EXPECT_EQ(dbContact(id), chosen);
 }
 
@@ -858,7 +861,7 @@ TEST_F(AddressBookTest, ReturnSavesAndHidesWithoutAddingOrCopying)
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(book->CompanyList->listCount(), 0);
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>{});
-    EXPECT_TRUE(QFile::exists(CustomerFile::path()));
+    EXPECT_TRUE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
     EXPECT_EQ(book->CustomerCompany->text(), "Typed");
     EXPECT_EQ(ticketContact(), person("Ticket"));
 }
@@ -971,7 +974,7 @@ TEST_F(AddressBookTest, MenuItemsAndToolbarShowTheWindow)
     EXPECT_TRUE(book->isVisible());
 
     book->cancelbutton_Action();
-    w->Toolbar11_Action(w->Toolbar11->custlist);
+    w->Toolbar11_Action(ctl<Toolbar1>(w, "Toolbar11")->custlist);
     EXPECT_EQ(CustomerSelectWindow::existing(), book);
     EXPECT_TRUE(book->isVisible());
 
@@ -988,14 +991,13 @@ TEST_F(AddressBookTest, AMinimisedWindowComesBackFromEveryCommand)
 {
     saveFile({person("A")});
     openTicket(person("Ticket"));
-    auto* toolbar = w->findChild<Toolbar1*>(QStringLiteral("Toolbar11"));
-    ASSERT_NE(toolbar, nullptr);
+    auto* toolbar = ctl<Toolbar1>(w, "Toolbar11");
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"File menu", [&] { menu("FileCustomerList"); }},
         {"Features menu", [&] { menu("FeaturesCustomerList"); }},
         {"toolbar", [&] { toolbar->item(QStringLiteral("custlist"))->trigger(); }},
-        {"Customer Auto-Complete", [&] { w->findChild<QPushButton*>(QStringLiteral("PushButton4"))->click(); }},
-        {"Add to Customer List", [&] { w->findChild<QPushButton*>(QStringLiteral("PushButton5"))->click(); }},
+        {"Customer Auto-Complete", [&] { ctl<QPushButton>(w, "PushButton4")->click(); }},
+        {"Add to Customer List", [&] { ctl<QPushButton>(w, "PushButton5")->click(); }},
     };
     CustomerSelectWindow* book = autoComplete();
     for (const auto& [name, command] : commands) {
@@ -1027,7 +1029,7 @@ TEST_F(AddressBookTest, AMinimisedWindowComesBackFromEveryCommand)
 TEST(AddressBookStartUp, TheMenuItemsReachTheWindow)
 {
     QFile::remove(App::databasePath());
-    QFile::remove(CustomerFile::path());
+    QFile::remove(CustomerFile::path(App::preferencesFolder()));
     ASSERT_TRUE(startApplication());
     EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("FileCustomerList"), MainWindow::existing()));
     ASSERT_NE(CustomerSelectWindow::existing(), nullptr);

@@ -1,6 +1,7 @@
 // The check for damage inside the database file, and the program's status when its
 // start fails.
 #include "AppFixture.h"
+#include "Workcard.h"
 #include "TestEnv.h"
 
 #include "app/App.h"

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Workcard.h"
 
 #include "app/AboutWindow.h"
 #include "app/AppConfig.h"
@@ -72,8 +73,9 @@ TEST(MenuBar, EveryItemHasItsNameTextAndShortcut)
         QMenu* menu = bar->menu(QString::fromLatin1(c.menu));
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->actions().contains(a));
-        if (!a->shortcut().isEmpty())
+        if (!a->shortcut().isEmpty()) {
             EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
+        }
     }
 }
 
@@ -110,7 +112,7 @@ TEST(MenuBar, NoTwoItemsShareAShortcut)
 
 TEST_F(AppFixture, ApplicationHandlersAreRegisteredByItemName)
 {
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     const char* names[] = {"AppleAboutOrders", "GotoListview", "GotoRecordView", "Preferences",
                            "InternetMailSupport", "InternetVisitWebsite", "InternetCheckforUpdates",
                            "HelpWorkcardHelp", "FileNewTicket", "FileEmailTicket", "FilePrintTicket",
@@ -126,7 +128,7 @@ TEST_F(AppFixture, HandlersGoWithTheApplicationObject)
 {
     // A command chosen after the application object's end (a queued menu event at
     // program end) must find no handler, not call into the destroyed object.
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     const char* names[] = {"AppleAboutOrders", "HelpWorkcardHelp", "InternetVisitWebsite", "FileNewTicket",
                            "GotoListview", "Preferences", "FeaturesCustomerList"};
     for (const char* n : names)
@@ -141,14 +143,14 @@ TEST_F(AppFixture, HandlersGoWithTheApplicationObject)
     EXPECT_EQ(AboutWindow::existing(), nullptr);
 
     // A new application object registers them afresh.
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("HelpWorkcardHelp"), nullptr));
     EXPECT_EQ(Dialogs::shownMessages().size(), 1);
 }
 
 TEST_F(AppFixture, EverySubsystemRegistersItsCommands)
 {
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     for (const char* n : {"Preferences", "InternetCheckforUpdates", "FileCustomerList", "FeaturesCustomerList",
                           "FileNewTicket", "FileEmailTicket", "FilePrintTicket", "GotoListview"})
         EXPECT_TRUE(MenuHandlers::hasAppHandler(QString::fromLatin1(n))) << n;
@@ -156,7 +158,7 @@ TEST_F(AppFixture, EverySubsystemRegistersItsCommands)
 
 TEST_F(AppFixture, HelpCommandShowsItsMessageEveryTime)
 {
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     MenuHandlers::dispatch(QStringLiteral("HelpWorkcardHelp"), nullptr);
     MenuBar1::instance()->item(QStringLiteral("HelpWorkcardHelp"))->trigger();
     EXPECT_EQ(Dialogs::shownMessages(),
@@ -165,7 +167,7 @@ TEST_F(AppFixture, HelpCommandShowsItsMessageEveryTime)
 
 TEST_F(AppFixture, InternetCommandsOpenTheMakersAddresses)
 {
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     MenuBar1::instance()->item(QStringLiteral("InternetVisitWebsite"))->trigger();
     EXPECT_EQ(Desktop::lastOpenedUrl(), QUrl(AppConfig::websiteUrl()));
     MenuBar1::instance()->item(QStringLiteral("InternetMailSupport"))->trigger();
@@ -174,7 +176,7 @@ TEST_F(AppFixture, InternetCommandsOpenTheMakersAddresses)
 
 TEST_F(AppFixture, FrontWindowHandlerWinsOverTheApplications)
 {
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     QWidget front;
     int windowCalls = 0;
     MenuHandlers::addWindowHandler(&front, QStringLiteral("HelpWorkcardHelp"), [&] {
@@ -267,7 +269,7 @@ TEST(EditMenu, ReadOnlyFieldsAreNotChanged)
 
 TEST_F(AppFixture, AboutOpensOnceAndAfreshAfterClosing)
 {
-    App::create()->addMenuHandlers();
+    addMenuHandlers(*App::create());
     MenuHandlers::dispatch(QStringLiteral("AppleAboutOrders"), nullptr);
     AboutWindow* first = AboutWindow::existing();
     ASSERT_NE(first, nullptr);

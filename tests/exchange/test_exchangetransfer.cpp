@@ -79,7 +79,7 @@ protected:
         return out;
     }
 
-    static QVariantMap fullTicket(int i)
+    static QVariantMap sampleTicket(int i)
     {
         QVariantMap m;
         const QStringList cols = ExchangeFile::columns();
@@ -166,7 +166,7 @@ TEST_F(ExchangeTransferTest, ExportWriteFailureLeavesOldFileAlone)
 {
     ASSERT_TRUE(db.begin());
     for (int i = 0; i < 5000; ++i)
-        insert(db, fullTicket(i)); // well over one write chunk
+        insert(db, sampleTicket(i)); // well over one write chunk
     ASSERT_TRUE(db.commit());
     const QString out = path(QStringLiteral("out.txt"));
     ASSERT_TRUE(test::writeFile(out, "keep me\n"));

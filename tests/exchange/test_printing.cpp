@@ -217,8 +217,9 @@ TEST_F(PrintingTest, JobOrderOnPdf)
         joined << l;
     EXPECT_EQ(joined.size(), 40);
     for (const Word& w : words) {
-        if (w.text.startsWith(QLatin1String("job")) && w.text.size() <= 5)
+        if (w.text.startsWith(QLatin1String("job")) && w.text.size() <= 5) {
             EXPECT_LE(w.xMax, drawingOrigin(path("sheet.pdf")).x() + 30 + 500) << w.text.toStdString();
+        }
     }
 }
 

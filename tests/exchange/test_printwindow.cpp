@@ -37,16 +37,16 @@ protected:
         openWindow();
         select(0);
         showPage(1);
-        ASSERT_EQ(w->CustomerCompany->text(), QStringLiteral("Company 1"));
+        ASSERT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), QStringLiteral("Company 1"));
     }
     // Edits on screen that are never saved.
     void editOnScreen()
     {
-        w->CustomerCompany->setText(QStringLiteral("Edited Co"));
-        w->CustomerCity->setText(QStringLiteral("Newtown"));
-        w->prioritymenu->setCurrentIndex(1);
-        w->shippedvia->setCurrentIndex(3);
-        w->tracking->setText(QStringLiteral("TRK77"));
+        ctl<QLineEdit>(w, "CustomerCompany")->setText(QStringLiteral("Edited Co"));
+        ctl<QLineEdit>(w, "CustomerCity")->setText(QStringLiteral("Newtown"));
+        ctl<QComboBox>(w, "prioritymenu")->setCurrentIndex(1);
+        ctl<QComboBox>(w, "shippedvia")->setCurrentIndex(3);
+        ctl<QLineEdit>(w, "tracking")->setText(QStringLiteral("TRK77"));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -80,14 +80,14 @@ TEST_F(PrintWindowTest, ToolbarPrintNeedsASelection)
     addTickets(1);
     openWindow();
     Dialogs::setNextPrintFile(m_pdf);
-    emit w->Toolbar11->action(w->Toolbar11->printticketitem);
+    emit ctl<Toolbar1>(w, "Toolbar11")->action(ctl<Toolbar1>(w, "Toolbar11")->printticketitem);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("You must select a record in order to print it.")});
     EXPECT_FALSE(QFile::exists(m_pdf));
 
     select(0);
     Dialogs::resetRecord();
     Dialogs::setNextPrintFile(m_pdf);
-    emit w->Toolbar11->action(w->Toolbar11->printticketitem);
+    emit ctl<Toolbar1>(w, "Toolbar11")->action(ctl<Toolbar1>(w, "Toolbar11")->printticketitem);
     EXPECT_EQ(page(), 1);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(printed().contains(QStringLiteral("Customer: Company 1")));
@@ -97,10 +97,10 @@ TEST_F(PrintWindowTest, InvoiceButtonPrintsTheInvoiceSheet)
 {
     openOnTicket();
     editOnScreen();
-    w->invoicelist->setCell(0, 0, QStringLiteral("Invoice line"));
+    ctl<ListBox>(w, "invoicelist")->setCell(0, 0, QStringLiteral("Invoice line"));
     showPage(2);
     Dialogs::setNextPrintFile(m_pdf);
-    QTest::mouseClick(w->invoice, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "invoice"), Qt::LeftButton);
     EXPECT_EQ(page(), 2); // no page change
     EXPECT_TRUE(messages().isEmpty());
     const QString text = printed();
@@ -117,7 +117,7 @@ TEST_F(PrintWindowTest, ATicketNeverSavedPrints)
     addTickets(1);
     openWindow();
     menu("FileNewTicket");
-    w->CustomerCompany->setText(QStringLiteral("Brand New"));
+    ctl<QLineEdit>(w, "CustomerCompany")->setText(QStringLiteral("Brand New"));
     Dialogs::setNextPrintFile(m_pdf);
     menu("FilePrintTicket");
     EXPECT_TRUE(printed().contains(QStringLiteral("Customer: Brand New")));
@@ -131,7 +131,7 @@ TEST_F(PrintWindowTest, CancelledDialogsPrintNothingFromTheWindow)
     menu("FilePrintTicket");
     Dialogs::setNextPrintAnswer(false);
     Dialogs::setNextPrintFile(m_pdf);
-    QTest::mouseClick(w->invoice, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "invoice"), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(m_pdf));
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -149,5 +149,5 @@ TEST_F(PrintWindowTest, ExportDatabaseAsTextWritesTheStoredTickets)
     EXPECT_TRUE(text.contains("Company: Company 1\r"));
     EXPECT_TRUE(text.contains("Company: Company 2\r"));
     EXPECT_FALSE(text.contains("Edited Co")); // unsaved edits are not in the backup
-    EXPECT_EQ(w->CustomerCompany->text(), QStringLiteral("Edited Co"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), QStringLiteral("Edited Co"));
 }

@@ -51,13 +51,13 @@ TEST_P(Commands, PageMessageAndDatabase)
         menu("FileNewTicket");
     showPage(c.startPage);
     if (c.settings)
-        w->emailsettings->setText(QStringLiteral("smtp.example.org,user,secret,me@example.org,1,0,0,10"));
+        setLineInForce(QStringLiteral("smtp.example.org,user,secret,me@example.org,1,0,0,10"));
     Dialogs::resetRecord();
 
     if (c.toolbar) {
-        QAction* item = w->Toolbar11->item(QString::fromLatin1(c.command));
+        QAction* item = ctl<Toolbar1>(w, "Toolbar11")->item(QString::fromLatin1(c.command));
         ASSERT_NE(item, nullptr);
-        emit w->Toolbar11->action(item);
+        emit ctl<Toolbar1>(w, "Toolbar11")->action(item);
     } else {
         EXPECT_TRUE(menu(c.command));
     }
@@ -128,37 +128,37 @@ TEST_F(CommandTest, NewTicketBlanksTheRecordAndKeepsTheSelection)
                                            "grandtotal = '10.50', suppliestotal = '4.00', servicestotal = '6.00'")));
     openWindow();
     select(1);
-    ASSERT_EQ(w->tracking->text(), "TRK");
-    w->invoicelist->setCell(0, 0, QStringLiteral("a line"));
-    w->servicelist->setCell(3, 1, QStringLiteral("9.99"));
+    ASSERT_EQ(ctl<QLineEdit>(w, "tracking")->text(), "TRK");
+    ctl<ListBox>(w, "invoicelist")->setCell(0, 0, QStringLiteral("a line"));
+    ctl<ListBox>(w, "servicelist")->setCell(3, 1, QStringLiteral("9.99"));
 
     for (const bool toolbar : {false, true}) {
         SCOPED_TRACE(toolbar ? "toolbar" : "menu");
         showPage(toolbar ? 0 : 5);
         if (toolbar)
-            emit w->Toolbar11->action(w->Toolbar11->newticketitem);
+            emit ctl<Toolbar1>(w, "Toolbar11")->action(ctl<Toolbar1>(w, "Toolbar11")->newticketitem);
         else
             menu("FileNewTicket");
         EXPECT_EQ(page(), 1);
         EXPECT_EQ(selected(), 1);
-        EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
-        EXPECT_EQ(w->StatCustomerNumber->text(), "");
-        for (QLineEdit* e : {w->CustomerCompany, w->CustomerFirst, w->CustomerLast, w->receiveddate, w->duedate,
-                             w->shippeddate, w->itemID, w->tracking, w->shipcost2, w->subtotall,
-                             w->shippingcharges, w->suppliestotal, w->servicestotal})
+        EXPECT_TRUE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
+        EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "");
+        for (QLineEdit* e : {ctl<QLineEdit>(w, "CustomerCompany"), ctl<QLineEdit>(w, "CustomerFirst"), ctl<QLineEdit>(w, "CustomerLast"), ctl<QLineEdit>(w, "receiveddate"), ctl<QLineEdit>(w, "duedate"),
+                             ctl<QLineEdit>(w, "shippeddate"), ctl<QLineEdit>(w, "itemID"), ctl<QLineEdit>(w, "tracking"), ctl<QLineEdit>(w, "shipcost2"), ctl<QLineEdit>(w, "subtotall"),
+                             ctl<QLineEdit>(w, "shippingcharges"), ctl<QLineEdit>(w, "suppliestotal"), ctl<QLineEdit>(w, "servicestotal")})
             EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
         // Tax and grand total show what the emptied amounts give.
-        EXPECT_EQ(w->taxfield->text(), "0.00");
-        EXPECT_EQ(w->grandtotall->text(), "0.00");
-        EXPECT_EQ(w->jobdescription->text(), "");
-        EXPECT_EQ(w->shipcomments->text(), "");
-        for (QComboBox* p : {w->prioritymenu, w->jobstatus, w->paymentstatus, w->shipmentstatus, w->paidby,
-                             w->shippedvia})
+        EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "0.00");
+        EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "0.00");
+        EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "");
+        EXPECT_EQ(ctl<TextArea>(w, "shipcomments")->text(), "");
+        for (QComboBox* p : {ctl<QComboBox>(w, "prioritymenu"), ctl<QComboBox>(w, "jobstatus"), ctl<QComboBox>(w, "paymentstatus"), ctl<QComboBox>(w, "shipmentstatus"), ctl<QComboBox>(w, "paidby"),
+                             ctl<QComboBox>(w, "shippedvia")})
             EXPECT_EQ(p->currentIndex(), 0) << p->objectName().toStdString();
-        EXPECT_EQ(w->invoicelist->cell(0, 0), "");
-        EXPECT_EQ(w->servicelist->cell(3, 1), "");
-        EXPECT_EQ(w->invoicelist->listCount(), 50);
-        EXPECT_EQ(w->recordState, MainWindow::RecordState::New);
+        EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 0), "");
+        EXPECT_EQ(ctl<ListBox>(w, "servicelist")->cell(3, 1), "");
+        EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->listCount(), 50);
+        EXPECT_EQ(w->recordState(), MainWindow::RecordState::New);
         EXPECT_FALSE(w->recordModified());
         EXPECT_EQ(ticketCount(), 2);
         EXPECT_TRUE(messages().isEmpty());
@@ -173,20 +173,20 @@ TEST_F(CommandTest, TodaysDateCommandsOnTheGeneralPage)
     openWindow();
     select(0);
     showPage(1);
-    w->receiveddate->setText(QStringLiteral("old"));
+    ctl<QLineEdit>(w, "receiveddate")->setText(QStringLiteral("old"));
     EXPECT_TRUE(menu("FeaturesAddShipped"));
-    EXPECT_EQ(w->receiveddate->text(), shortDate());
-    EXPECT_EQ(w->shippeddate->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "receiveddate")->text(), shortDate());
+    EXPECT_EQ(ctl<QLineEdit>(w, "shippeddate")->text(), "");
     EXPECT_TRUE(menu("FeaturesAddShippedDate"));
-    EXPECT_EQ(w->shippeddate->text(), shortDate());
+    EXPECT_EQ(ctl<QLineEdit>(w, "shippeddate")->text(), shortDate());
     EXPECT_TRUE(messages().isEmpty());
     // Not saved until the next save.
-    EXPECT_EQ(columnOf(w->StatCustomerNumber->text().toLongLong(), QStringLiteral("receiveddate")), "");
+    EXPECT_EQ(columnOf(ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong(), QStringLiteral("receiveddate")), "");
     // Off the general page nothing changes.
     showPage(5);
-    w->receiveddate->setText(QStringLiteral("kept"));
+    ctl<QLineEdit>(w, "receiveddate")->setText(QStringLiteral("kept"));
     menu("FeaturesAddShipped");
-    EXPECT_EQ(w->receiveddate->text(), "kept");
+    EXPECT_EQ(ctl<QLineEdit>(w, "receiveddate")->text(), "kept");
 }
 
 TEST_F(CommandTest, OrderListSavesTheTicketAndFocusesTheList)
@@ -195,11 +195,11 @@ TEST_F(CommandTest, OrderListSavesTheTicketAndFocusesTheList)
     openWindow();
     select(0);
     showPage(1);
-    const qint64 id = w->StatCustomerNumber->text().toLongLong();
-    w->jobdescription->setText(QStringLiteral("saved on the way out"));
+    const qint64 id = ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong();
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("saved on the way out"));
     menu("GotoListview");
     EXPECT_EQ(page(), 0);
-    EXPECT_TRUE(w->CustomersList->hasFocus());
+    EXPECT_TRUE(ctl<ListBox>(w, "CustomersList")->hasFocus());
     EXPECT_EQ(columnOf(id, QStringLiteral("jobdescription")), "saved on the way out");
     EXPECT_EQ(ticketCount(), 1);
 }
@@ -243,7 +243,7 @@ TEST_F(CommandTest, DeleteCancelledKeepsTheTicket)
     openWindow();
     select(0);
     Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
-    emit w->Toolbar11->action(w->Toolbar11->deleteticketitem);
+    emit ctl<Toolbar1>(w, "Toolbar11")->action(ctl<Toolbar1>(w, "Toolbar11")->deleteticketitem);
     EXPECT_EQ(ticketCount(), 2);
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kConfirmDelete)});
 }

@@ -21,14 +21,14 @@ TEST_F(WindowEvents, OpenFillsTheListAndEndsWithArrowchangeOne)
 {
     addTickets(3);
     w = MainWindow::instance();
-    EXPECT_EQ(w->arrowchange, 0);
+    EXPECT_EQ(w->arrowchange(), 0);
     w->eventOpen();
-    EXPECT_EQ(w->arrowchange, 1);
-    EXPECT_EQ(w->nochange, 0);
-    EXPECT_EQ(w->databasenumber, 0);
-    EXPECT_EQ(w->CustomersList->listCount(), 3);
-    EXPECT_EQ(w->CustomersList->listIndex(), -1);
-    EXPECT_EQ(w->PagePanel1->value(), 0);
+    EXPECT_EQ(w->arrowchange(), 1);
+    EXPECT_EQ(w->nochange(), 0);
+    EXPECT_EQ(w->databasenumber(), 0);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 3);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listIndex(), -1);
+    EXPECT_EQ(ctl<PagePanel>(w, "PagePanel1")->value(), 0);
     // The accessor gives the same window and opens nothing again.
     EXPECT_EQ(MainWindow::instance(), w);
 }
@@ -58,8 +58,8 @@ TEST_P(ListPageKeys, ActOnlyOnTheListPageAndNeverInATextField)
     addTickets(2);
     openWindow();
     {
-        const QSignalBlocker quiet(w->CustomerSearchFor); // no search for the test text
-        w->CustomerSearchFor->setText(QStringLiteral("abc"));
+        const QSignalBlocker quiet(ctl<MaskedEdit>(w, "CustomerSearchFor")); // no search for the test text
+        ctl<MaskedEdit>(w, "CustomerSearchFor")->setText(QStringLiteral("abc"));
     }
     if (c.selection)
         select(0);
@@ -67,13 +67,13 @@ TEST_P(ListPageKeys, ActOnlyOnTheListPageAndNeverInATextField)
     QWidget* target = w;
     switch (c.focus) {
     case Focus::List:
-        w->CustomersList->setFocus();
-        target = w->CustomersList;
+        ctl<ListBox>(w, "CustomersList")->setFocus();
+        target = ctl<ListBox>(w, "CustomersList");
         break;
     case Focus::SearchField:
-        w->CustomerSearchFor->setFocus();
-        w->CustomerSearchFor->setCursorPosition(0);
-        target = w->CustomerSearchFor;
+        ctl<MaskedEdit>(w, "CustomerSearchFor")->setFocus();
+        ctl<MaskedEdit>(w, "CustomerSearchFor")->setCursorPosition(0);
+        target = ctl<MaskedEdit>(w, "CustomerSearchFor");
         break;
     case Focus::Nothing:
         if (QWidget* f = QApplication::focusWidget())
@@ -83,7 +83,7 @@ TEST_P(ListPageKeys, ActOnlyOnTheListPageAndNeverInATextField)
     QTest::keyClick(target, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     EXPECT_EQ(page(), c.expectPage);
     EXPECT_EQ(confirmDeleteWindow() != nullptr, c.expectConfirmDelete);
-    EXPECT_EQ(w->CustomerSearchFor->text(), QString::fromLatin1(c.expectSearchText));
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerSearchFor")->text(), QString::fromLatin1(c.expectSearchText));
     EXPECT_EQ(ticketCount(), 2); // the window only asks; nothing is deleted by a key
 }
 
@@ -130,23 +130,23 @@ TEST_P(Resizing, PanelTabBarsSearchBarAndListFollowTheWidth)
     const QSize content = w->contentArea()->size();
     EXPECT_EQ(content.width(), std::max(c.width, 800));
     EXPECT_EQ(content.height(), std::max(c.height, 623));
-    EXPECT_EQ(w->PagePanel1->size(), content);
-    for (Canvas* bar : {w->topbaracross, w->topbaracross1, w->topbaracross11, w->topbaracross111,
-                        w->topbaracross1111}) {
+    EXPECT_EQ(ctl<PagePanel>(w, "PagePanel1")->size(), content);
+    for (Canvas* bar : {ctl<Canvas>(w, "topbaracross"), ctl<Canvas>(w, "topbaracross1"), ctl<Canvas>(w, "topbaracross11"), ctl<Canvas>(w, "topbaracross111"),
+                        ctl<Canvas>(w, "topbaracross1111")}) {
         EXPECT_EQ(bar->width(), content.width()) << bar->objectName().toStdString();
         EXPECT_EQ(bar->height(), 27);
     }
-    EXPECT_EQ(w->searchcanvas->width(), content.width());
-    EXPECT_EQ(w->searchcanvas->height(), 39);
-    EXPECT_EQ(w->CustomersList->width(), content.width());
-    EXPECT_EQ(w->CustomersList->height(), 585); // the list does not grow taller
-    EXPECT_EQ(w->CustomersList->pos(), QPoint(0, 40));
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->width(), content.width());
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->height(), 39);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->width(), content.width());
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->height(), 585); // the list does not grow taller
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->pos(), QPoint(0, 40));
     // Everything else keeps its place.
-    EXPECT_EQ(w->SaveCustomer->geometry(), QRect(649, 584, 118, 20));
-    EXPECT_EQ(w->CustomerGroupBox->geometry(), QRect(22, 47, 745, 223));
-    EXPECT_EQ(w->invoicelist->geometry(), QRect(19, 87, 750, 357));
-    EXPECT_EQ(w->button51111->pos(), QPoint(548, 5));
-    EXPECT_EQ(w->CustomerSearchFor->pos(), QPoint(486, 10));
+    EXPECT_EQ(ctl<QPushButton>(w, "SaveCustomer")->geometry(), QRect(649, 584, 118, 20));
+    EXPECT_EQ(ctl<QGroupBox>(w, "CustomerGroupBox")->geometry(), QRect(22, 47, 745, 223));
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->geometry(), QRect(19, 87, 750, 357));
+    EXPECT_EQ(ctl<Canvas>(w, "button51111")->pos(), QPoint(548, 5));
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerSearchFor")->pos(), QPoint(486, 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Resizing,
@@ -160,16 +160,16 @@ TEST_F(WindowEvents, ActivationResetsNochangeAndKeepsTheInvoice)
     addTickets(1);
     openWindow();
     select(0);
-    w->subtotall->setText(QStringLiteral("12.00"));
-    const QString tax = w->taxfield->text();
-    const QString total = w->grandtotall->text();
-    w->nochange = 5;
+    ctl<QLineEdit>(w, "subtotall")->setText(QStringLiteral("12.00"));
+    const QString tax = ctl<QLineEdit>(w, "taxfield")->text();
+    const QString total = ctl<QLineEdit>(w, "grandtotall")->text();
+    w->setNochange(5);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w, &activate);
-    EXPECT_EQ(w->nochange, 0);
-    EXPECT_EQ(w->subtotall->text(), "12.00");
-    EXPECT_EQ(w->taxfield->text(), tax);
-    EXPECT_EQ(w->grandtotall->text(), total);
+    EXPECT_EQ(w->nochange(), 0);
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), "12.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), tax);
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), total);
 }
 
 TEST_F(WindowEvents, ClosingSavesTheEditsAndAsksNothing)
@@ -178,7 +178,7 @@ TEST_F(WindowEvents, ClosingSavesTheEditsAndAsksNothing)
     openWindow();
     select(0);
     showPage(1);
-    w->jobdescription->setText(QStringLiteral("kept on close"));
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("kept on close"));
     QPointer<MainWindow> guard(w);
     EXPECT_TRUE(w->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

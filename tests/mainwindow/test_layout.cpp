@@ -1,5 +1,6 @@
 // The main window as it stands after construction: every control with its place,
 // size, text and page; the pages, the tab bars, the toolbar and the Open handlers.
+#include "Controls.h"
 #include "app/Pictures.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Toolbar1.h"
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 using wc::MainWindow;
+using namespace wc;
+using wc::test::ctl;
 
 namespace {
 
@@ -50,8 +53,8 @@ protected:
     int pageOf(QWidget* c) const
     {
         for (QWidget* p = c; p; p = p->parentWidget()) {
-            if (p->parentWidget() == w->PagePanel1)
-                return w->PagePanel1->indexOf(p);
+            if (p->parentWidget() == ctl<PagePanel>(w, "PagePanel1"))
+                return ctl<PagePanel>(w, "PagePanel1")->indexOf(p);
         }
         return -1;
     }
@@ -245,25 +248,28 @@ TEST_F(MainWindowLayoutTest, EveryControlStandsWhereItBelongs)
         EXPECT_EQ(pageOf(c), r.page);
         EXPECT_EQ(c->mapTo(w->contentArea(), QPoint(0, 0)), QPoint(r.left, r.top));
         EXPECT_EQ(c->size(), QSize(r.width, r.height));
-        if (r.text)
+        if (r.text) {
             EXPECT_EQ(textOf(c), QString::fromUtf8(r.text));
+        }
     }
 }
 
 TEST_F(MainWindowLayoutTest, MembersAreTheNamedControls)
 {
-    EXPECT_EQ(w->CustomersList, control("CustomersList"));
-    EXPECT_EQ(w->CustomerPhone, control("CustomerPhone"));
-    EXPECT_EQ(w->prioritymenu, control("prioritymenu"));
-    EXPECT_EQ(w->invoice, control("invoice"));
-    EXPECT_EQ(w->button51111, control("button51111"));
-    EXPECT_EQ(w->StaticText28, control("StaticText280"));
+    // The controls are private members; each is found by its name with its class.
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList"), control("CustomersList"));
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerPhone"), control("CustomerPhone"));
+    EXPECT_EQ(ctl<QComboBox>(w, "prioritymenu"), control("prioritymenu"));
+    EXPECT_EQ(ctl<QPushButton>(w, "invoice"), control("invoice"));
+    EXPECT_EQ(ctl<Canvas>(w, "button51111"), control("button51111"));
+    EXPECT_EQ(ctl<QLabel>(w, "StaticText280"), control("StaticText280"));
     for (int i = 18; i <= 28; ++i) {
-        ASSERT_TRUE(w->Label.contains(i));
-        EXPECT_EQ(w->Label.value(i)->objectName(), QStringLiteral("Label%1").arg(i));
-        EXPECT_EQ(w->Label.value(i)->property("index").toInt(), i);
+        QLabel* label = ctl<QLabel>(w, QStringLiteral("Label%1").arg(i).toLatin1().constData());
+        ASSERT_TRUE(label != nullptr);
+        EXPECT_EQ(label->objectName(), QStringLiteral("Label%1").arg(i));
+        EXPECT_EQ(label->property("index").toInt(), i);
     }
-    EXPECT_EQ(w->StaticText28->property("index").toInt(), 2147483647);
+    EXPECT_EQ(ctl<QLabel>(w, "StaticText280")->property("index").toInt(), 2147483647);
     // Names are unique on the window.
     QSet<QString> seen;
     for (QWidget* c : w->contentArea()->findChildren<QWidget*>()) {
@@ -287,57 +293,57 @@ TEST_F(MainWindowLayoutTest, WindowSizeTitleAndLimits)
 
 TEST_F(MainWindowLayoutTest, PagesStartOnTheListAndHideTheRest)
 {
-    ASSERT_EQ(w->PagePanel1->count(), 7);
-    EXPECT_EQ(w->PagePanel1->value(), 0);
-    EXPECT_TRUE(w->CustomersList->isVisible());
-    EXPECT_FALSE(w->CustomerCompany->isVisible());
-    EXPECT_FALSE(w->shipcomments->isVisible());
+    ASSERT_EQ(ctl<PagePanel>(w, "PagePanel1")->count(), 7);
+    EXPECT_EQ(ctl<PagePanel>(w, "PagePanel1")->value(), 0);
+    EXPECT_TRUE(ctl<ListBox>(w, "CustomersList")->isVisible());
+    EXPECT_FALSE(ctl<QLineEdit>(w, "CustomerCompany")->isVisible());
+    EXPECT_FALSE(ctl<TextArea>(w, "shipcomments")->isVisible());
     // The hidden controls never appear, whatever page shows.
     for (int page = 0; page < 7; ++page) {
-        w->PagePanel1->setValue(page);
+        ctl<PagePanel>(w, "PagePanel1")->setValue(page);
         for (const char* name : {"emailsettings", "CustomerSearchOption", "ShowOrders", "NewOrderForCustomer",
                                  "NewCustomer", "ClearCustomerSearch", "Label18"})
             EXPECT_FALSE(control(name)->isVisible()) << name;
     }
-    EXPECT_FALSE(w->ShowOrders->isEnabled());
-    EXPECT_FALSE(w->NewOrderForCustomer->isEnabled());
-    EXPECT_TRUE(w->NewCustomer->isEnabled());
+    EXPECT_FALSE(ctl<QPushButton>(w, "ShowOrders")->isEnabled());
+    EXPECT_FALSE(ctl<QPushButton>(w, "NewOrderForCustomer")->isEnabled());
+    EXPECT_TRUE(ctl<QPushButton>(w, "NewCustomer")->isEnabled());
 }
 
 TEST_F(MainWindowLayoutTest, StartingStateOfTheRecordControls)
 {
     // The customer group and everything in it start disabled; the job fields do not.
-    EXPECT_FALSE(w->CustomerGroupBox->isEnabled());
-    EXPECT_FALSE(w->CustomerCompany->isEnabled());
-    EXPECT_FALSE(w->PushButton4->isEnabled());
-    EXPECT_TRUE(w->jobdescription->isEnabled());
-    EXPECT_TRUE(w->receiveddate->isEnabled());
+    EXPECT_FALSE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
+    EXPECT_FALSE(ctl<QLineEdit>(w, "CustomerCompany")->isEnabled());
+    EXPECT_FALSE(ctl<QPushButton>(w, "PushButton4")->isEnabled());
+    EXPECT_TRUE(ctl<TextArea>(w, "jobdescription")->isEnabled());
+    EXPECT_TRUE(ctl<QLineEdit>(w, "receiveddate")->isEnabled());
     // Read-only totals, editable amounts.
-    EXPECT_TRUE(w->subtotall->isReadOnly());
-    EXPECT_TRUE(w->taxfield->isReadOnly());
-    EXPECT_TRUE(w->grandtotall->isReadOnly());
-    for (QLineEdit* e : {w->shippingcharges, w->taxratee, w->suppliestotal, w->servicestotal})
+    EXPECT_TRUE(ctl<QLineEdit>(w, "subtotall")->isReadOnly());
+    EXPECT_TRUE(ctl<QLineEdit>(w, "taxfield")->isReadOnly());
+    EXPECT_TRUE(ctl<QLineEdit>(w, "grandtotall")->isReadOnly());
+    for (QLineEdit* e : {ctl<QLineEdit>(w, "shippingcharges"), ctl<QLineEdit>(w, "taxratee"), ctl<QLineEdit>(w, "suppliestotal"), ctl<QLineEdit>(w, "servicestotal")})
         EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
-    EXPECT_FALSE(w->taxshipping->isChecked());
-    EXPECT_EQ(w->CustomerPhone->mask(), "");
-    EXPECT_EQ(w->CustomerFax->mask(), "");
-    EXPECT_EQ(w->closecanvas->backdrop(), nullptr);
-    EXPECT_EQ(w->searchcanvas->backdrop(), wc::searchbar());
-    EXPECT_FALSE(w->CustomerSearchFor->hasFrame());
-    EXPECT_EQ(w->StatCustomerNumber->palette().color(QPalette::WindowText), QColor(102, 102, 102));
-    EXPECT_EQ(w->StaticText28->text(),
+    EXPECT_FALSE(ctl<QCheckBox>(w, "taxshipping")->isChecked());
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerPhone")->mask(), "");
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerFax")->mask(), "");
+    EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), nullptr);
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->backdrop(), wc::searchbar());
+    EXPECT_FALSE(ctl<MaskedEdit>(w, "CustomerSearchFor")->hasFrame());
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->palette().color(QPalette::WindowText), QColor(102, 102, 102));
+    EXPECT_EQ(ctl<QLabel>(w, "StaticText280")->text(),
               "Workcard also has the ability to email workcards whomever you like with just a few clicks -- without "
               "having to switch to your mail program! If you'd like to use this feature, please enter your SMTP "
               "information below. This is most commonly found in the email account setup information in your "
               "email program. (You can also configure this later.)\n\nFor more information, please consult the "
               "Workcard manual.");
-    EXPECT_TRUE(w->StaticText29->font().bold());
-    EXPECT_EQ(w->StaticText29->font().pixelSize(), 14);
-    EXPECT_EQ(w->CustomerCompany->font().pixelSize(), 12);
-    EXPECT_EQ(w->CustomerSearchFor->font().pixelSize(), 11);
-    EXPECT_EQ(w->arrowchange, 0); // until the open event
-    EXPECT_EQ(w->nochange, 0);
-    EXPECT_EQ(w->databasenumber, 0);
+    EXPECT_TRUE(ctl<QLabel>(w, "StaticText29")->font().bold());
+    EXPECT_EQ(ctl<QLabel>(w, "StaticText29")->font().pixelSize(), 14);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->font().pixelSize(), 12);
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerSearchFor")->font().pixelSize(), 11);
+    EXPECT_EQ(w->arrowchange(), 0); // until the open event
+    EXPECT_EQ(w->nochange(), 0);
+    EXPECT_EQ(w->databasenumber(), 0);
 }
 
 TEST_F(MainWindowLayoutTest, PopupsAndListsAreFilledByTheirOpenHandlers)
@@ -347,16 +353,16 @@ TEST_F(MainWindowLayoutTest, PopupsAndListsAreFilledByTheirOpenHandlers)
         QStringList items;
     };
     const PopupCase popups[] = {
-        {w->prioritymenu, wc::PopupLists::prioritymenu()},
-        {w->jobstatus, wc::PopupLists::jobstatus()},
-        {w->paymentstatus, wc::PopupLists::paymentstatus()},
-        {w->shipmentstatus, wc::PopupLists::shipmentstatus()},
-        {w->paidby, wc::PopupLists::paidby()},
-        {w->salestatus, wc::PopupLists::salestatus()},
-        {w->shippedvia, wc::PopupLists::shippedvia()},
-        {w->CustomerSearchBy,
+        {ctl<QComboBox>(w, "prioritymenu"), wc::PopupLists::prioritymenu()},
+        {ctl<QComboBox>(w, "jobstatus"), wc::PopupLists::jobstatus()},
+        {ctl<QComboBox>(w, "paymentstatus"), wc::PopupLists::paymentstatus()},
+        {ctl<QComboBox>(w, "shipmentstatus"), wc::PopupLists::shipmentstatus()},
+        {ctl<QComboBox>(w, "paidby"), wc::PopupLists::paidby()},
+        {ctl<QComboBox>(w, "salestatus"), wc::PopupLists::salestatus()},
+        {ctl<QComboBox>(w, "shippedvia"), wc::PopupLists::shippedvia()},
+        {ctl<QComboBox>(w, "CustomerSearchBy"),
          {"Company Name", "Last Name", "City", "State/Region", "Postal Code", "Description", "Shipping Comments"}},
-        {w->CustomerSearchOption, {"Contains", "Is Exactly", "Begins With", "Ends With"}},
+        {ctl<QComboBox>(w, "CustomerSearchOption"), {"Contains", "Is Exactly", "Begins With", "Ends With"}},
     };
     for (const PopupCase& c : popups) {
         SCOPED_TRACE(c.popup->objectName().toStdString());
@@ -367,17 +373,17 @@ TEST_F(MainWindowLayoutTest, PopupsAndListsAreFilledByTheirOpenHandlers)
         EXPECT_EQ(c.popup->currentIndex(), 0);
     }
 
-    EXPECT_TRUE(w->CustomersList->hasHeading());
-    EXPECT_EQ(w->CustomersList->columnCount(), 8);
+    EXPECT_TRUE(ctl<ListBox>(w, "CustomersList")->hasHeading());
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->columnCount(), 8);
     const QStringList listHeadings = {"ID", "First", "Last", "Company", "Received", "Due Date", "Shipped Date",
                                       "Description"};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(w->CustomersList->heading(i), listHeadings.at(i));
+        EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->heading(i), listHeadings.at(i));
     const int listWidths[] = {79, 120, 120, 120, 80, 80, 80};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(w->CustomersList->columnWidth(i), listWidths[i]);
-    EXPECT_TRUE(w->CustomersList->requiresSelection());
-    EXPECT_EQ(w->CustomersList->listCount(), 0);
+        EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->columnWidth(i), listWidths[i]);
+    EXPECT_TRUE(ctl<ListBox>(w, "CustomersList")->requiresSelection());
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 0);
 
     struct GridCase {
         wc::ListBox* grid;
@@ -385,11 +391,11 @@ TEST_F(MainWindowLayoutTest, PopupsAndListsAreFilledByTheirOpenHandlers)
         QList<int> widths;
     };
     const GridCase grids[] = {
-        {w->invoicelist,
+        {ctl<ListBox>(w, "invoicelist"),
          {"Description", "Estimate ($)", "Quantity/Hours", "Unit Price / $ per hour", "Total ($)"},
          {320, 80, 120, 120}},
-        {w->supplieslist, {"Supplies Description", "Quantity", "Unit Price ($)", "Total ($)"}, {450, 100, 100}},
-        {w->servicelist, {"Service Description", "Total ($)"}, {600}},
+        {ctl<ListBox>(w, "supplieslist"), {"Supplies Description", "Quantity", "Unit Price ($)", "Total ($)"}, {450, 100, 100}},
+        {ctl<ListBox>(w, "servicelist"), {"Service Description", "Total ($)"}, {600}},
     };
     for (const GridCase& g : grids) {
         SCOPED_TRACE(g.grid->objectName().toStdString());
@@ -404,17 +410,17 @@ TEST_F(MainWindowLayoutTest, PopupsAndListsAreFilledByTheirOpenHandlers)
         EXPECT_TRUE(g.grid->striped());
     }
     // Filling the pop-ups raised no change: the amounts are still empty.
-    EXPECT_EQ(w->taxfield->text(), "");
-    EXPECT_EQ(w->grandtotall->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "");
 }
 
 TEST_F(MainWindowLayoutTest, GridsAndListFillTheirWidthWithoutSideways)
 {
     const std::pair<wc::ListBox*, int> lists[] = {
-        {w->CustomersList, 0}, {w->invoicelist, 2}, {w->supplieslist, 3}, {w->servicelist, 4}};
+        {ctl<ListBox>(w, "CustomersList"), 0}, {ctl<ListBox>(w, "invoicelist"), 2}, {ctl<ListBox>(w, "supplieslist"), 3}, {ctl<ListBox>(w, "servicelist"), 4}};
     for (const auto& [list, pageIndex] : lists) {
         SCOPED_TRACE(list->objectName().toStdString());
-        w->PagePanel1->setValue(pageIndex);
+        ctl<PagePanel>(w, "PagePanel1")->setValue(pageIndex);
         QApplication::processEvents();
         // The last column takes what the others leave.
         EXPECT_EQ(list->horizontalHeader()->length(), list->viewport()->width());
@@ -448,17 +454,17 @@ TEST_F(MainWindowLayoutTest, EveryRecordPageCarriesFiveTabs)
             EXPECT_NE(tab->backdrop(), nullptr);
         }
     }
-    EXPECT_EQ(w->button4111->width(), 125);
-    EXPECT_EQ(w->button5->width(), 143);
-    EXPECT_EQ(w->button2->width(), 123);
-    for (wc::Canvas* back : {w->Canvas5, w->Canvas6, w->Canvas7, w->Canvas8, w->Canvas9})
+    EXPECT_EQ(ctl<Canvas>(w, "button4111")->width(), 125);
+    EXPECT_EQ(ctl<Canvas>(w, "button5")->width(), 143);
+    EXPECT_EQ(ctl<Canvas>(w, "button2")->width(), 123);
+    for (wc::Canvas* back : {ctl<Canvas>(w, "Canvas5"), ctl<Canvas>(w, "Canvas6"), ctl<Canvas>(w, "Canvas7"), ctl<Canvas>(w, "Canvas8"), ctl<Canvas>(w, "Canvas9")})
         EXPECT_EQ(back->backdrop(), wc::backtolist());
-    EXPECT_EQ(w->Canvas2->backdrop(), wc::leftarrow());
-    EXPECT_EQ(w->Canvas11->backdrop(), wc::leftarrow());
-    EXPECT_EQ(w->Canvas3->backdrop(), wc::rightarrow());
-    EXPECT_EQ(w->Canvas4->backdrop(), wc::rightarrow());
-    EXPECT_EQ(w->Canvas1->backdrop(), wc::wellgraphic1());
-    EXPECT_EQ(w->Canvas10->backdrop(), wc::wellgraphic1());
+    EXPECT_EQ(ctl<Canvas>(w, "Canvas2")->backdrop(), wc::leftarrow());
+    EXPECT_EQ(ctl<Canvas>(w, "Canvas11")->backdrop(), wc::leftarrow());
+    EXPECT_EQ(ctl<Canvas>(w, "Canvas3")->backdrop(), wc::rightarrow());
+    EXPECT_EQ(ctl<Canvas>(w, "Canvas4")->backdrop(), wc::rightarrow());
+    EXPECT_EQ(ctl<Canvas>(w, "Canvas1")->backdrop(), wc::wellgraphic1());
+    EXPECT_EQ(ctl<Canvas>(w, "Canvas10")->backdrop(), wc::wellgraphic1());
 }
 
 TEST_F(MainWindowLayoutTest, ToolbarHoldsTwentyItemsInOrder)
@@ -491,12 +497,12 @@ TEST_F(MainWindowLayoutTest, ToolbarHoldsTwentyItemsInOrder)
         {"emailticketitem", 0, "Email", wc::EmailTicket},
         {"printticketitem", 0, "Print", wc::printer},
     };
-    ASSERT_NE(w->Toolbar11, nullptr);
-    EXPECT_EQ(w->Toolbar11->objectName(), "Toolbar11");
-    EXPECT_TRUE(w->Toolbar11->isVisible());
-    const QList<QAction*> actual = w->Toolbar11->items();
+    ASSERT_NE(ctl<Toolbar1>(w, "Toolbar11"), nullptr);
+    EXPECT_EQ(ctl<Toolbar1>(w, "Toolbar11")->objectName(), "Toolbar11");
+    EXPECT_TRUE(ctl<Toolbar1>(w, "Toolbar11")->isVisible());
+    const QList<QAction*> actual = ctl<Toolbar1>(w, "Toolbar11")->items();
     ASSERT_EQ(actual.size(), 20);
-    EXPECT_EQ(w->Toolbar11->actions(), actual); // the bar shows them in this order
+    EXPECT_EQ(ctl<Toolbar1>(w, "Toolbar11")->actions(), actual); // the bar shows them in this order
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(items[i].name);
         QAction* a = actual.at(i);
@@ -506,10 +512,10 @@ TEST_F(MainWindowLayoutTest, ToolbarHoldsTwentyItemsInOrder)
         EXPECT_TRUE(a->isEnabled());
         EXPECT_EQ(a->icon().isNull(), items[i].icon == nullptr);
     }
-    EXPECT_EQ(w->Toolbar11->newticketitem, actual.at(1));
-    EXPECT_EQ(w->Toolbar11->printticketitem, actual.at(19));
+    EXPECT_EQ(ctl<Toolbar1>(w, "Toolbar11")->newticketitem, actual.at(1));
+    EXPECT_EQ(ctl<Toolbar1>(w, "Toolbar11")->printticketitem, actual.at(19));
     // No item shows a tooltip.
-    QWidget* button = w->Toolbar11->widgetForAction(w->Toolbar11->newticketitem);
+    QWidget* button = ctl<Toolbar1>(w, "Toolbar11")->widgetForAction(ctl<Toolbar1>(w, "Toolbar11")->newticketitem);
     ASSERT_NE(button, nullptr);
     QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(button, &help);
@@ -526,11 +532,11 @@ TEST_F(MainWindowLayoutTest, WindowRegistersItsMenuHandlers)
 
 TEST_F(MainWindowLayoutTest, JobOrderFieldsFollowTheirTabOrder)
 {
-    const QList<QWidget*> expected = {w->prioritymenu, w->jobstatus,     w->paymentstatus, w->shipmentstatus,
-                                      w->PushButton1,  w->PushButton2,   w->jobdescription, w->receiveddate,
-                                      w->duedate,      w->shippeddate};
+    const QList<QWidget*> expected = {ctl<QComboBox>(w, "prioritymenu"), ctl<QComboBox>(w, "jobstatus"),     ctl<QComboBox>(w, "paymentstatus"), ctl<QComboBox>(w, "shipmentstatus"),
+                                      ctl<QPushButton>(w, "PushButton1"),  ctl<QPushButton>(w, "PushButton2"),   ctl<TextArea>(w, "jobdescription"), ctl<QLineEdit>(w, "receiveddate"),
+                                      ctl<QLineEdit>(w, "duedate"),      ctl<QLineEdit>(w, "shippeddate")};
     QList<QWidget*> seen;
-    QWidget* c = w->prioritymenu;
+    QWidget* c = ctl<QComboBox>(w, "prioritymenu");
     for (int i = 0; i < 400 && seen.size() < expected.size(); ++i) {
         if (expected.contains(c) && !seen.contains(c))
             seen << c;

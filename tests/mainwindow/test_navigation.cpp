@@ -37,7 +37,7 @@ TEST_P(RecordNavigation, MovesTheSelectionAndStaysOnThePage)
     const StepCase& c = GetParam();
     addTickets(c.rows);
     openWindow();
-    ASSERT_EQ(w->CustomersList->listCount(), c.rows);
+    ASSERT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), c.rows);
     if (c.start >= 0)
         select(c.start);
     const int startPage = c.entry == Entry::GeneralArrow ? 1 : c.entry == Entry::ShippingArrow ? 5 : 0;
@@ -46,10 +46,10 @@ TEST_P(RecordNavigation, MovesTheSelectionAndStaysOnThePage)
 
     switch (c.entry) {
     case Entry::GeneralArrow:
-        QTest::mouseClick(c.step == Step::Next ? w->Canvas3 : w->Canvas2, Qt::LeftButton);
+        QTest::mouseClick(c.step == Step::Next ? ctl<Canvas>(w, "Canvas3") : ctl<Canvas>(w, "Canvas2"), Qt::LeftButton);
         break;
     case Entry::ShippingArrow:
-        QTest::mouseClick(c.step == Step::Next ? w->Canvas4 : w->Canvas11, Qt::LeftButton);
+        QTest::mouseClick(c.step == Step::Next ? ctl<Canvas>(w, "Canvas4") : ctl<Canvas>(w, "Canvas11"), Qt::LeftButton);
         break;
     case Entry::Menu:
         menu(c.step == Step::Next ? "GotoNextRecord" : "GotoPreviousRecord");
@@ -58,13 +58,13 @@ TEST_P(RecordNavigation, MovesTheSelectionAndStaysOnThePage)
 
     EXPECT_EQ(selected(), c.expectRow);
     EXPECT_EQ(page(), startPage);
-    EXPECT_EQ(w->arrowchange, 1);
+    EXPECT_EQ(w->arrowchange(), 1);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ticketCount(), c.rows); // no step inserts a ticket
     if (c.expectRow >= 0) {
         // The selected row's ticket is shown, and it is the row the window keeps.
-        EXPECT_EQ(w->CustomerCompany->text(), QStringLiteral("Company %1").arg(c.expectRow + 1));
-        EXPECT_EQ(w->databasenumber, c.expectRow);
+        EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), QStringLiteral("Company %1").arg(c.expectRow + 1));
+        EXPECT_EQ(w->databasenumber(), c.expectRow);
     }
 }
 
@@ -95,15 +95,15 @@ TEST_F(NavigationTest, StepSavesTheLoadedTicketWithoutRefreshingTheList)
     openWindow();
     select(0);
     showPage(1);
-    const qint64 id = w->StatCustomerNumber->text().toLongLong();
+    const qint64 id = ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong();
     ASSERT_GT(id, 0);
-    w->jobdescription->setText(QStringLiteral("Edited before the step"));
-    QTest::mouseClick(w->Canvas3, Qt::LeftButton);
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("Edited before the step"));
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas3"), Qt::LeftButton);
     EXPECT_EQ(columnOf(id, QStringLiteral("jobdescription")), "Edited before the step");
     // The list keeps its rows (no refresh) and the step moved on.
-    EXPECT_EQ(w->CustomersList->cell(0, 7), "Job 1");
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(0, 7), "Job 1");
     EXPECT_EQ(selected(), 1);
-    EXPECT_EQ(w->jobdescription->text(), "Job 2");
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "Job 2");
     EXPECT_EQ(page(), 1);
 }
 
@@ -113,28 +113,28 @@ TEST_F(NavigationTest, FailedSaveKeepsTheTicketAndEditsOnScreen)
     openWindow();
     select(1);
     showPage(1);
-    const qint64 id = w->StatCustomerNumber->text().toLongLong();
+    const qint64 id = ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong();
     makeSavesFail();
-    w->jobdescription->setText(QStringLiteral("Not saved"));
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("Not saved"));
     Dialogs::resetRecord();
 
     for (const char* step : {"next", "previous", "menu next", "shipping next"}) {
         SCOPED_TRACE(step);
         const QString s = QString::fromLatin1(step);
         if (s == QLatin1String("next"))
-            QTest::mouseClick(w->Canvas3, Qt::LeftButton);
+            QTest::mouseClick(ctl<Canvas>(w, "Canvas3"), Qt::LeftButton);
         else if (s == QLatin1String("previous"))
-            QTest::mouseClick(w->Canvas2, Qt::LeftButton);
+            QTest::mouseClick(ctl<Canvas>(w, "Canvas2"), Qt::LeftButton);
         else if (s == QLatin1String("menu next"))
             menu("GotoNextRecord");
         else {
             showPage(5);
-            QTest::mouseClick(w->Canvas4, Qt::LeftButton);
+            QTest::mouseClick(ctl<Canvas>(w, "Canvas4"), Qt::LeftButton);
         }
         EXPECT_EQ(selected(), 1);
-        EXPECT_EQ(w->jobdescription->text(), "Not saved");
-        EXPECT_EQ(w->StatCustomerNumber->text().toLongLong(), id);
-        EXPECT_EQ(w->arrowchange, 1);
+        EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "Not saved");
+        EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong(), id);
+        EXPECT_EQ(w->arrowchange(), 1);
     }
     EXPECT_EQ(page(), 5);
     // Each failure was reported.
@@ -144,9 +144,9 @@ TEST_F(NavigationTest, FailedSaveKeepsTheTicketAndEditsOnScreen)
 
     // Back to the list keeps the record page too.
     showPage(1);
-    QTest::mouseClick(w->Canvas5, Qt::LeftButton);
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas5"), Qt::LeftButton);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(w->jobdescription->text(), "Not saved");
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "Not saved");
     EXPECT_EQ(ticketCount(), 3);
 }
 
@@ -158,18 +158,18 @@ TEST_F(NavigationTest, NewTicketIsStoredOnlyWhenEditedAndOnlyOnce)
     // Untouched: a step drops it.
     menu("FileNewTicket");
     ASSERT_EQ(page(), 1);
-    QTest::mouseClick(w->Canvas3, Qt::LeftButton);
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas3"), Qt::LeftButton);
     EXPECT_EQ(ticketCount(), 3);
     EXPECT_EQ(selected(), 2);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 3");
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 3");
 
     // Edited: the step stores it once, then moves on (from the last row to the first).
     menu("FileNewTicket");
-    QTest::keyClicks(w->CustomerCompany, QStringLiteral("Fresh Ltd"));
-    QTest::mouseClick(w->Canvas3, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Fresh Ltd"));
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas3"), Qt::LeftButton);
     EXPECT_EQ(ticketCount(), 4);
     EXPECT_EQ(selected(), 0);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 1");
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 1");
     RecordSet rs = db->select(QStringLiteral("SELECT count(*) FROM Customers WHERE Company = 'Fresh Ltd'"));
     EXPECT_EQ(rs.idxField(1).integerValue(), 1);
 }
@@ -180,12 +180,12 @@ TEST_F(NavigationTest, SavedNewTicketIsUpdatedNotInsertedAgain)
     openWindow();
     // No row selected: the step saves but has nowhere to go, so the new ticket stays.
     menu("FileNewTicket");
-    QTest::keyClicks(w->CustomerCompany, QStringLiteral("Once Only"));
-    QTest::mouseClick(w->Canvas2, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Once Only"));
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas2"), Qt::LeftButton);
     EXPECT_EQ(ticketCount(), 3);
-    EXPECT_EQ(w->CustomerCompany->text(), "Once Only");
-    w->jobdescription->setText(QStringLiteral("second edit"));
-    QTest::mouseClick(w->Canvas2, Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Once Only");
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("second edit"));
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas2"), Qt::LeftButton);
     EXPECT_EQ(ticketCount(), 3);
     RecordSet rs = db->select(QStringLiteral("SELECT jobdescription FROM Customers WHERE Company = 'Once Only'"));
     ASSERT_FALSE(rs.isEOF());
@@ -197,7 +197,7 @@ TEST_F(NavigationTest, TypingWithoutATicketIsSavedAsANewTicket)
     addTickets(2);
     openWindow();
     menu("GotoRecordView");
-    w->jobdescription->setText(QStringLiteral("typed with no ticket"));
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("typed with no ticket"));
     menu("GotoPreviousRecord");
     EXPECT_EQ(ticketCount(), 3);
     EXPECT_EQ(selected(), -1);
@@ -225,16 +225,16 @@ TEST_P(TabNavigation, ShowsTheTabsPageAndSavesNothing)
     addTickets(2);
     openWindow();
     select(0);
-    const qint64 id = w->StatCustomerNumber->text().toLongLong();
+    const qint64 id = ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong();
     showPage(c.fromPage);
-    w->jobdescription->setText(QStringLiteral("unsaved edit"));
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("unsaved edit"));
     auto* tab = w->findChild<Canvas*>(QString::fromLatin1(c.tab));
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(tab->isVisible());
     QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     EXPECT_EQ(page(), c.toPage);
     EXPECT_EQ(columnOf(id, QStringLiteral("jobdescription")), "Job 1");
-    EXPECT_EQ(w->jobdescription->text(), "unsaved edit");
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "unsaved edit");
     EXPECT_EQ(selected(), 0);
 }
 
@@ -271,19 +271,20 @@ TEST_P(BackToList, SavesRefreshesAndShowsTheList)
     addTickets(3);
     openWindow();
     select(1);
-    const qint64 id = w->StatCustomerNumber->text().toLongLong();
+    const qint64 id = ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong();
     showPage(c.fromPage);
-    w->jobdescription->setText(QStringLiteral("Saved on the way back"));
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("Saved on the way back"));
     auto* back = w->findChild<Canvas*>(QString::fromLatin1(c.canvas));
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(columnOf(id, QStringLiteral("jobdescription")), "Saved on the way back");
     // The list was refreshed: it shows the saved text.
-    EXPECT_EQ(w->CustomersList->cell(1, 7), "Saved on the way back");
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(1, 7), "Saved on the way back");
     EXPECT_EQ(selected(), c.reselects ? 1 : -1);
-    if (c.reselects)
-        EXPECT_EQ(w->CustomerCompany->text(), "Company 2");
+    if (c.reselects) {
+        EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 2");
+    }
     EXPECT_EQ(ticketCount(), 3);
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -302,12 +303,12 @@ TEST_F(NavigationTest, BackToListWithAnUntouchedNewTicketInsertsNothing)
     openWindow();
     select(1);
     menu("FileNewTicket");
-    QTest::mouseClick(w->Canvas5, Qt::LeftButton);
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas5"), Qt::LeftButton);
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(ticketCount(), 2);
     // The general page's button selects the row the window keeps.
     EXPECT_EQ(selected(), 1);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 2");
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 2");
 }
 
 TEST_F(NavigationTest, BackToListClampsTheKeptRow)
@@ -316,27 +317,27 @@ TEST_F(NavigationTest, BackToListClampsTheKeptRow)
     openWindow();
     select(2);
     showPage(1);
-    w->databasenumber = 10; // past the end of the list
-    QTest::mouseClick(w->Canvas5, Qt::LeftButton);
+    w->setDatabasenumber(10); // past the end of the list
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas5"), Qt::LeftButton);
     EXPECT_EQ(selected(), 2);
-    EXPECT_EQ(w->databasenumber, 2);
+    EXPECT_EQ(w->databasenumber(), 2);
 }
 
 TEST_F(NavigationTest, KeptRowFollowsLoadingAndSurvivesARefresh)
 {
     addTickets(3);
     openWindow();
-    EXPECT_EQ(w->databasenumber, 0);
+    EXPECT_EQ(w->databasenumber(), 0);
     // A double-click opens the row's ticket on the general page and keeps the row.
-    const QRect r = w->CustomersList->visualRect(w->CustomersList->model()->index(2, 1));
-    QTest::mouseDClick(w->CustomersList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    const QRect r = ctl<ListBox>(w, "CustomersList")->visualRect(ctl<ListBox>(w, "CustomersList")->model()->index(2, 1));
+    QTest::mouseDClick(ctl<ListBox>(w, "CustomersList")->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(w->databasenumber, 2);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 3");
+    EXPECT_EQ(w->databasenumber(), 2);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 3");
     // A refresh of the list leaves it alone.
     w->UpdateCustomerList();
     EXPECT_EQ(selected(), -1);
-    EXPECT_EQ(w->databasenumber, 2);
+    EXPECT_EQ(w->databasenumber(), 2);
 }
 
 TEST_F(NavigationTest, KeptRowFollowsTheTicketWhenTheListIsSorted)
@@ -344,14 +345,14 @@ TEST_F(NavigationTest, KeptRowFollowsTheTicketWhenTheListIsSorted)
     addTickets(3);
     openWindow();
     select(0);
-    ASSERT_EQ(w->databasenumber, 0);
-    w->CustomersList->setSortColumn(3, Qt::DescendingOrder); // company, Z to A
+    ASSERT_EQ(w->databasenumber(), 0);
+    ctl<ListBox>(w, "CustomersList")->setSortColumn(3, Qt::DescendingOrder); // company, Z to A
     EXPECT_EQ(selected(), 2);
-    EXPECT_EQ(w->databasenumber, 2);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 1");
+    EXPECT_EQ(w->databasenumber(), 2);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 1");
     showPage(1);
-    QTest::mouseClick(w->Canvas5, Qt::LeftButton);
-    EXPECT_EQ(w->CustomersList->cell(selected(), 3), "Company 1");
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas5"), Qt::LeftButton);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(selected(), 3), "Company 1");
 }
 
 TEST_F(NavigationTest, BackToListOnTheListShowsTheNotice)
@@ -397,11 +398,11 @@ TEST_F(NavigationTest, HoverPicturesOfBackButtonsAndArrows)
         const QPixmap* (*hover)();
     };
     const HoverCase cases[] = {
-        {w->Canvas5, backtolist, gotolistdark},  {w->Canvas6, backtolist, gotolistdark},
-        {w->Canvas7, backtolist, gotolistdark},  {w->Canvas8, backtolist, gotolistdark},
-        {w->Canvas9, backtolist, gotolistdark},  {w->Canvas2, leftarrow, leftarrowdark},
-        {w->Canvas11, leftarrow, leftarrowdark}, {w->Canvas3, rightarrow, rightarrowdark},
-        {w->Canvas4, rightarrow, rightarrowdark},
+        {ctl<Canvas>(w, "Canvas5"), backtolist, gotolistdark},  {ctl<Canvas>(w, "Canvas6"), backtolist, gotolistdark},
+        {ctl<Canvas>(w, "Canvas7"), backtolist, gotolistdark},  {ctl<Canvas>(w, "Canvas8"), backtolist, gotolistdark},
+        {ctl<Canvas>(w, "Canvas9"), backtolist, gotolistdark},  {ctl<Canvas>(w, "Canvas2"), leftarrow, leftarrowdark},
+        {ctl<Canvas>(w, "Canvas11"), leftarrow, leftarrowdark}, {ctl<Canvas>(w, "Canvas3"), rightarrow, rightarrowdark},
+        {ctl<Canvas>(w, "Canvas4"), rightarrow, rightarrowdark},
     };
     for (const HoverCase& c : cases) {
         SCOPED_TRACE(c.canvas->objectName().toStdString());
@@ -412,22 +413,22 @@ TEST_F(NavigationTest, HoverPicturesOfBackButtonsAndArrows)
     }
     // A click leaves the picture as it was.
     showPage(1);
-    enter(w->Canvas3);
-    QTest::mouseClick(w->Canvas3, Qt::LeftButton);
-    EXPECT_EQ(w->Canvas3->backdrop(), rightarrowdark());
+    enter(ctl<Canvas>(w, "Canvas3"));
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas3"), Qt::LeftButton);
+    EXPECT_EQ(ctl<Canvas>(w, "Canvas3")->backdrop(), rightarrowdark());
 }
 
 TEST_F(NavigationTest, GeneralPageResetsTheSearchBar)
 {
     openWindow();
-    w->searchcanvas->setBackdrop(searchbarfocus());
-    w->closecanvas->setBackdrop(joborder());
+    ctl<Canvas>(w, "searchcanvas")->setBackdrop(searchbarfocus());
+    ctl<Canvas>(w, "closecanvas")->setBackdrop(joborder());
     showPage(5);
-    EXPECT_EQ(w->searchcanvas->backdrop(), searchbarfocus());
-    EXPECT_EQ(w->closecanvas->backdrop(), joborder());
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->backdrop(), searchbarfocus());
+    EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), joborder());
     showPage(1);
-    EXPECT_EQ(w->searchcanvas->backdrop(), searchbar());
-    EXPECT_EQ(w->closecanvas->backdrop(), nullptr);
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->backdrop(), searchbar());
+    EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), nullptr);
 }
 
 } // namespace

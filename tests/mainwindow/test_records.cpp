@@ -133,18 +133,18 @@ TEST_F(AddressBlock, EmptyMethodsChangeNothing)
     addTickets(2);
     openWindow();
     select(1);
-    const QString company = w->CustomerCompany->text();
+    const QString company = ctl<QLineEdit>(w, "CustomerCompany")->text();
     w->UpdateOrderList();
     w->UpdateProductList();
     w->UpdateLineItemsList();
     w->ClearOrderFields();
     w->ClearProductFields();
     w->CalculateSubTotalAndTax();
-    EXPECT_FALSE(w->CheckMandatoryFields({w->CustomerCompany}, {QStringLiteral("Company")}));
+    EXPECT_FALSE(w->CheckMandatoryFields({ctl<QLineEdit>(w, "CustomerCompany")}, {QStringLiteral("Company")}));
     EXPECT_FALSE(w->CheckMandatoryFields({}, {}));
-    EXPECT_EQ(w->CustomersList->listCount(), 2);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 2);
     EXPECT_EQ(selected(), 1);
-    EXPECT_EQ(w->CustomerCompany->text(), company);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), company);
     EXPECT_FALSE(w->recordModified());
 }
 

@@ -52,10 +52,10 @@ protected:
     // The full ticket loaded from the database, as the record view shows it.
     qint64 showFullTicket()
     {
-        const qint64 id = insertTicket(fullTicket());
+        const qint64 id = insertTicket(sampleTicket());
         openWindow();
         selectTicket(id);
-        EXPECT_EQ(w->recordState, MainWindow::RecordState::Loaded);
+        EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
         return id;
     }
 };
@@ -91,9 +91,9 @@ TEST_F(RecordViewTest, ClearEmptiesExactlyThePartsGiven)
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Load the full ticket afresh.
-        w->CustomersList->setListIndex(-1);
+        ctl<ListBox>(w, "CustomersList")->setListIndex(-1);
         selectTicket(id);
-        Ticket shown = fullTicket();
+        Ticket shown = sampleTicket();
         shown.ID = id;
         ASSERT_EQ(shownTicket(w), shown);
         RecordView(*w).clear(c.parts);
@@ -108,13 +108,13 @@ TEST_F(RecordViewTest, ClearingTheAmountsRecomputesNothingOnTheWay)
     // shipping charges still there.
     showFullTicket();
     RecordView(*w).clear(Part::Lines);
-    EXPECT_EQ(w->taxfield->text(), "");
-    EXPECT_EQ(w->grandtotall->text(), "");
-    EXPECT_EQ(w->nochange, 0);
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "");
+    EXPECT_EQ(w->nochange(), 0);
     // The recompute works again afterwards (on a taxable sale: the sample is exempt).
-    w->salestatus->setCurrentIndex(0);
-    w->subtotall->setText(QStringLiteral("100"));
-    EXPECT_EQ(w->taxfield->text(), "5.00");
+    ctl<QComboBox>(w, "salestatus")->setCurrentIndex(0);
+    ctl<QLineEdit>(w, "subtotall")->setText(QStringLiteral("100"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "5.00");
 }
 
 TEST_F(RecordViewTest, AChangeToAnyColumnCountsAsAnEditAndMarkCleanForgetsIt)
@@ -165,9 +165,9 @@ TEST_F(RecordViewTest, APhoneFieldHoldingOnlyItsMaskCountsAsEmpty)
     w->newticketmethod();
     RecordView view(*w);
     ASSERT_FALSE(view.edited());
-    w->CustomerPhone->setText(QStringLiteral("("));
+    ctl<MaskedEdit>(w, "CustomerPhone")->setText(QStringLiteral("("));
     EXPECT_FALSE(view.edited());
-    w->CustomerFax->setText(QStringLiteral("(5"));
+    ctl<MaskedEdit>(w, "CustomerFax")->setText(QStringLiteral("(5"));
     EXPECT_TRUE(view.edited());
 }
 
@@ -194,7 +194,7 @@ private:
 TEST_F(RecordViewTest, ALoadThatFailsClearsTheWholeRecordViewAndSaveStoresNoMix)
 {
     const qint64 first = showFullTicket();
-    const qint64 second = insertTicket(fullTicket(QStringLiteral("B")));
+    const qint64 second = insertTicket(sampleTicket(QStringLiteral("B")));
     w->UpdateCustomerList();
     selectTicket(first);
     showPage(1);
@@ -205,26 +205,26 @@ TEST_F(RecordViewTest, ALoadThatFailsClearsTheWholeRecordViewAndSaveStoresNoMix)
     }
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("Database Error: 5"))) << messages().first().toStdString();
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::None);
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::None);
 
     // As the path of a ticket deleted since the list was filled: nothing of the first
     // ticket stays but the tax settings every ticket carries over.
-    const Ticket expected = cleared(fullTicket(), RecordView::kWholeTicket);
+    const Ticket expected = cleared(sampleTicket(), RecordView::kWholeTicket);
     EXPECT_EQ(shownTicket(w), expected);
-    EXPECT_EQ(w->StatCustomerNumber->text(), "");
-    EXPECT_EQ(w->StatCustomerNumber1->text(), "");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber1")->text(), "");
     EXPECT_FALSE(w->recordModified());
 
     // Saving now stores a ticket of its own, not the first one's lines under nobody.
     const int before = ticketCount();
     ASSERT_TRUE(w->saveticketmethod());
     EXPECT_EQ(ticketCount(), before + 1);
-    Ticket stored = storedTicket(w->loadedId);
+    Ticket stored = storedTicket(w->loadedId());
     EXPECT_EQ(stored.jobdescription, "");
     EXPECT_EQ(stored.invoice, expected.invoice);
     EXPECT_EQ(stored.subtotal, "");
     EXPECT_EQ(storedTicket(first), [&] {
-        Ticket t = fullTicket();
+        Ticket t = sampleTicket();
         t.ID = first;
         return t;
     }());

@@ -31,8 +31,9 @@ protected:
     {
         MainWindowDbTest::SetUp();
         const QByteArray platform = qgetenv(kPlatformVariable);
-        if (!platform.isEmpty())
+        if (!platform.isEmpty()) {
             ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
+        }
         addTickets(1);
         // An empty settings file: no First Time Run window to take the focus at the
         // launch, and no e-mail settings either.
@@ -55,7 +56,7 @@ TEST_F(MenuShortcutsFromFields, NoTextFieldClaimsAMenuShortcut)
 {
     QTextEdit rich; // the kind of field the e-mail window writes in
     rich.setPlainText(QStringLiteral("some text"));
-    QWidget* fields[] = {w->CustomerCompany, w->CustomerPhone, w->jobdescription, &rich};
+    QWidget* fields[] = {ctl<QLineEdit>(w, "CustomerCompany"), ctl<MaskedEdit>(w, "CustomerPhone"), ctl<TextArea>(w, "jobdescription"), &rich};
     int checked = 0;
     for (QMenu* m : MenuBar1::instance()->menus()) {
         if (m->objectName() == QLatin1String("EditMenu"))
@@ -79,7 +80,7 @@ TEST_F(MenuShortcutsFromFields, NoTextFieldClaimsAMenuShortcut)
     // The Edit menu's keys stay with the field.
     QKeyEvent paste(QEvent::ShortcutOverride, Qt::Key_V, Qt::ControlModifier);
     paste.ignore();
-    QApplication::sendEvent(w->CustomerPhone, &paste);
+    QApplication::sendEvent(ctl<MaskedEdit>(w, "CustomerPhone"), &paste);
     EXPECT_TRUE(paste.isAccepted());
 }
 
@@ -87,21 +88,21 @@ TEST_F(MenuShortcutsFromFields, NoTextFieldClaimsAMenuShortcut)
 // e-mail settings, says so) instead of moving the caret to the end of the line.
 TEST_F(MenuShortcutsFromFields, CtrlEInTheCompanyFieldRunsEmailTicket)
 {
-    w->CustomerCompany->setFocus();
-    w->CustomerCompany->setCursorPosition(0);
-    ASSERT_TRUE(w->CustomerCompany->hasFocus());
-    QTest::keyClick(w->CustomerCompany, Qt::Key_E, Qt::ControlModifier);
+    ctl<QLineEdit>(w, "CustomerCompany")->setFocus();
+    ctl<QLineEdit>(w, "CustomerCompany")->setCursorPosition(0);
+    ASSERT_TRUE(ctl<QLineEdit>(w, "CustomerCompany")->hasFocus());
+    QTest::keyClick(ctl<QLineEdit>(w, "CustomerCompany"), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "You must configure your email settings in the preferences before emailing a ticket")});
-    EXPECT_EQ(w->CustomerCompany->cursorPosition(), 0);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 1");
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->cursorPosition(), 0);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 1");
 
     // Ctrl+R from the description puts today's date into the received date.
-    w->receiveddate->clear();
-    w->jobdescription->setFocus();
-    QTest::keyClick(w->jobdescription, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_FALSE(w->receiveddate->text().isEmpty());
-    EXPECT_EQ(w->jobdescription->text(), "Job 1");
+    ctl<QLineEdit>(w, "receiveddate")->clear();
+    ctl<TextArea>(w, "jobdescription")->setFocus();
+    QTest::keyClick(ctl<TextArea>(w, "jobdescription"), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(ctl<QLineEdit>(w, "receiveddate")->text().isEmpty());
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "Job 1");
 }
 
 // The tests above once more, on the xcb platform of a private Xvfb server.

@@ -49,19 +49,19 @@ protected:
 TEST_F(EditingTest, InvoiceLineTotalSubtotalTaxAndGrandTotal)
 {
     openOnPage(2);
-    typeIntoCell(w->invoicelist, 0, 0, QStringLiteral("Flyers"));
-    typeIntoCell(w->invoicelist, 0, 2, QStringLiteral("3"));
-    typeIntoCell(w->invoicelist, 0, 3, QStringLiteral("19.99"));
-    EXPECT_EQ(w->invoicelist->cell(0, 4), "59.97");
-    EXPECT_EQ(w->subtotall->text(), "59.97");
-    EXPECT_EQ(w->taxfield->text(), "3.00");      // 5 % of 59.97 is 2.9985
-    EXPECT_EQ(w->grandtotall->text(), "62.97");  // 59.97 + 2.9985
+    typeIntoCell(ctl<ListBox>(w, "invoicelist"), 0, 0, QStringLiteral("Flyers"));
+    typeIntoCell(ctl<ListBox>(w, "invoicelist"), 0, 2, QStringLiteral("3"));
+    typeIntoCell(ctl<ListBox>(w, "invoicelist"), 0, 3, QStringLiteral("19.99"));
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 4), "59.97");
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), "59.97");
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "3.00");      // 5 % of 59.97 is 2.9985
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "62.97");  // 59.97 + 2.9985
     // Shipping charges, taxed once the box is checked.
-    QTest::keyClicks(w->shippingcharges, QStringLiteral("10"));
-    EXPECT_EQ(w->grandtotall->text(), "72.97");
-    QTest::mouseClick(w->taxshipping, Qt::LeftButton);
-    EXPECT_EQ(w->taxfield->text(), "3.50");
-    EXPECT_EQ(w->grandtotall->text(), "73.47");
+    QTest::keyClicks(ctl<QLineEdit>(w, "shippingcharges"), QStringLiteral("10"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "72.97");
+    QTest::mouseClick(ctl<QCheckBox>(w, "taxshipping"), Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "3.50");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "73.47");
     // Stored as shown.
     EXPECT_TRUE(w->saveticketmethod());
     const Ticket t = storedTicket(1);
@@ -86,16 +86,16 @@ TEST_P(LineTotals, InvoiceAndSuppliesComputeQuantityTimesPrice)
 {
     const LineCase& c = GetParam();
     openOnPage(2);
-    typeIntoCell(w->invoicelist, 4, 2, QString::fromUtf8(c.quantity));
-    typeIntoCell(w->invoicelist, 4, 3, QString::fromUtf8(c.price));
-    EXPECT_EQ(w->invoicelist->cell(4, 4), c.line);
-    EXPECT_EQ(w->subtotall->text(), c.line);
+    typeIntoCell(ctl<ListBox>(w, "invoicelist"), 4, 2, QString::fromUtf8(c.quantity));
+    typeIntoCell(ctl<ListBox>(w, "invoicelist"), 4, 3, QString::fromUtf8(c.price));
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(4, 4), c.line);
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), c.line);
 
     showPage(3);
-    typeIntoCell(w->supplieslist, 7, 1, QString::fromUtf8(c.quantity));
-    typeIntoCell(w->supplieslist, 7, 2, QString::fromUtf8(c.price));
-    EXPECT_EQ(w->supplieslist->cell(7, 3), c.line);
-    EXPECT_EQ(w->suppliestotal->text(), c.line);
+    typeIntoCell(ctl<ListBox>(w, "supplieslist"), 7, 1, QString::fromUtf8(c.quantity));
+    typeIntoCell(ctl<ListBox>(w, "supplieslist"), 7, 2, QString::fromUtf8(c.price));
+    EXPECT_EQ(ctl<ListBox>(w, "supplieslist")->cell(7, 3), c.line);
+    EXPECT_EQ(ctl<QLineEdit>(w, "suppliestotal")->text(), c.line);
 }
 
 // clang-format off
@@ -115,55 +115,55 @@ TEST_F(EditingTest, ColumnSumAddsTheLineTotalsAsShown)
 {
     openOnPage(2);
     for (int row = 0; row < 10; ++row) {
-        typeIntoCell(w->invoicelist, row, 2, QStringLiteral("1"));
-        typeIntoCell(w->invoicelist, row, 3, QStringLiteral("0.004"));
-        EXPECT_EQ(w->invoicelist->cell(row, 4), "0.00");
+        typeIntoCell(ctl<ListBox>(w, "invoicelist"), row, 2, QStringLiteral("1"));
+        typeIntoCell(ctl<ListBox>(w, "invoicelist"), row, 3, QStringLiteral("0.004"));
+        EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(row, 4), "0.00");
     }
-    EXPECT_EQ(w->subtotall->text(), "0.00"); // not 0.04
-    EXPECT_EQ(w->grandtotall->text(), "0.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), "0.00"); // not 0.04
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "0.00");
 }
 
 TEST_F(EditingTest, TabMovesOnAndEachRowComputesItsOwnLine)
 {
     openOnPage(2);
-    typeIntoCell(w->invoicelist, 0, 2, QStringLiteral("2"));
-    QLineEdit* editor = editorOf(w->invoicelist);
+    typeIntoCell(ctl<ListBox>(w, "invoicelist"), 0, 2, QStringLiteral("2"));
+    QLineEdit* editor = editorOf(ctl<ListBox>(w, "invoicelist"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Tab);
-    editor = editorOf(w->invoicelist);
+    editor = editorOf(ctl<ListBox>(w, "invoicelist"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("5"));
-    EXPECT_EQ(w->invoicelist->cell(0, 3), "5");
-    EXPECT_EQ(w->invoicelist->cell(0, 4), "10.00");
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 3), "5");
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 4), "10.00");
     // Past the row's last cell into the next row, which becomes the selected row.
     QTest::keyClick(editor, Qt::Key_Tab);
-    QTest::keyClick(editorOf(w->invoicelist), Qt::Key_Tab);
-    ASSERT_EQ(w->invoicelist->listIndex(), 1);
-    editor = editorOf(w->invoicelist);
+    QTest::keyClick(editorOf(ctl<ListBox>(w, "invoicelist")), Qt::Key_Tab);
+    ASSERT_EQ(ctl<ListBox>(w, "invoicelist")->listIndex(), 1);
+    editor = editorOf(ctl<ListBox>(w, "invoicelist"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("Line two"));
     for (int i = 0; i < 2; ++i)
-        QTest::keyClick(editorOf(w->invoicelist), Qt::Key_Tab);
-    QTest::keyClicks(editorOf(w->invoicelist), QStringLiteral("3"));
-    QTest::keyClick(editorOf(w->invoicelist), Qt::Key_Tab);
-    QTest::keyClicks(editorOf(w->invoicelist), QStringLiteral("1.5"));
-    EXPECT_EQ(w->invoicelist->cell(1, 4), "4.50");
-    EXPECT_EQ(w->invoicelist->cell(0, 4), "10.00");
-    EXPECT_EQ(w->subtotall->text(), "14.50");
+        QTest::keyClick(editorOf(ctl<ListBox>(w, "invoicelist")), Qt::Key_Tab);
+    QTest::keyClicks(editorOf(ctl<ListBox>(w, "invoicelist")), QStringLiteral("3"));
+    QTest::keyClick(editorOf(ctl<ListBox>(w, "invoicelist")), Qt::Key_Tab);
+    QTest::keyClicks(editorOf(ctl<ListBox>(w, "invoicelist")), QStringLiteral("1.5"));
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(1, 4), "4.50");
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 4), "10.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), "14.50");
     // No TAB reached a cell.
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 5; ++c)
-            EXPECT_FALSE(w->invoicelist->cell(r, c).contains(QLatin1Char('\t')));
+            EXPECT_FALSE(ctl<ListBox>(w, "invoicelist")->cell(r, c).contains(QLatin1Char('\t')));
 }
 
 TEST_F(EditingTest, ATabPastedIntoACellIsStoredAsABlank)
 {
     openOnPage(2);
-    typeIntoCell(w->invoicelist, 0, 0, QString());
-    QLineEdit* editor = editorOf(w->invoicelist);
+    typeIntoCell(ctl<ListBox>(w, "invoicelist"), 0, 0, QString());
+    QLineEdit* editor = editorOf(ctl<ListBox>(w, "invoicelist"));
     ASSERT_NE(editor, nullptr);
     editor->insert(QStringLiteral("a\tb"));
-    EXPECT_EQ(w->invoicelist->cell(0, 0), "a b");
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 0), "a b");
     EXPECT_TRUE(w->saveticketmethod());
     const QString stored = storedTicket(1).invoice;
     EXPECT_EQ(stored.count(QLatin1Char('\t')), 300);
@@ -173,36 +173,36 @@ TEST_F(EditingTest, ATabPastedIntoACellIsStoredAsABlank)
 TEST_F(EditingTest, ServicesGridSumsWhatIsTypedAndComputesNoLine)
 {
     openOnPage(4);
-    typeIntoCell(w->servicelist, 0, 0, QStringLiteral("Setup"));
-    EXPECT_EQ(w->servicestotal->text(), "0.00");
-    typeIntoCell(w->servicelist, 0, 1, QStringLiteral("40"));
-    typeIntoCell(w->servicelist, 3, 1, QStringLiteral("2.5"));
-    EXPECT_EQ(w->servicelist->cell(0, 1), "40"); // kept as typed
-    EXPECT_EQ(w->servicestotal->text(), "42.50");
+    typeIntoCell(ctl<ListBox>(w, "servicelist"), 0, 0, QStringLiteral("Setup"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "servicestotal")->text(), "0.00");
+    typeIntoCell(ctl<ListBox>(w, "servicelist"), 0, 1, QStringLiteral("40"));
+    typeIntoCell(ctl<ListBox>(w, "servicelist"), 3, 1, QStringLiteral("2.5"));
+    EXPECT_EQ(ctl<ListBox>(w, "servicelist")->cell(0, 1), "40"); // kept as typed
+    EXPECT_EQ(ctl<QLineEdit>(w, "servicestotal")->text(), "42.50");
     // Neither the services nor the supplies total reaches the invoice.
-    EXPECT_EQ(w->grandtotall->text(), "");
-    EXPECT_EQ(w->subtotall->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), "");
 }
 
 TEST_F(EditingTest, TypedTotalStaysUntilTheGridChanges)
 {
     openOnPage(3);
-    typeIntoCell(w->supplieslist, 0, 1, QStringLiteral("2"));
-    typeIntoCell(w->supplieslist, 0, 2, QStringLiteral("3"));
-    ASSERT_EQ(w->suppliestotal->text(), "6.00");
-    retype(w->suppliestotal, QStringLiteral("100"));
-    EXPECT_EQ(w->suppliestotal->text(), "100");
-    typeIntoCell(w->supplieslist, 1, 0, QStringLiteral("Ink"));
-    EXPECT_EQ(w->suppliestotal->text(), "6.00");
+    typeIntoCell(ctl<ListBox>(w, "supplieslist"), 0, 1, QStringLiteral("2"));
+    typeIntoCell(ctl<ListBox>(w, "supplieslist"), 0, 2, QStringLiteral("3"));
+    ASSERT_EQ(ctl<QLineEdit>(w, "suppliestotal")->text(), "6.00");
+    retype(ctl<QLineEdit>(w, "suppliestotal"), QStringLiteral("100"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "suppliestotal")->text(), "100");
+    typeIntoCell(ctl<ListBox>(w, "supplieslist"), 1, 0, QStringLiteral("Ink"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "suppliestotal")->text(), "6.00");
 }
 
 TEST_F(EditingTest, CellsSetFromCodeComputeNothing)
 {
     openOnPage(2);
-    w->invoicelist->setCell(0, 2, QStringLiteral("3"));
-    w->invoicelist->setCell(0, 3, QStringLiteral("2"));
-    EXPECT_EQ(w->invoicelist->cell(0, 4), "");
-    EXPECT_EQ(w->subtotall->text(), "");
+    ctl<ListBox>(w, "invoicelist")->setCell(0, 2, QStringLiteral("3"));
+    ctl<ListBox>(w, "invoicelist")->setCell(0, 3, QStringLiteral("2"));
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 4), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), "");
 }
 
 // ---------------------------------------------------------------- tax and grand total
@@ -226,31 +226,31 @@ TEST_P(TaxTable, TaxAndGrandTotalFollowTheInputs)
     const TaxCase& c = GetParam();
     openOnPage(2);
     // The subtotal is set by code (as the grid does); the rest is typed or clicked.
-    w->subtotall->setText(QString::fromUtf8(c.subtotal));
-    retype(w->taxratee, QString::fromUtf8(c.rate));
-    QTest::keyClicks(w->shippingcharges, QString::fromUtf8(c.shipping));
+    ctl<QLineEdit>(w, "subtotall")->setText(QString::fromUtf8(c.subtotal));
+    retype(ctl<QLineEdit>(w, "taxratee"), QString::fromUtf8(c.rate));
+    QTest::keyClicks(ctl<QLineEdit>(w, "shippingcharges"), QString::fromUtf8(c.shipping));
     if (c.taxShipping)
-        QTest::mouseClick(w->taxshipping, Qt::LeftButton);
-    EXPECT_EQ(w->taxfield->text(), c.tax);
-    EXPECT_EQ(w->grandtotall->text(), c.total);
+        QTest::mouseClick(ctl<QCheckBox>(w, "taxshipping"), Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), c.tax);
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), c.total);
 
     // "Exempt" and "Resale" carry no tax: picking one recomputes, and "Taxable" brings
     // the tax back.
     const QString untaxed = Money::format(Money::parseAmount(QString::fromUtf8(c.subtotal))
                                           + Money::parseAmount(QString::fromUtf8(c.shipping)));
     for (int status : {2, 1, 0}) {
-        w->salestatus->setCurrentIndex(status);
-        EXPECT_EQ(w->taxfield->text(), status == 0 ? QString::fromUtf8(c.tax) : QStringLiteral("0.00"))
+        ctl<QComboBox>(w, "salestatus")->setCurrentIndex(status);
+        EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), status == 0 ? QString::fromUtf8(c.tax) : QStringLiteral("0.00"))
             << "status " << status;
-        EXPECT_EQ(w->grandtotall->text(), status == 0 ? QString::fromUtf8(c.total) : untaxed) << "status " << status;
+        EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), status == 0 ? QString::fromUtf8(c.total) : untaxed) << "status " << status;
     }
     // Neither do the supplies and services totals.
-    w->suppliestotal->setText(QStringLiteral("1000"));
-    w->servicestotal->setText(QStringLiteral("1000"));
-    QTest::mouseClick(w->taxshipping, Qt::LeftButton);
-    QTest::mouseClick(w->taxshipping, Qt::LeftButton);
-    EXPECT_EQ(w->taxfield->text(), c.tax);
-    EXPECT_EQ(w->grandtotall->text(), c.total);
+    ctl<QLineEdit>(w, "suppliestotal")->setText(QStringLiteral("1000"));
+    ctl<QLineEdit>(w, "servicestotal")->setText(QStringLiteral("1000"));
+    QTest::mouseClick(ctl<QCheckBox>(w, "taxshipping"), Qt::LeftButton);
+    QTest::mouseClick(ctl<QCheckBox>(w, "taxshipping"), Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), c.tax);
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), c.total);
 }
 
 // clang-format off
@@ -270,16 +270,16 @@ INSTANTIATE_TEST_SUITE_P(Inputs, TaxTable, ::testing::Values(
 TEST_F(EditingTest, EveryKeystrokeOfTheRateRecomputes)
 {
     openOnPage(2);
-    w->subtotall->setText(QStringLiteral("200.00"));
-    retype(w->taxratee, QString());
-    EXPECT_EQ(w->taxfield->text(), "0.00");
-    QTest::keyClicks(w->taxratee, QStringLiteral("7"));
-    EXPECT_EQ(w->taxfield->text(), "14.00");
-    QTest::keyClicks(w->taxratee, QStringLiteral("."));
-    EXPECT_EQ(w->taxfield->text(), "14.00");
-    QTest::keyClicks(w->taxratee, QStringLiteral("5"));
-    EXPECT_EQ(w->taxfield->text(), "15.00");
-    EXPECT_EQ(w->grandtotall->text(), "215.00");
+    ctl<QLineEdit>(w, "subtotall")->setText(QStringLiteral("200.00"));
+    retype(ctl<QLineEdit>(w, "taxratee"), QString());
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "0.00");
+    QTest::keyClicks(ctl<QLineEdit>(w, "taxratee"), QStringLiteral("7"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "14.00");
+    QTest::keyClicks(ctl<QLineEdit>(w, "taxratee"), QStringLiteral("."));
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "14.00");
+    QTest::keyClicks(ctl<QLineEdit>(w, "taxratee"), QStringLiteral("5"));
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "15.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "215.00");
 }
 
 // ---------------------------------------------------------------- phone and fax masks
@@ -295,11 +295,11 @@ protected:
         addTickets(1);
         openWindow();
         menu("FileNewTicket"); // the customer fields take the focus only when enabled
-        field = GetParam() ? w->CustomerFax : w->CustomerPhone;
-        other = GetParam() ? w->CustomerPhone : w->CustomerFax;
+        field = GetParam() ? ctl<MaskedEdit>(w, "CustomerFax") : ctl<MaskedEdit>(w, "CustomerPhone");
+        other = GetParam() ? ctl<MaskedEdit>(w, "CustomerPhone") : ctl<MaskedEdit>(w, "CustomerFax");
     }
     void enter(MaskedEdit* f) { f->setFocus(Qt::OtherFocusReason); }
-    void leave() { w->CustomerCompany->setFocus(Qt::OtherFocusReason); }
+    void leave() { ctl<QLineEdit>(w, "CustomerCompany")->setFocus(Qt::OtherFocusReason); }
 
     MaskedEdit* field = nullptr;
     MaskedEdit* other = nullptr;
@@ -345,7 +345,7 @@ TEST_P(Masks, NumberExtensionAndBackspace)
     EXPECT_EQ(other->mask(), "");
     // Saved as shown, literals included.
     EXPECT_TRUE(w->saveticketmethod());
-    EXPECT_EQ(columnOf(w->loadedId, GetParam() ? QStringLiteral("Fax") : QStringLiteral("Phone")),
+    EXPECT_EQ(columnOf(w->loadedId(), GetParam() ? QStringLiteral("Fax") : QStringLiteral("Phone")),
               "(555) 123-4567 ext 1");
 }
 
@@ -410,18 +410,18 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndFax, Masks, ::testing::Bool(),
 TEST_F(EditingTest, TodaysDateButtonsFillTheirFieldOnly)
 {
     openOnPage(1);
-    w->receiveddate->setText(QStringLiteral("typed"));
-    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
-    EXPECT_EQ(w->receiveddate->text(), shortDate());
-    EXPECT_EQ(w->shippeddate->text(), "");
-    EXPECT_EQ(w->duedate->text(), "");
-    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
-    EXPECT_EQ(w->receiveddate->text(), shortDate());
-    QTest::mouseClick(w->PushButton2, Qt::LeftButton);
-    EXPECT_EQ(w->shippeddate->text(), shortDate());
+    ctl<QLineEdit>(w, "receiveddate")->setText(QStringLiteral("typed"));
+    QTest::mouseClick(ctl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(w, "receiveddate")->text(), shortDate());
+    EXPECT_EQ(ctl<QLineEdit>(w, "shippeddate")->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "duedate")->text(), "");
+    QTest::mouseClick(ctl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(w, "receiveddate")->text(), shortDate());
+    QTest::mouseClick(ctl<QPushButton>(w, "PushButton2"), Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(w, "shippeddate")->text(), shortDate());
     // Stored with the next save, not before.
     EXPECT_EQ(columnOf(1, QStringLiteral("receiveddate")), "");
-    QTest::mouseClick(w->SaveCustomer, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
     EXPECT_EQ(columnOf(1, QStringLiteral("receiveddate")), shortDate());
     EXPECT_EQ(columnOf(1, QStringLiteral("shippeddate")), shortDate());
 }

@@ -5,6 +5,7 @@
 // (member by member, independently of the window's own column table).
 
 #include "MainWindowFixture.h"
+#include "SampleTicket.h"
 
 #include "platform/MaskedEdit.h"
 #include "platform/TextArea.h"
@@ -41,43 +42,43 @@ inline void putGrid(ListBox* grid, const QString& gridText, int columns)
 inline Ticket shownTicket(const MainWindow* w)
 {
     Ticket t;
-    t.FirstName = w->CustomerFirst->text();
-    t.LastName = w->CustomerLast->text();
-    t.Address = w->CustomerAddress->text();
-    t.Email = w->CustomerEmail->text();
-    t.Company = w->CustomerCompany->text();
-    t.Phone = w->CustomerPhone->text();
-    t.Fax = w->CustomerFax->text();
-    t.City = w->CustomerCity->text();
-    t.State = w->CustomerState->text();
-    t.PostalCode = w->CustomerPostalCode->text();
-    t.prioritymenu = w->prioritymenu->currentIndex();
-    t.jobstatus = w->jobstatus->currentIndex();
-    t.paymentstatus = w->paymentstatus->currentIndex();
-    t.shipmentstatus = w->shipmentstatus->currentIndex();
-    t.jobdescription = w->jobdescription->text();
-    t.receiveddate = w->receiveddate->text();
-    t.duedate = w->duedate->text();
-    t.shippeddate = w->shippeddate->text();
-    t.invoice = GridText::write(gridCells(w->invoicelist, 5));
-    t.subtotal = w->subtotall->text();
-    t.taxfield = w->taxfield->text();
-    t.shippingcharges = w->shippingcharges->text();
-    t.grandtotal = w->grandtotall->text();
-    t.taxrate = w->taxratee->text();
-    t.salestatus = w->salestatus->currentIndex();
-    t.taxshipping = w->taxshipping->isChecked();
-    t.suppliestotal = w->suppliestotal->text();
-    t.supplieslist = GridText::write(gridCells(w->supplieslist, 4));
-    t.vendorlist = GridText::write(gridCells(w->servicelist, 2));
-    t.servicestotal = w->servicestotal->text();
-    t.shippedvia = w->shippedvia->currentIndex();
-    t.tracking = w->tracking->text();
-    t.shipcost2 = w->shipcost2->text();
-    t.shipcomments = w->shipcomments->text();
-    t.itemID = w->itemID->text();
-    t.paidby = w->paidby->currentIndex();
-    t.ID = w->StatCustomerNumber->text().toLongLong();
+    t.FirstName = ctl<QLineEdit>(w, "CustomerFirst")->text();
+    t.LastName = ctl<QLineEdit>(w, "CustomerLast")->text();
+    t.Address = ctl<QLineEdit>(w, "CustomerAddress")->text();
+    t.Email = ctl<QLineEdit>(w, "CustomerEmail")->text();
+    t.Company = ctl<QLineEdit>(w, "CustomerCompany")->text();
+    t.Phone = ctl<MaskedEdit>(w, "CustomerPhone")->text();
+    t.Fax = ctl<MaskedEdit>(w, "CustomerFax")->text();
+    t.City = ctl<QLineEdit>(w, "CustomerCity")->text();
+    t.State = ctl<QLineEdit>(w, "CustomerState")->text();
+    t.PostalCode = ctl<QLineEdit>(w, "CustomerPostalCode")->text();
+    t.prioritymenu = ctl<QComboBox>(w, "prioritymenu")->currentIndex();
+    t.jobstatus = ctl<QComboBox>(w, "jobstatus")->currentIndex();
+    t.paymentstatus = ctl<QComboBox>(w, "paymentstatus")->currentIndex();
+    t.shipmentstatus = ctl<QComboBox>(w, "shipmentstatus")->currentIndex();
+    t.jobdescription = ctl<TextArea>(w, "jobdescription")->text();
+    t.receiveddate = ctl<QLineEdit>(w, "receiveddate")->text();
+    t.duedate = ctl<QLineEdit>(w, "duedate")->text();
+    t.shippeddate = ctl<QLineEdit>(w, "shippeddate")->text();
+    t.invoice = GridText::write(gridCells(ctl<ListBox>(w, "invoicelist"), 5));
+    t.subtotal = ctl<QLineEdit>(w, "subtotall")->text();
+    t.taxfield = ctl<QLineEdit>(w, "taxfield")->text();
+    t.shippingcharges = ctl<QLineEdit>(w, "shippingcharges")->text();
+    t.grandtotal = ctl<QLineEdit>(w, "grandtotall")->text();
+    t.taxrate = ctl<QLineEdit>(w, "taxratee")->text();
+    t.salestatus = ctl<QComboBox>(w, "salestatus")->currentIndex();
+    t.taxshipping = ctl<QCheckBox>(w, "taxshipping")->isChecked();
+    t.suppliestotal = ctl<QLineEdit>(w, "suppliestotal")->text();
+    t.supplieslist = GridText::write(gridCells(ctl<ListBox>(w, "supplieslist"), 4));
+    t.vendorlist = GridText::write(gridCells(ctl<ListBox>(w, "servicelist"), 2));
+    t.servicestotal = ctl<QLineEdit>(w, "servicestotal")->text();
+    t.shippedvia = ctl<QComboBox>(w, "shippedvia")->currentIndex();
+    t.tracking = ctl<QLineEdit>(w, "tracking")->text();
+    t.shipcost2 = ctl<QLineEdit>(w, "shipcost2")->text();
+    t.shipcomments = ctl<TextArea>(w, "shipcomments")->text();
+    t.itemID = ctl<QLineEdit>(w, "itemID")->text();
+    t.paidby = ctl<QComboBox>(w, "paidby")->currentIndex();
+    t.ID = ctl<QLabel>(w, "StatCustomerNumber")->text().toLongLong();
     return t;
 }
 
@@ -85,101 +86,42 @@ inline Ticket shownTicket(const MainWindow* w)
 // go in last, so they stay as given.
 inline void putTicket(MainWindow* w, const Ticket& t)
 {
-    w->CustomerFirst->setText(t.FirstName);
-    w->CustomerLast->setText(t.LastName);
-    w->CustomerAddress->setText(t.Address);
-    w->CustomerEmail->setText(t.Email);
-    w->CustomerCompany->setText(t.Company);
-    w->CustomerPhone->setText(t.Phone);
-    w->CustomerFax->setText(t.Fax);
-    w->CustomerCity->setText(t.City);
-    w->CustomerState->setText(t.State);
-    w->CustomerPostalCode->setText(t.PostalCode);
-    w->prioritymenu->setCurrentIndex(t.prioritymenu);
-    w->jobstatus->setCurrentIndex(t.jobstatus);
-    w->paymentstatus->setCurrentIndex(t.paymentstatus);
-    w->shipmentstatus->setCurrentIndex(t.shipmentstatus);
-    w->jobdescription->setText(t.jobdescription);
-    w->receiveddate->setText(t.receiveddate);
-    w->duedate->setText(t.duedate);
-    w->shippeddate->setText(t.shippeddate);
-    putGrid(w->invoicelist, t.invoice, 5);
-    putGrid(w->supplieslist, t.supplieslist, 4);
-    putGrid(w->servicelist, t.vendorlist, 2);
-    w->subtotall->setText(t.subtotal);
-    w->shippingcharges->setText(t.shippingcharges);
-    w->taxratee->setText(t.taxrate);
-    w->salestatus->setCurrentIndex(t.salestatus);
-    w->taxshipping->setChecked(t.taxshipping);
-    w->taxfield->setText(t.taxfield);
-    w->grandtotall->setText(t.grandtotal);
-    w->suppliestotal->setText(t.suppliestotal);
-    w->servicestotal->setText(t.servicestotal);
-    w->shippedvia->setCurrentIndex(t.shippedvia);
-    w->tracking->setText(t.tracking);
-    w->shipcost2->setText(t.shipcost2);
-    w->shipcomments->setText(t.shipcomments);
-    w->itemID->setText(t.itemID);
-    w->paidby->setCurrentIndex(t.paidby);
-}
-
-// A ticket with every column filled with something distinct; its tax and grand total
-// are the ones its subtotal, rate and shipping charges give.
-inline Ticket fullTicket(const QString& tag = QStringLiteral("A"))
-{
-    Ticket t;
-    t.FirstName = QStringLiteral("Ann ") + tag;
-    t.LastName = QStringLiteral("O'Brien");
-    t.Address = QStringLiteral("1 Main St\nSuite 2");
-    t.Email = QStringLiteral("ann@example.org");
-    t.Company = QStringLiteral("Acme \"Widgets\"; DROP TABLE Customers; -- ") + tag;
-    t.Phone = QStringLiteral("(555) 123-4567");
-    t.Fax = QStringLiteral("(555) 123-4568 ext 12");
-    t.City = QStringLiteral("Z\u00fcrich");
-    t.State = QStringLiteral("ZH");
-    t.PostalCode = QStringLiteral("8001");
-    t.prioritymenu = 1;
-    t.jobstatus = 2;
-    t.paymentstatus = 3;
-    t.shipmentstatus = 2;
-    t.jobdescription = QStringLiteral("500 flyers, 100% recycled_paper\nsecond line");
-    t.receiveddate = QStringLiteral("1/2/26");
-    t.duedate = QStringLiteral("1/9/26");
-    t.shippeddate = QStringLiteral("next week");
-    GridCells inv(GridKind::Invoice);
-    inv.setCell(0, 0, QStringLiteral("Flyers ") + tag);
-    inv.setCell(0, 1, QStringLiteral("60"));
-    inv.setCell(0, 2, QStringLiteral("3"));
-    inv.setCell(0, 3, QStringLiteral("19.99"));
-    inv.setCell(0, 4, QStringLiteral("59.97"));
-    inv.setCell(49, 0, QStringLiteral("last line"));
-    t.invoice = GridText::write(inv);
-    t.subtotal = QStringLiteral("59.97");
-    t.taxfield = QStringLiteral("0.00"); // an exempt sale carries no tax
-    t.shippingcharges = QStringLiteral("10.00");
-    t.grandtotal = QStringLiteral("69.97");
-    t.taxrate = QStringLiteral("5");
-    t.salestatus = 2;
-    t.taxshipping = true;
-    t.suppliestotal = QStringLiteral("12.00");
-    GridCells sup(GridKind::Supplies);
-    sup.setCell(1, 0, QStringLiteral("Ink"));
-    sup.setCell(1, 1, QStringLiteral("2"));
-    sup.setCell(1, 2, QStringLiteral("6"));
-    sup.setCell(1, 3, QStringLiteral("12.00"));
-    t.supplieslist = GridText::write(sup);
-    GridCells srv(GridKind::Services);
-    srv.setCell(0, 0, QStringLiteral("Setup"));
-    srv.setCell(0, 1, QStringLiteral("40.00"));
-    t.vendorlist = GridText::write(srv);
-    t.servicestotal = QStringLiteral("40.00");
-    t.shippedvia = 6;
-    t.tracking = QStringLiteral("1Z999");
-    t.shipcost2 = QStringLiteral("about 9 dollars");
-    t.shipcomments = QStringLiteral("Leave at the back door.\nFragile.");
-    t.itemID = QStringLiteral("I-42");
-    t.paidby = 5;
-    return t;
+    ctl<QLineEdit>(w, "CustomerFirst")->setText(t.FirstName);
+    ctl<QLineEdit>(w, "CustomerLast")->setText(t.LastName);
+    ctl<QLineEdit>(w, "CustomerAddress")->setText(t.Address);
+    ctl<QLineEdit>(w, "CustomerEmail")->setText(t.Email);
+    ctl<QLineEdit>(w, "CustomerCompany")->setText(t.Company);
+    ctl<MaskedEdit>(w, "CustomerPhone")->setText(t.Phone);
+    ctl<MaskedEdit>(w, "CustomerFax")->setText(t.Fax);
+    ctl<QLineEdit>(w, "CustomerCity")->setText(t.City);
+    ctl<QLineEdit>(w, "CustomerState")->setText(t.State);
+    ctl<QLineEdit>(w, "CustomerPostalCode")->setText(t.PostalCode);
+    ctl<QComboBox>(w, "prioritymenu")->setCurrentIndex(t.prioritymenu);
+    ctl<QComboBox>(w, "jobstatus")->setCurrentIndex(t.jobstatus);
+    ctl<QComboBox>(w, "paymentstatus")->setCurrentIndex(t.paymentstatus);
+    ctl<QComboBox>(w, "shipmentstatus")->setCurrentIndex(t.shipmentstatus);
+    ctl<TextArea>(w, "jobdescription")->setText(t.jobdescription);
+    ctl<QLineEdit>(w, "receiveddate")->setText(t.receiveddate);
+    ctl<QLineEdit>(w, "duedate")->setText(t.duedate);
+    ctl<QLineEdit>(w, "shippeddate")->setText(t.shippeddate);
+    putGrid(ctl<ListBox>(w, "invoicelist"), t.invoice, 5);
+    putGrid(ctl<ListBox>(w, "supplieslist"), t.supplieslist, 4);
+    putGrid(ctl<ListBox>(w, "servicelist"), t.vendorlist, 2);
+    ctl<QLineEdit>(w, "subtotall")->setText(t.subtotal);
+    ctl<QLineEdit>(w, "shippingcharges")->setText(t.shippingcharges);
+    ctl<QLineEdit>(w, "taxratee")->setText(t.taxrate);
+    ctl<QComboBox>(w, "salestatus")->setCurrentIndex(t.salestatus);
+    ctl<QCheckBox>(w, "taxshipping")->setChecked(t.taxshipping);
+    ctl<QLineEdit>(w, "taxfield")->setText(t.taxfield);
+    ctl<QLineEdit>(w, "grandtotall")->setText(t.grandtotal);
+    ctl<QLineEdit>(w, "suppliestotal")->setText(t.suppliestotal);
+    ctl<QLineEdit>(w, "servicestotal")->setText(t.servicestotal);
+    ctl<QComboBox>(w, "shippedvia")->setCurrentIndex(t.shippedvia);
+    ctl<QLineEdit>(w, "tracking")->setText(t.tracking);
+    ctl<QLineEdit>(w, "shipcost2")->setText(t.shipcost2);
+    ctl<TextArea>(w, "shipcomments")->setText(t.shipcomments);
+    ctl<QLineEdit>(w, "itemID")->setText(t.itemID);
+    ctl<QComboBox>(w, "paidby")->setCurrentIndex(t.paidby);
 }
 
 class TicketWindowTest : public MainWindowDbTest {
@@ -203,8 +145,8 @@ protected:
     // The list row that shows the ticket, -1 when none.
     int rowOf(qint64 id) const
     {
-        for (int r = 0; r < w->CustomersList->listCount(); ++r) {
-            if (w->CustomersList->cell(r, 0) == TicketIdText::fromId(id))
+        for (int r = 0; r < ctl<ListBox>(w, "CustomersList")->listCount(); ++r) {
+            if (ctl<ListBox>(w, "CustomersList")->cell(r, 0) == TicketIdText::fromId(id))
                 return r;
         }
         return -1;
@@ -220,8 +162,8 @@ protected:
     QStringList listColumn(int column) const
     {
         QStringList out;
-        for (int r = 0; r < w->CustomersList->listCount(); ++r)
-            out << w->CustomersList->cell(r, column);
+        for (int r = 0; r < ctl<ListBox>(w, "CustomersList")->listCount(); ++r)
+            out << ctl<ListBox>(w, "CustomersList")->cell(r, column);
         out.sort();
         return out;
     }

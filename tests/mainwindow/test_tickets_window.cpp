@@ -72,9 +72,9 @@ TEST_P(Search, TypingNarrowsTheListByTheChosenField)
     const SearchCase& c = GetParam();
     addSearchTickets();
     openWindow();
-    ASSERT_EQ(w->CustomersList->listCount(), 8);
-    w->CustomerSearchBy->setCurrentIndex(c.item);
-    QTest::keyClicks(w->CustomerSearchFor, QString::fromUtf8(c.text));
+    ASSERT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 8);
+    ctl<QComboBox>(w, "CustomerSearchBy")->setCurrentIndex(c.item);
+    QTest::keyClicks(ctl<MaskedEdit>(w, "CustomerSearchFor"), QString::fromUtf8(c.text));
 
     const QStringList shown = listColumn(3);
     EXPECT_EQ(std::set<QString>(shown.begin(), shown.end()), c.companies)
@@ -82,8 +82,9 @@ TEST_P(Search, TypingNarrowsTheListByTheChosenField)
     EXPECT_EQ(selected(), -1);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ticketCount(), 8);
-    if (*c.text)
-        EXPECT_EQ(w->closecanvas->backdrop(), joborder());
+    if (*c.text) {
+        EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), joborder());
+    }
 }
 
 // clang-format off
@@ -118,15 +119,15 @@ TEST_F(TicketWindowTest, ListShowsTheEightCellsWithTheZeroFilledId)
                                 {id, QStringLiteral("C%1").arg(id)}));
     }
     openWindow();
-    ASSERT_EQ(w->CustomersList->listCount(), 4);
+    ASSERT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 4);
     EXPECT_EQ(listColumn(0), (QStringList{"00007", "00042", "12345", "123456"}));
     const int row = rowOf(42);
-    EXPECT_EQ(w->CustomersList->rowCells(row),
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->rowCells(row),
               (QStringList{"00042", "F", "L", "C42", "r", "d", "s", "job"}));
     select(row);
-    EXPECT_EQ(w->StatCustomerNumber->text(), "42");
-    EXPECT_EQ(w->StatCustomerNumber1->text(), "42");
-    EXPECT_EQ(w->ticketviewnum->text(), "Ticket 42 of 4");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "42");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber1")->text(), "42");
+    EXPECT_EQ(ctl<QLabel>(w, "ticketviewnum")->text(), "Ticket 42 of 4");
     EXPECT_EQ(page(), 0); // loading shows no page
 }
 
@@ -135,37 +136,37 @@ TEST_F(TicketWindowTest, ChangingTheSearchFieldRerunsTheSearchAndClearingShowsAl
     addTicket({QStringLiteral("Alpha"), QString(), QStringLiteral("Zed"), QString()});
     addTicket({QStringLiteral("Zeta"), QString(), QStringLiteral("Alpha"), QString()});
     openWindow();
-    w->CustomerSearchBy->setCurrentIndex(0);
-    QTest::keyClicks(w->CustomerSearchFor, QStringLiteral("alpha"));
+    ctl<QComboBox>(w, "CustomerSearchBy")->setCurrentIndex(0);
+    QTest::keyClicks(ctl<MaskedEdit>(w, "CustomerSearchFor"), QStringLiteral("alpha"));
     EXPECT_EQ(listColumn(3), QStringList{"Alpha"});
-    w->CustomerSearchBy->setCurrentIndex(1); // Last Name
+    ctl<QComboBox>(w, "CustomerSearchBy")->setCurrentIndex(1); // Last Name
     EXPECT_EQ(listColumn(3), QStringList{"Zeta"});
     // Deleting the text letter by letter ends with every ticket.
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(w->CustomerSearchFor, Qt::Key_Backspace);
+        QTest::keyClick(ctl<MaskedEdit>(w, "CustomerSearchFor"), Qt::Key_Backspace);
     EXPECT_EQ(listColumn(3), (QStringList{"Alpha", "Zeta"}));
-    EXPECT_EQ(w->closecanvas->backdrop(), joborder());
+    EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), joborder());
 
     // The clear icon empties the field and shows every ticket with the normal bar.
-    QTest::keyClicks(w->CustomerSearchFor, QStringLiteral("zeta"));
-    ASSERT_EQ(w->CustomersList->listCount(), 0);
-    w->searchcanvas->setBackdrop(searchbarfocus());
-    QTest::mouseClick(w->closecanvas, Qt::LeftButton);
-    EXPECT_EQ(w->CustomerSearchFor->text(), "");
-    EXPECT_EQ(w->CustomersList->listCount(), 2);
-    EXPECT_EQ(w->searchcanvas->backdrop(), searchbar());
-    EXPECT_EQ(w->closecanvas->backdrop(), nullptr);
+    QTest::keyClicks(ctl<MaskedEdit>(w, "CustomerSearchFor"), QStringLiteral("zeta"));
+    ASSERT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 0);
+    ctl<Canvas>(w, "searchcanvas")->setBackdrop(searchbarfocus());
+    QTest::mouseClick(ctl<Canvas>(w, "closecanvas"), Qt::LeftButton);
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerSearchFor")->text(), "");
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 2);
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->backdrop(), searchbar());
+    EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), nullptr);
 }
 
 TEST_F(TicketWindowTest, SearchBarPicturesFollowTheFocus)
 {
     openWindow();
-    w->CustomerSearchFor->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(w->searchcanvas->backdrop(), searchbarfocus());
-    EXPECT_EQ(w->closecanvas->backdrop(), joborder());
-    w->CustomersList->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(w->searchcanvas->backdrop(), searchbar());
-    EXPECT_EQ(w->closecanvas->backdrop(), nullptr);
+    ctl<MaskedEdit>(w, "CustomerSearchFor")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->backdrop(), searchbarfocus());
+    EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), joborder());
+    ctl<ListBox>(w, "CustomersList")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(ctl<Canvas>(w, "searchcanvas")->backdrop(), searchbar());
+    EXPECT_EQ(ctl<Canvas>(w, "closecanvas")->backdrop(), nullptr);
 }
 
 TEST_F(TicketWindowTest, AFailedListKeepsTheRowsItHadAndReports)
@@ -173,8 +174,8 @@ TEST_F(TicketWindowTest, AFailedListKeepsTheRowsItHadAndReports)
     addTickets(2);
     openWindow();
     ASSERT_TRUE(db->execute(QStringLiteral("ALTER TABLE Customers RENAME TO Gone")));
-    QTest::keyClicks(w->CustomerSearchFor, QStringLiteral("c"));
-    EXPECT_EQ(w->CustomersList->listCount(), 2);
+    QTest::keyClicks(ctl<MaskedEdit>(w, "CustomerSearchFor"), QStringLiteral("c"));
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 2);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("Database Error: ")))
         << messages().first().toStdString();
@@ -185,11 +186,11 @@ TEST_F(TicketWindowTest, DoubleClickOpensTheGeneralPageOfTheRowsTicket)
 {
     addTickets(3);
     openWindow();
-    const QRect r = w->CustomersList->visualRect(w->CustomersList->model()->index(1, 2));
-    QTest::mouseDClick(w->CustomersList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    const QRect r = ctl<ListBox>(w, "CustomersList")->visualRect(ctl<ListBox>(w, "CustomersList")->model()->index(1, 2));
+    QTest::mouseDClick(ctl<ListBox>(w, "CustomersList")->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(w->databasenumber, 1);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 2");
+    EXPECT_EQ(w->databasenumber(), 1);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 2");
 }
 
 // ---------------------------------------------------------------- loading
@@ -197,7 +198,7 @@ TEST_F(TicketWindowTest, DoubleClickOpensTheGeneralPageOfTheRowsTicket)
 TEST_F(TicketWindowTest, SelectingARowLoadsEveryFieldAndGrid)
 {
     addTickets(2);
-    const Ticket stored = fullTicket();
+    const Ticket stored = sampleTicket();
     const qint64 id = insertTicket(stored);
     openWindow();
     selectTicket(id);
@@ -208,41 +209,41 @@ TEST_F(TicketWindowTest, SelectingARowLoadsEveryFieldAndGrid)
     EXPECT_EQ(shown, expected);
     // Field by field, where a difference would be hard to read from the whole.
     EXPECT_EQ(shown.Company, expected.Company);
-    EXPECT_EQ(w->invoicelist->cell(0, 4), "59.97");
-    EXPECT_EQ(w->invoicelist->cell(49, 0), "last line");
-    EXPECT_EQ(w->supplieslist->cell(1, 0), "Ink");
-    EXPECT_EQ(w->servicelist->cell(0, 1), "40.00");
-    EXPECT_EQ(w->taxfield->text(), "0.00");
-    EXPECT_EQ(w->grandtotall->text(), "69.97");
-    EXPECT_EQ(w->shippedvia->currentText(), "Courier");
-    EXPECT_EQ(w->StatCustomerNumber1->text(), QString::number(id));
-    EXPECT_EQ(w->ticketviewnum->text(), QStringLiteral("Ticket %1 of 3").arg(id));
-    EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::Loaded);
-    EXPECT_EQ(w->loadedId, id);
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 4), "59.97");
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(49, 0), "last line");
+    EXPECT_EQ(ctl<ListBox>(w, "supplieslist")->cell(1, 0), "Ink");
+    EXPECT_EQ(ctl<ListBox>(w, "servicelist")->cell(0, 1), "40.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "0.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "69.97");
+    EXPECT_EQ(ctl<QComboBox>(w, "shippedvia")->currentText(), "Courier");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber1")->text(), QString::number(id));
+    EXPECT_EQ(ctl<QLabel>(w, "ticketviewnum")->text(), QStringLiteral("Ticket %1 of 3").arg(id));
+    EXPECT_TRUE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
+    EXPECT_EQ(w->loadedId(), id);
     EXPECT_FALSE(w->recordModified());
     EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(TicketWindowTest, LoadingReplacesEverythingThePreviousTicketShowed)
 {
-    const qint64 full = insertTicket(fullTicket());
+    const qint64 full = insertTicket(sampleTicket());
     // A row as the exchange import leaves it: the amounts, rate and grids without value.
     ASSERT_TRUE(db->execute(QStringLiteral("INSERT INTO Customers (Company, prioritymenu, jobstatus, paymentstatus, "
                                            "shipmentstatus, shippedvia, paidby) VALUES ('Imported', 0, 0, 0, 0, 0, 0)")));
     const qint64 imported = db->lastInsertId();
     openWindow();
     selectTicket(full);
-    w->jobdescription->setText(QStringLiteral("unsaved edit"));
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("unsaved edit"));
     selectTicket(imported);
 
-    EXPECT_EQ(w->CustomerCompany->text(), "Imported");
-    EXPECT_EQ(w->CustomerPhone->text(), "");
-    EXPECT_EQ(w->jobdescription->text(), "");
-    EXPECT_EQ(w->taxratee->text(), "");
-    EXPECT_FALSE(w->taxshipping->isChecked());
-    EXPECT_EQ(w->salestatus->currentText(), "Taxable");
-    for (ListBox* grid : {w->invoicelist, w->supplieslist, w->servicelist}) {
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Imported");
+    EXPECT_EQ(ctl<MaskedEdit>(w, "CustomerPhone")->text(), "");
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxratee")->text(), "");
+    EXPECT_FALSE(ctl<QCheckBox>(w, "taxshipping")->isChecked());
+    EXPECT_EQ(ctl<QComboBox>(w, "salestatus")->currentText(), "Taxable");
+    for (ListBox* grid : {ctl<ListBox>(w, "invoicelist"), ctl<ListBox>(w, "supplieslist"), ctl<ListBox>(w, "servicelist")}) {
         ASSERT_EQ(grid->listCount(), 50);
         for (int r = 0; r < 50; ++r)
             for (int c = 0; c < grid->columnCount(); ++c)
@@ -250,7 +251,7 @@ TEST_F(TicketWindowTest, LoadingReplacesEverythingThePreviousTicketShowed)
     }
     // The unsaved edit of the first ticket is gone, and so it was never stored.
     selectTicket(full);
-    EXPECT_EQ(w->jobdescription->text(), fullTicket().jobdescription);
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), sampleTicket().jobdescription);
 }
 
 TEST_F(TicketWindowTest, StoredLineTotalsShowAsStored)
@@ -270,11 +271,11 @@ TEST_F(TicketWindowTest, StoredLineTotalsShowAsStored)
     const qint64 id = insertTicket(t);
     openWindow();
     selectTicket(id);
-    EXPECT_EQ(w->invoicelist->cell(0, 4), "7.00");
-    EXPECT_EQ(w->subtotall->text(), "7.00");
-    EXPECT_EQ(w->suppliestotal->text(), "99.00");
-    EXPECT_EQ(w->taxfield->text(), "0.35");
-    EXPECT_EQ(w->grandtotall->text(), "7.35");
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 4), "7.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "subtotall")->text(), "7.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "suppliestotal")->text(), "99.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "0.35");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "7.35");
 }
 
 TEST_F(TicketWindowTest, ClearedSelectionEmptiesAndLocksTheCustomerFields)
@@ -282,33 +283,33 @@ TEST_F(TicketWindowTest, ClearedSelectionEmptiesAndLocksTheCustomerFields)
     addTickets(2);
     openWindow();
     select(1);
-    w->CustomersList->setListIndex(-1);
-    EXPECT_EQ(w->CustomerCompany->text(), "");
-    EXPECT_EQ(w->StatCustomerNumber->text(), "");
-    EXPECT_FALSE(w->CustomerGroupBox->isEnabled());
-    EXPECT_EQ(w->jobdescription->text(), "Job 2"); // the rest stays
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::None);
+    ctl<ListBox>(w, "CustomersList")->setListIndex(-1);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "");
+    EXPECT_FALSE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "Job 2"); // the rest stays
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::None);
     // A user click on empty space does not take the selection away.
     select(0);
-    const QRect below = w->CustomersList->viewport()->rect();
-    QTest::mouseClick(w->CustomersList->viewport(), Qt::LeftButton, Qt::NoModifier,
+    const QRect below = ctl<ListBox>(w, "CustomersList")->viewport()->rect();
+    QTest::mouseClick(ctl<ListBox>(w, "CustomersList")->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(below.width() / 2, below.height() - 3));
     EXPECT_EQ(selected(), 0);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 1");
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 1");
 }
 
 TEST_F(TicketWindowTest, RowDeletedSinceTheListWasFilledLoadsNothing)
 {
     addTickets(2);
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     select(0);
     ASSERT_TRUE(db->execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
     selectTicket(id);
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::None);
-    EXPECT_EQ(w->CustomerCompany->text(), "");
-    EXPECT_EQ(w->jobdescription->text(), ""); // nothing of ticket 1 is left to save by mistake
-    EXPECT_EQ(w->invoicelist->cell(0, 0), "");
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::None);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "");
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), ""); // nothing of ticket 1 is left to save by mistake
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 0), "");
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -320,9 +321,9 @@ TEST_F(TicketWindowTest, AFailedLoadIsReported)
     select(1);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("Database Error: ")));
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::None);
-    EXPECT_EQ(w->StatCustomerNumber->text(), "");
-    EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::None);
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "");
+    EXPECT_TRUE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
 }
 
 // ---------------------------------------------------------------- saving
@@ -332,22 +333,22 @@ TEST_F(TicketWindowTest, SaveOfALoadedTicketUpdatesItsRowWithEveryColumn)
     addTickets(2);
     openWindow();
     select(1);
-    const qint64 id = w->loadedId;
+    const qint64 id = w->loadedId();
     showPage(1);
-    Ticket edited = fullTicket(QStringLiteral("edited"));
+    Ticket edited = sampleTicket(QStringLiteral("edited"));
     putTicket(w, edited);
-    QTest::mouseClick(w->SaveCustomer, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
 
     edited.ID = id;
     EXPECT_EQ(storedTicket(id), edited);
     EXPECT_EQ(ticketCount(), 2);
     EXPECT_EQ(page(), 0);
     // The list was refreshed: it shows the new texts, and no row is selected.
-    EXPECT_EQ(w->CustomersList->cell(rowOf(id), 3), edited.Company);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(rowOf(id), 3), edited.Company);
     EXPECT_EQ(selected(), -1);
     // The record view still holds the ticket, unchanged since the save.
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::Loaded);
-    EXPECT_EQ(w->loadedId, id);
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
+    EXPECT_EQ(w->loadedId(), id);
     EXPECT_FALSE(w->recordModified());
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_FALSE(db->inTransaction());
@@ -359,26 +360,26 @@ TEST_F(TicketWindowTest, NewTicketIsInsertedOnceThenUpdated)
     openWindow();
     select(0);
     menu("FileNewTicket");
-    ASSERT_EQ(w->recordState, MainWindow::RecordState::New);
-    QTest::keyClicks(w->CustomerCompany, QStringLiteral("Brand New"));
-    w->jobdescription->setText(QStringLiteral("first"));
+    ASSERT_EQ(w->recordState(), MainWindow::RecordState::New);
+    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Brand New"));
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("first"));
     showPage(5);
-    QTest::mouseClick(w->SaveCustomer1, Qt::LeftButton); // the shipping page's button
+    QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer1"), Qt::LeftButton); // the shipping page's button
     EXPECT_EQ(ticketCount(), 2);
     EXPECT_EQ(page(), 0);
     RecordSet rs = db->select(QStringLiteral("SELECT ID FROM Customers WHERE Company = 'Brand New'"));
     ASSERT_FALSE(rs.isEOF());
     const qint64 id = rs.idxField(1).integerValue();
-    EXPECT_EQ(w->StatCustomerNumber->text(), QString::number(id));
-    EXPECT_EQ(w->StatCustomerNumber1->text(), QString::number(id));
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::Loaded);
-    EXPECT_EQ(w->loadedId, id);
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), QString::number(id));
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber1")->text(), QString::number(id));
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
+    EXPECT_EQ(w->loadedId(), id);
     EXPECT_GE(rowOf(id), 0);
 
     // The second save rewrites the same row.
     showPage(1);
-    w->jobdescription->setText(QStringLiteral("second"));
-    QTest::mouseClick(w->SaveCustomer, Qt::LeftButton);
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("second"));
+    QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
     EXPECT_EQ(ticketCount(), 2);
     EXPECT_EQ(columnOf(id, QStringLiteral("jobdescription")), "second");
 }
@@ -386,11 +387,11 @@ TEST_F(TicketWindowTest, NewTicketIsInsertedOnceThenUpdated)
 TEST_F(TicketWindowTest, SaveWithNothingLoadedInsertsARow)
 {
     openWindow();
-    ASSERT_EQ(w->StatCustomerNumber->text(), "n/a");
+    ASSERT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "n/a");
     showPage(1);
     EXPECT_TRUE(w->saveticketmethod());
     ASSERT_EQ(ticketCount(), 1);
-    const qint64 id = w->loadedId;
+    const qint64 id = w->loadedId();
     // An empty record view is stored as empty texts and empty grids of 50 rows.
     const Ticket t = storedTicket(id);
     EXPECT_EQ(t.Company, "");
@@ -408,15 +409,15 @@ TEST_F(TicketWindowTest, SaveOfATicketDeletedMeanwhileWritesNothingAndKeepsTheEd
     addTickets(2);
     openWindow();
     select(0);
-    const qint64 id = w->loadedId;
+    const qint64 id = w->loadedId();
     showPage(1);
     ASSERT_TRUE(db->execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
-    w->jobdescription->setText(QStringLiteral("edits of a ticket that is gone"));
-    QTest::mouseClick(w->SaveCustomer, Qt::LeftButton);
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("edits of a ticket that is gone"));
+    QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kMissing)});
     EXPECT_EQ(ticketCount(), 1);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(w->jobdescription->text(), "edits of a ticket that is gone");
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "edits of a ticket that is gone");
     EXPECT_FALSE(w->saveticketmethod());
     EXPECT_FALSE(db->inTransaction());
 }
@@ -432,20 +433,20 @@ TEST_F(TicketWindowTest, AFailedSaveIsReportedAndLeavesNothingBehind)
         if (loaded)
             select(0);
         else
-            menu("FileNewTicket");
+            w->newticketmethod(); // New Ticket itself would first try to save the edits left on screen
         showPage(1);
-        w->CustomerCompany->setText(QStringLiteral("never stored"));
+        ctl<QLineEdit>(w, "CustomerCompany")->setText(QStringLiteral("never stored"));
         EXPECT_FALSE(w->saveticketmethod());
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages().first().startsWith(QLatin1String("Database Error: ")));
         EXPECT_TRUE(messages().first().contains(QLatin1String("saving is switched off")));
         EXPECT_EQ(page(), 1);
-        EXPECT_EQ(w->CustomerCompany->text(), "never stored");
+        EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "never stored");
         EXPECT_EQ(ticketCount(), 1);
         EXPECT_EQ(columnOf(1, QStringLiteral("Company")), "Company 1");
         EXPECT_FALSE(db->inTransaction());
     }
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::New); // a failed insert stays new
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::New); // a failed insert stays new
 }
 
 struct AfterSaveCase {
@@ -466,13 +467,13 @@ TEST_P(AfterSave, RefreshAndPageFollowArrowchange)
     openWindow();
     select(1);
     showPage(c.page);
-    w->jobdescription->setText(QStringLiteral("saved text"));
-    w->arrowchange = c.arrowchange;
+    ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("saved text"));
+    w->setArrowchange(c.arrowchange);
     EXPECT_TRUE(w->saveticketmethod());
-    EXPECT_EQ(w->arrowchange, c.arrowchange); // the save only reads it
+    EXPECT_EQ(w->arrowchange(), c.arrowchange); // the save only reads it
     EXPECT_EQ(page(), c.expectPage);
-    EXPECT_EQ(columnOf(w->loadedId, QStringLiteral("jobdescription")), "saved text");
-    EXPECT_EQ(w->CustomersList->cell(1, 7), c.refreshes ? "saved text" : "Job 2");
+    EXPECT_EQ(columnOf(w->loadedId(), QStringLiteral("jobdescription")), "saved text");
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(1, 7), c.refreshes ? "saved text" : "Job 2");
     EXPECT_EQ(selected(), c.refreshes ? -1 : 1);
 }
 
@@ -485,40 +486,41 @@ INSTANTIATE_TEST_SUITE_P(Pages, AfterSave,
 
 TEST_F(TicketWindowTest, NewTicketEmptiesTheRecordViewAndWritesNothing)
 {
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     selectTicket(id);
-    const QString oldJob = w->jobdescription->text();
+    const QString oldJob = ctl<TextArea>(w, "jobdescription")->text();
     // The hidden "New" button runs the method itself (the menu command adds the job
     // and shipping fields).
-    w->NewCustomer->click();
+    ctl<QPushButton>(w, "NewCustomer")->click();
 
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), w->CustomerCompany);
-    EXPECT_EQ(w->StatCustomerNumber->text(), "");
-    EXPECT_EQ(w->StatCustomerNumber1->text(), QString::number(id));
-    for (QLineEdit* e : {w->CustomerCompany, w->CustomerFirst, w->CustomerLast, static_cast<QLineEdit*>(w->CustomerPhone),
-                         static_cast<QLineEdit*>(w->CustomerFax), w->CustomerEmail, w->CustomerAddress,
-                         w->CustomerCity, w->CustomerState, w->CustomerPostalCode, w->subtotall,
-                         w->shippingcharges, w->suppliestotal, w->servicestotal})
+    EXPECT_EQ(QApplication::focusWidget(), ctl<QLineEdit>(w, "CustomerCompany"));
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber1")->text(), QString::number(id));
+    for (QLineEdit* e : {ctl<QLineEdit>(w, "CustomerCompany"), ctl<QLineEdit>(w, "CustomerFirst"), ctl<QLineEdit>(w, "CustomerLast"), static_cast<QLineEdit*>(ctl<MaskedEdit>(w, "CustomerPhone")),
+                         static_cast<QLineEdit*>(ctl<MaskedEdit>(w, "CustomerFax")), ctl<QLineEdit>(w, "CustomerEmail"), ctl<QLineEdit>(w, "CustomerAddress"),
+                         ctl<QLineEdit>(w, "CustomerCity"), ctl<QLineEdit>(w, "CustomerState"), ctl<QLineEdit>(w, "CustomerPostalCode"), ctl<QLineEdit>(w, "subtotall"),
+                         ctl<QLineEdit>(w, "shippingcharges"), ctl<QLineEdit>(w, "suppliestotal"), ctl<QLineEdit>(w, "servicestotal")})
         EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
-    EXPECT_EQ(w->taxfield->text(), "0.00");
-    EXPECT_EQ(w->grandtotall->text(), "0.00");
-    for (ListBox* grid : {w->invoicelist, w->supplieslist, w->servicelist}) {
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxfield")->text(), "0.00");
+    EXPECT_EQ(ctl<QLineEdit>(w, "grandtotall")->text(), "0.00");
+    for (ListBox* grid : {ctl<ListBox>(w, "invoicelist"), ctl<ListBox>(w, "supplieslist"), ctl<ListBox>(w, "servicelist")}) {
         EXPECT_EQ(grid->listCount(), 50);
         EXPECT_EQ(GridText::write(gridCells(grid, grid->columnCount())),
                   QString(50 * (grid->columnCount() + 1), QLatin1Char('\t')))
             << grid->objectName().toStdString();
     }
-    // The job fields are the commands' to blank; the tax rate carries over.
-    EXPECT_EQ(w->jobdescription->text(), oldJob);
-    EXPECT_EQ(w->taxratee->text(), "5");
-    EXPECT_EQ(w->salestatus->currentIndex(), 2);
-    EXPECT_TRUE(w->taxshipping->isChecked());
-    EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
+    // The job fields are the commands' to blank; the tax rate and the tax-shipping box
+    // carry over, while a new sale starts taxable.
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), oldJob);
+    EXPECT_EQ(ctl<QLineEdit>(w, "taxratee")->text(), "5");
+    EXPECT_EQ(ctl<QComboBox>(w, "salestatus")->currentIndex(), 0);
+    EXPECT_TRUE(ctl<QCheckBox>(w, "taxshipping")->isChecked());
+    EXPECT_TRUE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
     EXPECT_EQ(selected(), rowOf(id));
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::New);
-    EXPECT_EQ(w->loadedId, 0);
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::New);
+    EXPECT_EQ(w->loadedId(), 0);
     EXPECT_FALSE(w->recordModified());
     EXPECT_EQ(ticketCount(), 1);
 }
@@ -528,10 +530,10 @@ TEST_F(TicketWindowTest, NewTicketUnlocksTheCustomerFieldsWithoutASelection)
     addTickets(1);
     openWindow();
     select(0);
-    w->CustomersList->setListIndex(-1);
-    ASSERT_FALSE(w->CustomerGroupBox->isEnabled());
+    ctl<ListBox>(w, "CustomersList")->setListIndex(-1);
+    ASSERT_FALSE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
     w->newticketmethod();
-    EXPECT_TRUE(w->CustomerGroupBox->isEnabled());
+    EXPECT_TRUE(ctl<QGroupBox>(w, "CustomerGroupBox")->isEnabled());
     EXPECT_EQ(selected(), -1);
 }
 
@@ -550,7 +552,7 @@ TEST_F(ClearContents, WindowLooksAsDesignedAndIsOneInstance)
 {
     openWindow();
     showPage(1);
-    QTest::mouseClick(w->DeleteCustomer1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer1"), Qt::LeftButton);
     clearwindow* c = clearwindow::existing();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->isVisible());
@@ -566,29 +568,29 @@ TEST_F(ClearContents, WindowLooksAsDesignedAndIsOneInstance)
     EXPECT_EQ(c->findChild<QPushButton*>(QStringLiteral("PushButton1")), c->PushButton1);
     // The shipping page's button shows the same window.
     showPage(5);
-    QTest::mouseClick(w->DeleteCustomer11, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer11"), Qt::LeftButton);
     EXPECT_EQ(clearwindow::existing(), c);
     // Its close box discards it; the next use makes a new one.
     QPointer<clearwindow> guard(c);
     c->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
-    QTest::mouseClick(w->DeleteCustomer11, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer11"), Qt::LeftButton);
     EXPECT_NE(clearwindow::existing(), nullptr);
     EXPECT_TRUE(clearwindow::existing()->isVisible());
 }
 
 TEST_F(ClearContents, OkClearsTheTextsAndChoicesAndTheSaveRewritesTheSameRow)
 {
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     selectTicket(id);
     showPage(5);
-    QTest::mouseClick(w->DeleteCustomer11, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer11"), Qt::LeftButton);
     QTest::mouseClick(clearwindow::existing()->PushButton1, Qt::LeftButton);
     EXPECT_FALSE(clearwindow::existing()->isVisible());
 
-    Ticket expected = fullTicket();
+    Ticket expected = sampleTicket();
     expected.ID = id;
     expected.setContact(CustomerContact{});
     for (QString* s : {&expected.jobdescription, &expected.itemID, &expected.receiveddate, &expected.duedate,
@@ -598,34 +600,34 @@ TEST_F(ClearContents, OkClearsTheTextsAndChoicesAndTheSaveRewritesTheSameRow)
     expected.shipmentstatus = expected.shippedvia = 0;
     EXPECT_EQ(shownTicket(w), expected); // invoice, supplies, services and ID as they were
     EXPECT_EQ(ticketCount(), 1);
-    EXPECT_EQ(storedTicket(id).Company, fullTicket().Company); // nothing written yet
+    EXPECT_EQ(storedTicket(id).Company, sampleTicket().Company); // nothing written yet
 
-    QTest::mouseClick(w->SaveCustomer1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer1"), Qt::LeftButton);
     EXPECT_EQ(ticketCount(), 1);
     EXPECT_EQ(storedTicket(id), expected);
 }
 
 TEST_F(ClearContents, CancelReturnAndCloseChangeNothing)
 {
-    const qint64 id = insertTicket(fullTicket());
+    const qint64 id = insertTicket(sampleTicket());
     openWindow();
     selectTicket(id);
     const Ticket before = shownTicket(w);
     showPage(1);
 
-    QTest::mouseClick(w->DeleteCustomer1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer1"), Qt::LeftButton);
     QTest::mouseClick(clearwindow::existing()->PushButton2, Qt::LeftButton);
     EXPECT_FALSE(clearwindow::existing()->isVisible());
     EXPECT_EQ(shownTicket(w), before);
 
     // Return presses Cancel, the default button.
-    QTest::mouseClick(w->DeleteCustomer1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer1"), Qt::LeftButton);
     clearwindow* c = clearwindow::existing();
     QTest::keyClick(c, Qt::Key_Return);
     EXPECT_FALSE(c->isVisible());
     EXPECT_EQ(shownTicket(w), before);
 
-    QTest::mouseClick(w->DeleteCustomer1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer1"), Qt::LeftButton);
     clearwindow::existing()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shownTicket(w), before);
@@ -658,12 +660,12 @@ protected:
 TEST_F(DeleteTicket, ConfirmedDeleteRemovesTheTicketWithItsOrders)
 {
     addTickets(2);
-    const qint64 victim = insertTicket(fullTicket());
+    const qint64 victim = insertTicket(sampleTicket());
     addOrders(victim, 1);
     openWindow();
     selectTicket(victim);
     showPage(1);
-    QTest::mouseClick(w->DeleteCustomer, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer"), Qt::LeftButton);
 
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kConfirmDelete)});
     EXPECT_EQ(ticketCount(), 2);
@@ -671,22 +673,22 @@ TEST_F(DeleteTicket, ConfirmedDeleteRemovesTheTicketWithItsOrders)
     EXPECT_EQ(count("Orders"), 1);
     EXPECT_EQ(count("LineItems"), 3);
     EXPECT_EQ(page(), 0);
-    EXPECT_EQ(w->ticketviewnum->text(), "No Ticket Selected");
-    EXPECT_EQ(w->CustomersList->listCount(), 2);
+    EXPECT_EQ(ctl<QLabel>(w, "ticketviewnum")->text(), "No Ticket Selected");
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 2);
     EXPECT_EQ(rowOf(victim), -1);
     // The record view no longer shows the deleted ticket.
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::None);
-    EXPECT_EQ(w->CustomerCompany->text(), "");
-    EXPECT_EQ(w->jobdescription->text(), "");
-    EXPECT_EQ(w->invoicelist->cell(0, 0), "");
-    EXPECT_EQ(w->StatCustomerNumber->text(), "");
-    EXPECT_EQ(w->StatCustomerNumber1->text(), "");
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::None);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "");
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "");
+    EXPECT_EQ(ctl<ListBox>(w, "invoicelist")->cell(0, 0), "");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), "");
+    EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber1")->text(), "");
     EXPECT_FALSE(db->inTransaction());
     // A save now stores a new, empty row rather than bringing the deleted one back.
     EXPECT_TRUE(w->saveticketmethod());
     EXPECT_EQ(ticketCount(), 3);
     RecordSet rs = db->select(QStringLiteral("SELECT count(*) FROM Customers WHERE Company = ?"),
-                              {fullTicket().Company});
+                              {sampleTicket().Company});
     EXPECT_EQ(rs.idxField(1).integerValue(), 0);
 }
 
@@ -697,22 +699,22 @@ TEST_F(DeleteTicket, CancelledDeleteChangesNothing)
     select(1);
     showPage(5);
     Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
-    QTest::mouseClick(w->DeleteCustomer12, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer12"), Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kConfirmDelete)});
     EXPECT_EQ(ticketCount(), 2);
     EXPECT_EQ(page(), 5);
     EXPECT_EQ(selected(), 1);
-    EXPECT_EQ(w->CustomerCompany->text(), "Company 2");
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::Loaded);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "Company 2");
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
 }
 
 TEST_F(DeleteTicket, WithoutSelectionNothingIsAskedOrDeleted)
 {
     addTickets(2);
     openWindow();
-    for (QPushButton* button : {w->DeleteCustomer, w->DeleteCustomer12}) {
+    for (QPushButton* button : {ctl<QPushButton>(w, "DeleteCustomer"), ctl<QPushButton>(w, "DeleteCustomer12")}) {
         Dialogs::resetRecord();
-        showPage(button == w->DeleteCustomer ? 1 : 5);
+        showPage(button == ctl<QPushButton>(w, "DeleteCustomer") ? 1 : 5);
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kNoSelectionDelete)});
     }
@@ -729,12 +731,12 @@ TEST_F(DeleteTicket, UnsavedNewTicketIsNotDeletedNorTheSelectedOne)
     openWindow();
     select(0);
     menu("FileNewTicket");
-    QTest::keyClicks(w->CustomerCompany, QStringLiteral("typed"));
-    QTest::mouseClick(w->DeleteCustomer, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("typed"));
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer"), Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kNoSelectionDelete)});
     EXPECT_EQ(ticketCount(), 2);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(w->CustomerCompany->text(), "typed");
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "typed");
 
     // From the list page the selected row is deleted, and the new ticket stays.
     showPage(0);
@@ -743,14 +745,14 @@ TEST_F(DeleteTicket, UnsavedNewTicketIsNotDeletedNorTheSelectedOne)
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kConfirmDelete)});
     EXPECT_EQ(ticketCount(), 1);
     EXPECT_EQ(columnOf(1, QStringLiteral("Company")), "<none>");
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::New);
-    EXPECT_EQ(w->CustomerCompany->text(), "typed");
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::New);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "typed");
 }
 
 TEST_F(DeleteTicket, AFailureInTheMiddleRollsEverythingBack)
 {
     addTickets(1);
-    const qint64 victim = insertTicket(fullTicket());
+    const qint64 victim = insertTicket(sampleTicket());
     addOrders(victim, 1);
     // The line items and orders go first; the ticket's own row then refuses.
     ASSERT_TRUE(db->execute(QStringLiteral("CREATE TRIGGER nodelete BEFORE DELETE ON Customers "
@@ -758,8 +760,8 @@ TEST_F(DeleteTicket, AFailureInTheMiddleRollsEverythingBack)
     openWindow();
     selectTicket(victim);
     showPage(1);
-    const QString caption = w->ticketviewnum->text();
-    QTest::mouseClick(w->DeleteCustomer, Qt::LeftButton);
+    const QString caption = ctl<QLabel>(w, "ticketviewnum")->text();
+    QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer"), Qt::LeftButton);
 
     ASSERT_EQ(messages().size(), 2);
     EXPECT_EQ(messages().at(0), kConfirmDelete);
@@ -770,9 +772,9 @@ TEST_F(DeleteTicket, AFailureInTheMiddleRollsEverythingBack)
     EXPECT_EQ(count("Orders"), 3);
     EXPECT_EQ(count("LineItems"), 9);
     EXPECT_EQ(page(), 1);
-    EXPECT_EQ(w->ticketviewnum->text(), caption);
-    EXPECT_EQ(w->recordState, MainWindow::RecordState::Loaded);
-    EXPECT_EQ(w->CustomerCompany->text(), fullTicket().Company);
+    EXPECT_EQ(ctl<QLabel>(w, "ticketviewnum")->text(), caption);
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::Loaded);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), sampleTicket().Company);
     // The database works on: the next save goes through.
     EXPECT_TRUE(w->saveticketmethod());
 }
@@ -783,9 +785,9 @@ TEST_F(DeleteTicket, RefreshedListKeepsTheSearch)
     addTicket({QStringLiteral("Drop Alpha"), QString(), QString(), QString()});
     addTicket({QStringLiteral("Other"), QString(), QString(), QString()});
     openWindow();
-    QTest::keyClicks(w->CustomerSearchFor, QStringLiteral("alpha"));
-    ASSERT_EQ(w->CustomersList->listCount(), 2);
-    select(w->CustomersList->cell(0, 3) == QLatin1String("Drop Alpha") ? 0 : 1);
+    QTest::keyClicks(ctl<MaskedEdit>(w, "CustomerSearchFor"), QStringLiteral("alpha"));
+    ASSERT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 2);
+    select(ctl<ListBox>(w, "CustomersList")->cell(0, 3) == QLatin1String("Drop Alpha") ? 0 : 1);
     w->deletemethod();
     EXPECT_EQ(listColumn(3), QStringList{"Keep Alpha"});
     EXPECT_EQ(ticketCount(), 2);

@@ -4,10 +4,12 @@
 #include "test_settings_support.h"
 
 #include "settings/LaunchCounter.h"
+#include "settings/Settings.h"
 #include "settings/SettingsLine.h"
 #include "platform/FileTypes.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -188,7 +190,7 @@ TEST_F(LaunchTasks, FirstLaunchShowsFirstTimeRunAndTouchesNothing)
     EXPECT_FALSE(QFile::exists(settingsFile()));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(store.reads, 0);
-    EXPECT_EQ(w->arrowchange, 1);
+    EXPECT_EQ(w->arrowchange(), 1);
 }
 
 TEST_F(LaunchTasks, LaunchWithSettingsShowsNoFirstTimeRun)
@@ -238,7 +240,7 @@ TEST_F(LaunchTasks, StoreThatNeverAnswersDoesNotHoldUpTheStart)
     store.silent = true;
     openWindow();
     EXPECT_EQ(lineInForce(), QStringLiteral("s,u,,f,0,0,0,30"));
-    EXPECT_EQ(w->arrowchange, 1);
+    EXPECT_EQ(w->arrowchange(), 1);
 }
 
 TEST_F(LaunchTasks, CounterIsWrittenOnlyAfterTheReminderIsDismissed)
@@ -312,3 +314,46 @@ TEST(StartUp, PreferencesCommandAndFirstTimeRun)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- settings file size
+
+TEST_F(LaunchTasks, SettingsFileTooLargeIsNotUsedAndNamedInAMessage)
+{
+    // 30 MB: read whole at every start it stalled the start and took a gigabyte.
+    QByteArray big(30 * 1024 * 1024, 'x');
+    big.prepend("smtp.example.org,u,,f,0,0,0,30,");
+    ASSERT_TRUE(writeFile(settingsFile(), big));
+    openWindow();
+    EXPECT_EQ(messages(), QStringList{Settings::tooLargeMessage(settingsFile())});
+    EXPECT_TRUE(messages().value(0).contains(settingsFile()));
+    EXPECT_EQ(lineInForce(), QString());
+    // Not a first launch: nothing offers to write over the file.
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    EXPECT_EQ(QFileInfo(settingsFile()).size(), big.size());
+    EXPECT_EQ(store.reads, 0);
+}
+
+TEST(SettingsFileSize, TheLimitSitsAtSixtyFourKilobytes)
+{
+    auto dir = freshDir();
+    const QString path = dir->filePath(QStringLiteral("WorkcardEmailSettings"));
+    const struct {
+        qint64 size;
+        SettingsFiles::ReadResult result;
+    } cases[] = {
+        {0, SettingsFiles::ReadResult::Read},
+        {SettingsFiles::kMaxFileSize, SettingsFiles::ReadResult::Read},
+        {SettingsFiles::kMaxFileSize + 1, SettingsFiles::ReadResult::TooLarge},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(path, QByteArray(c.size, 'a')));
+        QByteArray content;
+        EXPECT_EQ(SettingsFiles::read(path, &content), c.result) << c.size;
+        if (c.result == SettingsFiles::ReadResult::Read) {
+            EXPECT_EQ(content.size(), c.size);
+        }
+    }
+    QByteArray content;
+    EXPECT_EQ(SettingsFiles::read(dir->filePath(QStringLiteral("none")), &content),
+              SettingsFiles::ReadResult::Missing);
+}

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,7 +79,7 @@ void PrintTo(const Prefs::Shown& s, std::ostream* os)
 
 TEST_F(Prefs, MenuCommandShowsTheWindowFilledFromTheLine)
 {
-    w->emailsettings->setText(QStringLiteral("smtp.example.org,jo,pw,jo@example.org,1,0,1,30"));
+    setLineInForce(QStringLiteral("smtp.example.org,jo,pw,jo@example.org,1,0,1,30"));
     ASSERT_FALSE(prefwindow::instance()->isVisible()) << "made hidden by the launch tasks";
     EXPECT_TRUE(menu("Preferences"));
     prefwindow* p = prefwindow::existing();
@@ -106,7 +108,7 @@ TEST_F(Prefs, ActivationTable)
         {"a%2Cb,u%25,p%2Cw,f,1,1,1,2.5", {"a,b", "u%", "p,w", "f", true, true, true, "2.5"}},
     };
     for (const Case& c : cases) {
-        w->emailsettings->setText(QString::fromUtf8(c.line));
+        setLineInForce(QString::fromUtf8(c.line));
         activateMain();
         EXPECT_EQ(shownIn(activatePrefs()), c.shown) << c.line;
     }
@@ -114,7 +116,7 @@ TEST_F(Prefs, ActivationTable)
 
 TEST_F(Prefs, ActivationReplacesEdits)
 {
-    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     prefwindow* p = activatePrefs();
     p->serverFld->setText(QStringLiteral("edited"));
     p->autoupdate->setChecked(true);
@@ -150,7 +152,7 @@ TEST_F(Prefs, OkStoresTheLineTheFileAndThePassword)
 TEST_F(Prefs, OkWithEverythingBlankStillMakesTheEmailCommandsWork)
 {
     ASSERT_TRUE(QFile::remove(settingsFile()));
-    w->emailsettings->setText(QString());
+    setLineInForce(QString());
     EXPECT_TRUE(menu("FileEmailTicket"));
     EXPECT_EQ(messages(), QStringList{kRefusal});
     Dialogs::resetRecord();
@@ -164,16 +166,16 @@ TEST_F(Prefs, OkWithEverythingBlankStillMakesTheEmailCommandsWork)
     addTickets(1);
     w->UpdateCustomerList();
     select(0);
-    QAction* email = w->Toolbar11->item(QStringLiteral("emailticketitem"));
+    QAction* email = ctl<Toolbar1>(w, "Toolbar11")->item(QStringLiteral("emailticketitem"));
     ASSERT_NE(email, nullptr);
-    emit w->Toolbar11->action(email);
+    emit ctl<Toolbar1>(w, "Toolbar11")->action(email);
     drain();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Prefs, CancelStoresNothingAndTheNextShowingRefills)
 {
-    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     const QByteArray fileBefore = readFile(settingsFile());
     prefwindow* p = activatePrefs();
     p->serverFld->setText(QStringLiteral("typed"));
@@ -206,7 +208,7 @@ TEST_F(Prefs, ReturnPressesOkEscapeDoesNothing)
 
 TEST_F(Prefs, CloseBoxDiscardsTheWindowAndTheNextOneIsFilledAfresh)
 {
-    w->emailsettings->setText(QStringLiteral("s,u,p,f,1,0,1,30"));
+    setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     prefwindow* p = activatePrefs();
     p->serverFld->setText(QStringLiteral("typed"));
     p->close();
@@ -251,7 +253,9 @@ TEST_F(Prefs, SettingsFileThatCannotBeWrittenLeavesTheNewLineInForce)
     QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
     QTest::mouseClick(p->PushButton1, Qt::LeftButton);
     drain();
-    EXPECT_TRUE(messages().isEmpty());
+    // The user is told, once, with the file's name; the new settings are in force.
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), Settings::notSavedMessage(settingsFile()));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
@@ -334,7 +338,7 @@ TEST_F(FirstRun, NeverReadsTheLineAndKeepsWhatWasTyped)
     EXPECT_EQ(f->numberoflaunches->text(), QStringLiteral("15"));
     QTest::keyClicks(f->serverFld, QStringLiteral("typed"));
     QTest::mouseClick(f->PushButton1, Qt::LeftButton);
-    w->emailsettings->setText(QStringLiteral("other,u,p,f,1,1,1,99"));
+    setLineInForce(QStringLiteral("other,u,p,f,1,1,1,99"));
     f->showInFront();
     QApplication::setActiveWindow(f);
     drain();
@@ -353,6 +357,108 @@ TEST_F(FirstRun, ReturnAndEscapeDoNotPressAButton)
     QTest::keyClick(f->serverFld, Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+// ---------------------------------------------------------------- the password not known yet
+
+TEST_F(Prefs, OkBeforeTheStoreAnswersLeavesTheStoredPasswordAlone)
+{
+    // A keyring that has not answered yet (slow, locked, or never): the password field
+    // shows nothing although a password is stored.
+    store.hasEntry = true;
+    store.password = QStringLiteral("secret");
+    store.silent = true;
+    ASSERT_TRUE(writeFile(settingsFile(), "smtp.example.org,jo,,jo@example.org,1,0,0,30"));
+    w->preferencesmethod();
+    drain();
+    EXPECT_EQ(app->settings().password(), SettingsStore::Password::NotKnownYet);
+
+    prefwindow* p = activatePrefs();
+    EXPECT_EQ(p->passwordFld->text(), QString());
+    p->serverFld->setFocus();
+    QTest::keyClicks(p->serverFld, QStringLiteral(".new"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+
+    // The other settings are stored; the keyring is not touched.
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org.new"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org.new,jo,,jo@example.org,1,0,0,30"));
+    EXPECT_EQ(store.removes, 0);
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_TRUE(store.hasEntry);
+    EXPECT_EQ(store.password, QStringLiteral("secret"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(Prefs, AnEmptiedPasswordFieldRemovesTheStoredPassword)
+{
+    store.hasEntry = true;
+    store.password = QStringLiteral("secret");
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,1,0,0,30"));
+    w->preferencesmethod();
+    drain();
+    EXPECT_EQ(app->settings().password(), SettingsStore::Password::Known);
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
+
+    prefwindow* p = activatePrefs();
+    EXPECT_EQ(p->passwordFld->text(), QStringLiteral("secret"));
+    p->passwordFld->setFocus();
+    p->passwordFld->selectAll();
+    QTest::keyClick(p->passwordFld, Qt::Key_Delete);
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_FALSE(store.hasEntry);
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QString());
+    EXPECT_EQ(app->settings().password(), SettingsStore::Password::None);
+}
+
+TEST_F(Prefs, AnUntouchedPasswordFieldKeepsThePasswordThatArrivedWhileTheWindowWasOpen)
+{
+    // The window was filled before the store answered; the answer comes while it is up.
+    store.hasEntry = true;
+    store.password = QStringLiteral("secret");
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,1,0,0,30"));
+    prefwindow* p = activatePrefs();
+    w->preferencesmethod();
+    drain();
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
+    EXPECT_EQ(store.password, QStringLiteral("secret"));
+}
+
+TEST_F(Prefs, ThePasswordKeptForThisRunNoticeShowsOnceARun)
+{
+    store.available = false;
+    for (const char* typed : {"pw", "other"}) {
+        prefwindow* p = activatePrefs();
+        p->passwordFld->setFocus();
+        p->passwordFld->selectAll();
+        QTest::keyClicks(p->passwordFld, QString::fromLatin1(typed));
+        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        drain();
+        EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QString::fromLatin1(typed));
+    }
+    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+}
+
+TEST_F(Prefs, SettingsThatCannotBeWrittenInAReadOnlyPlaceAreReported)
+{
+    // The preferences folder's place is taken by a plain file: nothing can be written
+    // there, whoever runs the program.
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(writeFile(folder + QStringLiteral(".tmp"), "x"));
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral(".tmp"), folder));
+    prefwindow* p = activatePrefs();
+    p->serverFld->setFocus();
+    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile())});
+    EXPECT_EQ(readFile(folder), QByteArray("x"));
+    ASSERT_TRUE(QFile::remove(folder));
 }
 
 } // namespace

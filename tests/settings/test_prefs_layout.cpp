@@ -46,10 +46,12 @@ void checkControls(QWidget* window, const std::vector<Control>& controls)
         EXPECT_TRUE(w->inherits(c.className)) << c.name << " is a " << w->metaObject()->className();
         const QPoint at = w->parentWidget() == window ? w->pos() : w->mapTo(window, QPoint(0, 0));
         EXPECT_EQ(QRect(at, w->size()), QRect(c.x, c.y, c.w, c.h)) << c.name;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(textOf(w), QString::fromUtf8(c.text)) << c.name;
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
             EXPECT_GT(e->maxLength(), 1000000) << c.name << ": no length limit";
+        }
     }
 }
 

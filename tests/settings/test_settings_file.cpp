@@ -232,6 +232,95 @@ TEST_F(KeeperTest, FileThatCannotBeWrittenLeavesTheNewLineInForce)
     EXPECT_EQ(readFile(keeper.folder), QByteArray("not a folder"));
 }
 
+// The keeper bound to the settings in force, as the running program uses it.
+class BoundKeeperTest : public KeeperTest {
+protected:
+    void SetUp() override
+    {
+        KeeperTest::SetUp();
+        keeper.bindTo(inForce);
+    }
+    SettingsStore inForce;
+};
+
+TEST_F(BoundKeeperTest, PasswordIsNotKnownUntilTheStoreAnswers)
+{
+    using P = SettingsStore::Password;
+    const struct {
+        const char* name;
+        bool available, hasEntry;
+        P after;
+        const char* line;
+    } cases[] = {
+        {"stored", true, true, P::Known, "s,u,pw,f,1,0,0,30"},
+        {"none stored", true, false, P::None, "s,u,,f,1,0,0,30"},
+        {"no answer", false, false, P::NotKnownYet, "s,u,,f,1,0,0,30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,0,0,30"));
+        store.available = c.available;
+        store.hasEntry = c.hasEntry;
+        store.password = c.hasEntry ? QStringLiteral("pw") : QString();
+        inForce.setLine(QString());
+        inForce.setPassword(P::NotKnownYet);
+        EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+        EXPECT_EQ(inForce.password(), P::NotKnownYet);
+        drain();
+        EXPECT_EQ(inForce.password(), c.after);
+        EXPECT_EQ(inForce.line(), QString::fromLatin1(c.line));
+    }
+}
+
+TEST_F(BoundKeeperTest, AnOkWithAnUntouchedPasswordBeforeTheAnswerGetsThePasswordLater)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,0,0,30"));
+    store.hasEntry = true;
+    store.password = QStringLiteral("pw");
+    keeper.load();
+    // OK before the store has answered: other settings changed, password untouched.
+    EXPECT_TRUE(keeper.store(QStringLiteral("n,u,,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Untouched, {}));
+    EXPECT_EQ(store.removes + store.writes, 0);
+    drain();
+    EXPECT_EQ(inForce.line(), QStringLiteral("n,u,pw,f,0,0,0,9"));
+    EXPECT_EQ(inForce.password(), SettingsStore::Password::Known);
+    EXPECT_TRUE(store.hasEntry);
+    EXPECT_EQ(fileContent(), QByteArray("n,u,,f,0,0,0,9"));
+}
+
+TEST_F(BoundKeeperTest, AnEditedPasswordBeforeTheAnswerIsNotOverwritten)
+{
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,0,0,30"));
+    store.hasEntry = true;
+    store.password = QStringLiteral("old");
+    keeper.load();
+    // Emptied on purpose: the answer must not bring the old password back.
+    keeper.store(QStringLiteral("s,u,,f,1,0,0,30"), SettingsKeeper::PasswordEdit::Edited, {});
+    drain();
+    EXPECT_EQ(inForce.line(), QStringLiteral("s,u,,f,1,0,0,30"));
+    EXPECT_EQ(inForce.password(), SettingsStore::Password::None);
+    EXPECT_FALSE(store.hasEntry);
+}
+
+TEST_F(KeeperTest, StoreSaysWhetherTheFileWasWritten)
+{
+    EXPECT_TRUE(keeper.store(QStringLiteral("s,u,,f,1,0,1,30"), {}));
+    ASSERT_TRUE(QFile::remove(filePath()));
+    ASSERT_TRUE(QDir(keeper.folder).removeRecursively());
+    ASSERT_TRUE(writeFile(keeper.folder, "not a folder"));
+    EXPECT_FALSE(keeper.store(QStringLiteral("s,u,,f,1,0,1,30"), {}));
+}
+
+TEST_F(KeeperTest, TooLargeFileIsNotReadAndChangesNothing)
+{
+    ASSERT_TRUE(writeFile(filePath(), QByteArray(SettingsFiles::kMaxFileSize + 1, ',')));
+    line = QStringLiteral("kept");
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::TooLarge);
+    EXPECT_EQ(line, QStringLiteral("kept"));
+    EXPECT_EQ(sets, 0);
+    EXPECT_EQ(store.reads, 0);
+}
+
 TEST(SettingsFiles, WriteWholeMakesTheFolderAndReplacesTheFile)
 {
     auto dir = freshDir();

@@ -9,7 +9,6 @@
 #include "platform/CredentialStore.h"
 #include "settings/FirstTimeRun.h"
 #include "settings/PrefWindow.h"
-#include "settings/SettingsCommands.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -47,7 +46,6 @@ protected:
         QFile::remove(counterFile());
         CredentialStore::setInstance(&store);
         MainWindowDbTest::SetUp();
-        registerSettingsCommands();
     }
     void TearDown() override
     {
@@ -60,7 +58,7 @@ protected:
         QFile::remove(settingsFile());
         QFile::remove(counterFile());
     }
-    QString lineInForce() const { return w->emailsettings->text(); }
+    QString lineInForce() const { return app->settings().line(); }
 
     FakeCredentialStore store;
 };

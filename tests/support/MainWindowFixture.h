@@ -3,7 +3,10 @@
 // A running program for window tests: the application object with its menu handlers
 // and a fresh database file in the temporary home, and the main window opened on it.
 
+#include "Controls.h"
+#include "Workcard.h"
 #include "app/App.h"
+#include "app/SettingsStore.h"
 #include "mainwindow/ListFormWarningWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Database.h"
@@ -35,7 +38,8 @@ protected:
         QFile::remove(App::databasePath());
         Dialogs::resetRecord();
         app = App::create();
-        app->addMenuHandlers();
+        // The whole program's menu handlers and hooks, as start-up registers them.
+        addMenuHandlers(*app);
         ASSERT_TRUE(app->eventOpen());
         db = app->OrdersDB();
     }
@@ -102,10 +106,13 @@ protected:
                                                "BEGIN SELECT RAISE(ABORT, 'saving is switched off'); END")));
     }
 
-    int page() const { return w->PagePanel1->value(); }
-    void showPage(int p) { w->PagePanel1->setValue(p); }
-    void select(int row) { w->CustomersList->setListIndex(row); }
-    int selected() const { return w->CustomersList->listIndex(); }
+    // Puts a settings line in force, as the launch tasks or a settings window's OK do.
+    void setLineInForce(const QString& line) { app->settings().setLine(line); }
+
+    int page() const { return ctl<PagePanel>(w, "PagePanel1")->value(); }
+    void showPage(int p) { ctl<PagePanel>(w, "PagePanel1")->setValue(p); }
+    void select(int row) { ctl<ListBox>(w, "CustomersList")->setListIndex(row); }
+    int selected() const { return ctl<ListBox>(w, "CustomersList")->listIndex(); }
     bool menu(const char* item) { return MenuHandlers::dispatch(QString::fromLatin1(item), w); }
     QStringList messages() const { return Dialogs::shownMessages(); }
 

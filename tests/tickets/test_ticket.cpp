@@ -94,8 +94,9 @@ TEST(TicketColumns, ValueAndSetValueReachEveryMember)
     n = 0;
     for (const TicketColumn& c : TicketColumns::all()) {
         ++n;
-        if (c.kind == ColumnKind::Text || c.kind == ColumnKind::Grid)
+        if (c.kind == ColumnKind::Text || c.kind == ColumnKind::Grid) {
             EXPECT_EQ(c.value(t).toString(), QStringLiteral("v%1").arg(n)) << c.column;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
+#include "SampleTicket.h"
+#include "TestEnv.h"
+
 #include "app/Schema.h"
 #include "platform/Database.h"
-#include "TestEnv.h"
 #include "tickets/GridText.h"
 #include "tickets/TicketStore.h"
 
@@ -12,6 +14,7 @@
 #include <thread>
 
 using namespace wc;
+using wc::test::sampleTicket;
 
 namespace {
 
@@ -37,59 +40,6 @@ protected:
         return rs.idxField(1).stringValue();
     }
 
-    // A ticket with every column filled with something distinct.
-    static Ticket fullTicket()
-    {
-        Ticket t;
-        t.FirstName = QStringLiteral("Ann");
-        t.LastName = QStringLiteral("O'Brien");
-        t.Address = QStringLiteral("1 Main St\nSuite 2");
-        t.Email = QStringLiteral("ann@example.org");
-        t.Company = QStringLiteral("Acme \"Widgets\"; DROP TABLE Customers; --");
-        t.Phone = QStringLiteral("(555) 123-4567");
-        t.Fax = QStringLiteral("(555) 123-4568 ext 12");
-        t.City = QStringLiteral("Z\u00fcrich");
-        t.State = QStringLiteral("ZH");
-        t.PostalCode = QStringLiteral("8001");
-        t.prioritymenu = 1;
-        t.jobstatus = 2;
-        t.paymentstatus = 3;
-        t.shipmentstatus = 2;
-        t.jobdescription = QStringLiteral("500 flyers, 100% recycled_paper");
-        t.receiveddate = QStringLiteral("1/2/26");
-        t.duedate = QStringLiteral("1/9/26");
-        t.shippeddate = QStringLiteral("next week");
-        GridCells inv(GridKind::Invoice);
-        inv.setCell(0, 0, QStringLiteral("Flyers"));
-        inv.setCell(0, 2, QStringLiteral("3"));
-        inv.setCell(0, 3, QStringLiteral("19.99"));
-        inv.setCell(0, 4, QStringLiteral("59.97"));
-        t.invoice = GridText::write(inv);
-        t.subtotal = QStringLiteral("59.97");
-        t.taxfield = QStringLiteral("3.00");
-        t.shippingcharges = QStringLiteral("10.00");
-        t.grandtotal = QStringLiteral("72.97");
-        t.taxrate = QStringLiteral("5");
-        t.salestatus = 2;
-        t.taxshipping = true;
-        t.suppliestotal = QStringLiteral("12.00");
-        GridCells sup(GridKind::Supplies);
-        sup.setCell(1, 0, QStringLiteral("Ink"));
-        t.supplieslist = GridText::write(sup);
-        GridCells srv(GridKind::Services);
-        srv.setCell(0, 0, QStringLiteral("Setup"));
-        srv.setCell(0, 1, QStringLiteral("40.00"));
-        t.vendorlist = GridText::write(srv);
-        t.servicestotal = QStringLiteral("40.00");
-        t.shippedvia = 6;
-        t.tracking = QStringLiteral("1Z999");
-        t.shipcost2 = QStringLiteral("9.50 approx");
-        t.shipcomments = QStringLiteral("Leave at the back door");
-        t.itemID = QStringLiteral("ITEM-7");
-        t.paidby = 5;
-        return t;
-    }
-
     std::unique_ptr<QTemporaryDir> dir;
     Database db;
 };
@@ -97,7 +47,7 @@ protected:
 TEST_F(TicketStoreTest, InsertThenLoadGivesBackEveryColumn)
 {
     TicketStore store(db);
-    Ticket t = fullTicket();
+    Ticket t = sampleTicket();
     const StoreResult<qint64> ins = store.insert(t);
     ASSERT_TRUE(ins.ok()) << ins.errorMessage.toStdString();
     EXPECT_GT(ins.value, 0);
@@ -133,7 +83,7 @@ TEST_F(TicketStoreTest, EmptyTicketIsStoredAsEmptyTextsNotNulls)
 TEST_F(TicketStoreTest, SaveInsertsOnceThenUpdatesTheSameRow)
 {
     TicketStore store(db);
-    Ticket t = fullTicket();
+    Ticket t = sampleTicket();
     const auto first = store.save(t);   // ID 0: new
     ASSERT_TRUE(first.ok());
     t.ID = first.value;
@@ -146,7 +96,7 @@ TEST_F(TicketStoreTest, SaveInsertsOnceThenUpdatesTheSameRow)
     EXPECT_EQ(store.load(first.value).value, t);
 
     // Two saves of a ticket that stays new make two rows with different IDs.
-    Ticket fresh = fullTicket();
+    Ticket fresh = sampleTicket();
     const auto a = store.save(fresh);
     const auto b = store.save(fresh);
     ASSERT_TRUE(a.ok() && b.ok());
@@ -157,10 +107,10 @@ TEST_F(TicketStoreTest, SaveInsertsOnceThenUpdatesTheSameRow)
 TEST_F(TicketStoreTest, UpdateOfAMissingRowWritesNothingAndSaysSo)
 {
     TicketStore store(db);
-    const qint64 id = store.insert(fullTicket()).value;
+    const qint64 id = store.insert(sampleTicket()).value;
     ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
 
-    Ticket t = fullTicket();
+    Ticket t = sampleTicket();
     t.ID = id;
     const auto r = store.save(t);
     EXPECT_TRUE(r.notFound());
@@ -174,40 +124,40 @@ TEST_F(TicketStoreTest, UpdateOfAMissingRowWritesNothingAndSaysSo)
 TEST_F(TicketStoreTest, FailedInsertAndUpdateAreReportedAndWriteNothing)
 {
     TicketStore store(db);
-    const qint64 id = store.insert(fullTicket()).value;
+    const qint64 id = store.insert(sampleTicket()).value;
     ASSERT_TRUE(db.execute(QStringLiteral(
         "CREATE TRIGGER no_insert BEFORE INSERT ON Customers BEGIN SELECT RAISE(ABORT, 'insert refused'); END")));
     ASSERT_TRUE(db.execute(QStringLiteral(
         "CREATE TRIGGER no_update BEFORE UPDATE ON Customers BEGIN SELECT RAISE(ABORT, 'update refused'); END")));
 
-    const auto ins = store.insert(fullTicket());
+    const auto ins = store.insert(sampleTicket());
     EXPECT_TRUE(ins.failed());
     EXPECT_NE(ins.errorCode, 0);
     EXPECT_TRUE(ins.errorMessage.contains(QStringLiteral("insert refused")));
     EXPECT_EQ(db.errorMessage(), ins.errorMessage);   // left for the error report
     EXPECT_EQ(count(QStringLiteral("Customers")), 1);
 
-    Ticket t = fullTicket();
+    Ticket t = sampleTicket();
     t.ID = id;
     t.jobdescription = QStringLiteral("changed");
     const auto upd = store.save(t);
     EXPECT_TRUE(upd.failed());
     EXPECT_TRUE(upd.errorMessage.contains(QStringLiteral("update refused")));
-    EXPECT_EQ(store.load(id).value.jobdescription, fullTicket().jobdescription);
+    EXPECT_EQ(store.load(id).value.jobdescription, sampleTicket().jobdescription);
     EXPECT_FALSE(db.inTransaction());
 }
 
 TEST_F(TicketStoreTest, SaveInsideAnOpenTransactionIsRefusedAndLeavesItAlone)
 {
     TicketStore store(db);
-    const qint64 id = store.insert(fullTicket()).value;
+    const qint64 id = store.insert(sampleTicket()).value;
     ASSERT_TRUE(db.begin());
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('callers own')")));
 
-    const auto ins = store.insert(fullTicket());
+    const auto ins = store.insert(sampleTicket());
     EXPECT_TRUE(ins.failed());
     EXPECT_TRUE(ins.errorMessage.contains(QStringLiteral("within a transaction"))) << ins.errorMessage.toStdString();
-    Ticket t = fullTicket();
+    Ticket t = sampleTicket();
     t.ID = id;
     t.Company = QStringLiteral("changed");
     EXPECT_TRUE(store.save(t).failed());
@@ -221,7 +171,7 @@ TEST_F(TicketStoreTest, SaveInsideAnOpenTransactionIsRefusedAndLeavesItAlone)
     EXPECT_EQ(count(QStringLiteral("Customers")), 2);
     EXPECT_TRUE(db.rollback());
     EXPECT_EQ(count(QStringLiteral("Customers")), 1);
-    EXPECT_EQ(store.load(id).value.Company, fullTicket().Company);
+    EXPECT_EQ(store.load(id).value.Company, sampleTicket().Company);
     // Outside it, saving works again.
     EXPECT_TRUE(store.save(t).ok());
     EXPECT_EQ(store.load(id).value.Company, QStringLiteral("changed"));
@@ -248,7 +198,7 @@ TEST_F(TicketStoreTest, LoadOfARowWithoutValuesReadsEmptyZeroAndFalse)
 TEST_F(TicketStoreTest, LoadOfNoSuchTicket)
 {
     TicketStore store(db);
-    store.insert(fullTicket());
+    store.insert(sampleTicket());
     for (const QString& key : {QStringLiteral("n/a"), QString(), QStringLiteral("99999"), QStringLiteral("1 OR 1=1"),
                                QStringLiteral("1'")}) {
         const auto r = store.load(key);
@@ -414,7 +364,7 @@ TEST_F(TicketStoreTest, StoreAddsNothingToTheFilesSchema)
     };
     const QStringList before = schema();
     TicketStore store(db);
-    const qint64 id = store.insert(fullTicket()).value;
+    const qint64 id = store.insert(sampleTicket()).value;
     ASSERT_TRUE(store.listTickets(-1, QString()).ok());
     ASSERT_TRUE(store.listTickets(6, QStringLiteral("x")).ok());
     ASSERT_TRUE(store.load(id).ok());
@@ -432,8 +382,8 @@ protected:
     {
         TicketStoreTest::SetUp();
         TicketStore store(db);
-        victim = store.insert(fullTicket()).value;
-        other = store.insert(fullTicket()).value;
+        victim = store.insert(sampleTicket()).value;
+        other = store.insert(sampleTicket()).value;
         // Two orders of the victim with line items, one order of the other ticket.
         for (const auto& [order, customer] : {std::pair<int, qint64>{100, victim}, {101, victim}, {200, other}}) {
             ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Orders (OrderNumber, CustomerID) VALUES (?, ?)"),

@@ -1,7 +1,7 @@
 #include "settings/mail/EmailWindow.h"
 
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/RecordView.h"
+#include "app/App.h"
+#include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
@@ -9,6 +9,8 @@
 #include "settings/mail/MailOutbox.h"
 #include "settings/mail/MailTicket.h"
 #include "settings/SettingsLine.h"
+#include "tickets/PopupLists.h"
+#include "tickets/TicketOnScreen.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <optional>
 
 namespace wc {
 
@@ -44,7 +47,7 @@ void setSize12(QWidget* w)
 void emailwindow::setSmtpPortForTests(int port) { smtpPort() = port > 0 ? port : 25; }
 
 emailwindow::emailwindow()
-    : QDialog(MainWindow::existing(), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : QDialog(App::instance() ? App::instance()->mainWindow() : nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setObjectName(QStringLiteral("emailwindow"));
@@ -158,25 +161,50 @@ bool emailwindow::event(QEvent* e)
     return QDialog::event(e);
 }
 
-void emailwindow::Event_Activate()
+void emailwindow::openForTicket()
 {
-    const QString line = MainWindow::instance()->emailsettings->text();
+    // A fresh start for the ticket on screen: everything composed anew.
+    m_composed = {};
+    compose();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void emailwindow::Event_Activate() { compose(); }
+
+void emailwindow::compose()
+{
+    App* app = App::instance();
+    const QString line = app ? app->settings().line() : QString();
     serverFld->setText(SettingsLine::field(line, SettingsLine::Server));
     usernameFld->setText(SettingsLine::field(line, SettingsLine::UserName));
     passwordFld->setText(SettingsLine::field(line, SettingsLine::Password));
-    fromAddressFld->setText(SettingsLine::field(line, SettingsLine::Sender));
     authenticateBox->setChecked(SettingsLine::flagSet(line, SettingsLine::Authenticate));
 
-    const RecordView view = RecordView::current();
-    const Ticket t = view.ticket();
+    Ticket t;
+    if (const TicketOnScreen* screen = TicketOnScreen::current())
+        t = screen->ticket();
     TicketMailWords words;
-    words.priority = view.popupWord("prioritymenu");
-    words.jobStatus = view.popupWord("jobstatus");
-    words.paymentStatus = view.popupWord("paymentstatus");
-    words.shipmentStatus = view.popupWord("shipmentstatus");
-    words.shippedVia = view.popupWord("shippedvia");
-    subjectFld->setText(MailTicket::subject(t));
-    bodyFld->setText(MailTicket::body(t, words));
+    words.priority = PopupLists::word("prioritymenu", t.prioritymenu);
+    words.jobStatus = PopupLists::word("jobstatus", t.jobstatus);
+    words.paymentStatus = PopupLists::word("paymentstatus", t.paymentstatus);
+    words.shipmentStatus = PopupLists::word("shipmentstatus", t.shipmentstatus);
+    words.shippedVia = PopupLists::word("shippedvia", t.shippedvia);
+
+    // What the user typed over stays: a field is composed again only while it still
+    // holds what was composed into it last.
+    const auto refill = [](auto* field, std::optional<QString>& last, const QString& text) {
+        if (!last || field->text() == *last) {
+            field->setText(text);
+            last = text;
+        }
+    };
+    refill(fromAddressFld, m_composed.from, SettingsLine::field(line, SettingsLine::Sender));
+    refill(subjectFld, m_composed.subject, MailTicket::subject(t));
+    refill(bodyFld, m_composed.body, MailTicket::body(t, words));
 }
 
 void emailwindow::PushButton1_Action()

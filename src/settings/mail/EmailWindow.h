@@ -3,6 +3,9 @@
 #include "platform/SingleInstance.h"
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -16,8 +19,10 @@ namespace wc {
 class MailOutbox;
 class TextArea;
 
-// The "Email Ticket" window. Each activation fills the mail settings from the settings
-// line and composes the subject and body afresh from the record view. Send queues the
+// The "Email Ticket" window. Opened for a ticket (openForTicket) it fills the mail
+// settings from the settings in force and composes the sender, subject and body from
+// the ticket on screen; each later activation fills the settings again and composes
+// again only the sender, subject and body the user has not changed since. Send queues the
 // message on the window's outbox (Socket1), starts sending on a worker thread and
 // hides the window; the outcome comes back later: a refusal or a failed connection is
 // shown as "Error: " and the server's reply or the reason. Send and Cancel hide the
@@ -35,6 +40,8 @@ public:
     void Socket1_MailSent();
     void Socket1_Error(const QString& reason);
     void Event_Activate();
+    // Shows the window for the ticket on screen, composed afresh (Email Ticket).
+    void openForTicket();
 
     // The mail server's port: always 25; a test may point the window elsewhere.
     static void setSmtpPortForTests(int port);
@@ -78,6 +85,15 @@ private:
     friend class SingleInstance<emailwindow>;
     emailwindow();
     void _CreateControls0();
+    void compose();
+
+    // What was composed into each field last (none: nothing yet).
+    struct Composed {
+        std::optional<QString> from;
+        std::optional<QString> subject;
+        std::optional<QString> body;
+    };
+    Composed m_composed;
 };
 
 } // namespace wc

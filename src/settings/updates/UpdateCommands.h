@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/Subsystems.h"
-
 namespace wc {
 
-// registerUpdateCommands() (declared in app/Subsystems.h) registers the update check's
-// menu command (Internet > "Check for Program Updates").
+// Registers the update check's menu command by item name (Internet > "Check for
+// Program Updates").
+void registerUpdateCommands();
 
 } // namespace wc

@@ -41,7 +41,7 @@ protected:
 
     emailwindow* open(const QString& settings)
     {
-        w->emailsettings->setText(settings);
+        setLineInForce(settings);
         Dialogs::resetRecord();
         EXPECT_TRUE(menu("FileEmailTicket"));
         emailwindow* e = emailwindow::existing();
@@ -64,7 +64,7 @@ protected:
         t.prioritymenu = 1;
         t.shippedvia = 4;
         t.taxrate = QStringLiteral("5");
-        RecordView::current().showTicket(t);
+        RecordView(*w).showTicket(t);
     }
 
     // Presses Send and waits until the outbox has finished.
@@ -102,12 +102,13 @@ TEST_F(MailWindowTest, ActivationFillsTheSettingsAndComposesFromTheRecordView)
     EXPECT_TRUE(body.contains(QLatin1String("\nShipped by: FedEx\n")));
     EXPECT_FALSE(e->ProgressBar1->isVisible());
 
-    // Each activation composes afresh; recipients typed stay.
+    // A later activation composes again only what the user has not changed; recipients
+    // typed stay.
     e->subjectFld->setText(QStringLiteral("edited"));
     e->toAddressFld->setText(QStringLiteral("ada@example.org"));
-    w->CustomerCompany->setText(QStringLiteral("Changed Co"));
+    ctl<QLineEdit>(w, "CustomerCompany")->setText(QStringLiteral("Changed Co"));
     e->Event_Activate();
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 3/4/26"));
+    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("edited"));
     EXPECT_TRUE(lf(e->bodyFld->text()).contains(QLatin1String("Company: Changed Co\n")));
     EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
 
@@ -117,6 +118,38 @@ TEST_F(MailWindowTest, ActivationFillsTheSettingsAndComposesFromTheRecordView)
     EXPECT_TRUE(menu("FileEmailTicket"));
     EXPECT_EQ(emailwindow::existing(), e);
     EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
+}
+
+TEST_F(MailWindowTest, WhatTheUserTypedSurvivesLaterActivations)
+{
+    showTicket();
+    emailwindow* e = open(QStringLiteral("smtp.example.org,mailer,pw,shop@example.org,1,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    // The user adds a note to the body and signs with another sender, then looks
+    // something up in the main window and comes back.
+    e->bodyFld->setFocus();
+    e->bodyFld->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e->bodyFld, QStringLiteral("Please call before noon."));
+    e->fromAddressFld->setFocus();
+    e->fromAddressFld->selectAll();
+    QTest::keyClicks(e->fromAddressFld, QStringLiteral("desk@example.org"));
+    const QString typedBody = e->bodyFld->text();
+    ctl<QLineEdit>(w, "receiveddate")->setText(QStringLiteral("5/6/26"));
+    setLineInForce(QStringLiteral("smtp2.example.org,mailer,pw,shop@example.org,1,0,0,30"));
+    e->Event_Activate();
+    EXPECT_EQ(e->bodyFld->text(), typedBody);
+    EXPECT_TRUE(e->bodyFld->text().endsWith(QLatin1String("Please call before noon.")));
+    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("desk@example.org"));
+    // What the user left alone follows the ticket and the settings.
+    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
+    EXPECT_EQ(e->serverFld->text(), QStringLiteral("smtp2.example.org"));
+
+    // Email Ticket again: composed afresh for the ticket on screen.
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_EQ(emailwindow::existing(), e);
+    EXPECT_FALSE(e->bodyFld->text().contains(QLatin1String("Please call")));
+    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("shop@example.org"));
+    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
 }
 
 TEST_F(MailWindowTest, TheAuthenticateBoxFollowsFieldFive)
@@ -145,8 +178,8 @@ TEST_F(MailWindowTest, TheToolbarsEmailShowsTheWindowOnTheGeneralPage)
     delete MainWindow::existing();
     openWindow();
     select(0);
-    w->emailsettings->setText(QStringLiteral("s,u,p,f,0,0,0,0"));
-    emit w->Toolbar11->action(w->Toolbar11->item(QStringLiteral("emailticketitem")));
+    setLineInForce(QStringLiteral("s,u,p,f,0,0,0,0"));
+    emit ctl<Toolbar1>(w, "Toolbar11")->action(ctl<Toolbar1>(w, "Toolbar11")->item(QStringLiteral("emailticketitem")));
     ASSERT_NE(emailwindow::existing(), nullptr);
     EXPECT_TRUE(emailwindow::existing()->isVisible());
     EXPECT_EQ(page(), 1);

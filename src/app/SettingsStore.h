@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace wc {
+
+// The settings in force for this run: the settings line (eight comma-separated fields,
+// see settings/SettingsLine.h) and what is known of its password. The launch tasks put
+// the file's line in force, the OK buttons of the Preferences and First Time Run windows
+// replace it, and everything that needs a setting reads it here. The main window's
+// hidden field emailsettings shows the same line.
+//
+// The password lives in the desktop's credential store, which answers some time after
+// start-up (or never): until then the line's password field is empty although a
+// password may be stored, so "not known yet" is kept apart from "no password".
+class SettingsStore : public QObject {
+    Q_OBJECT
+public:
+    enum class Password {
+        NotKnownYet, // the credential store has not answered (or did not answer in time)
+        Known,       // the line's password field holds it (typed, from the store or the file)
+        None,        // there is none: the store holds no entry, or the user emptied the field
+    };
+
+    explicit SettingsStore(QObject* parent = nullptr) : QObject(parent) {}
+
+    QString line() const { return m_line; }
+    // Puts a line in force; changed() follows when it differs from the one before.
+    void setLine(const QString& line);
+
+    Password password() const { return m_password; }
+    void setPassword(Password state) { m_password = state; }
+
+    // The notice that a password is kept for this run only is shown once a run.
+    bool passwordNoticeShown() const { return m_passwordNoticeShown; }
+    void setPasswordNoticeShown() { m_passwordNoticeShown = true; }
+
+signals:
+    void changed(const QString& line);
+
+private:
+    QString m_line;
+    Password m_password = Password::NotKnownYet;
+    bool m_passwordNoticeShown = false;
+};
+
+} // namespace wc

@@ -1,0 +1,13 @@
+#include "settings/mail/MailCommands.h"
+
+#include "app/MainWindowHooks.h"
+#include "settings/mail/EmailWindow.h"
+
+namespace wc {
+
+void registerMailCommands(MainWindowHooks& hooks)
+{
+    hooks.showEmailWindow = [] { emailwindow::instance()->openForTicket(); };
+}
+
+} // namespace wc
