@@ -1,7 +1,8 @@
 // The address book file with one very long line: reading it (CustomerFile::read) and
 // opening the "Customer Selection" window on it, up to its first paint. The time
 // should grow in step with the line's length (a line twice as long, about twice the
-// time). Sizes in MiB: WORKCARD_BENCH_ADDRESSBOOK_MIB (e.g. "1,8,30"; default 1,8,30).
+// time). Sizes in MiB: WORKCARD_BENCH_ADDRESSBOOK_MIB (e.g. "1,8,30"; default 1,4, which
+// CI's smoke run uses).
 //
 // The line holds the ten fields of one customer, each a tenth of the line, with a
 // few escaped commas and non-ASCII letters in every field, as a pasted text would.
@@ -35,7 +36,7 @@ std::vector<int> sizesMiB()
             sizes.push_back(n);
     }
     if (sizes.empty())
-        sizes = {1, 8, 30};
+        sizes = {1, 4};
     return sizes;
 }
 
