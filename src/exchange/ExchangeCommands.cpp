@@ -6,6 +6,7 @@
 #include "exchange/TextBackup.h"
 #include "exchange/TicketSheets.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
 #include "platform/PageGraphics.h"
 #include "tickets/Ticket.h"
 
@@ -59,6 +60,13 @@ bool exportTo(const QString& suggestedName, QWidget* parent,
         return true;
 
     const QString title = QStringLiteral("Export Error");
+    // Written over, the open database would become a text file: every later save
+    // would fail and the next start would find no tickets. Any path to that file,
+    // a link included, is refused before anything is touched.
+    if (isSameFile(path, db->databaseFile())) {
+        fileError(title, QStringLiteral("This file is Workcard's own database. Choose another name for the export."));
+        return true;
+    }
     switch (write(*db, path)) {
     case ExchangeTransfer::Result::Ok:
         break;

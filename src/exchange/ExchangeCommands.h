@@ -19,7 +19,9 @@ namespace wc::ExchangeCommands {
 // ticket list. On a failure nothing of the file is kept and the list stays as it was.
 bool importCustomers(std::function<void()> refreshList);
 
-// "Export Workcards...": asks where to save and writes every ticket there.
+// "Export Workcards...": asks where to save and writes every ticket there. Both
+// exports refuse the open database file as their target (by any path or link to it):
+// a beep and an "Export Error" message, and nothing is touched.
 bool exportCustomers();
 
 // "Export Database as Text": asks where to save (within `parent`) and writes the raw
