@@ -34,7 +34,7 @@ void printError(const QString& text) { fileError(QStringLiteral("Print Error"), 
 
 // A sheet of one ticket through the printing frame: a new printer setup for every
 // print, so no page-setup choice is kept from the last one.
-void printSheet(void (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket)
+void printSheet(bool (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!Dialogs::pageSetup(printer))
@@ -42,10 +42,7 @@ void printSheet(void (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket
     if (!Dialogs::printDialog(printer))
         return;
     PrinterPageGraphics page(printer);
-    printOn(page, [&](PageGraphics& g) {
-        draw(g, ticket);
-        return true;
-    });
+    printOn(page, [&](PageGraphics& g) { return draw(g, ticket); });
 }
 
 // Asks where to export to, writes the file there by `write` and reports a failure.

@@ -33,8 +33,9 @@ bool exportDatabaseAsText(QWidget* parent = nullptr);
 bool printCustomerLabels();
 
 // The printed sheets of a ticket as the record view shows it: a fresh page setup
-// each time, the page-setup dialog, the printer dialog, then one page. Cancelling
-// either dialog prints nothing and shows nothing.
+// each time, the page-setup dialog, the printer dialog, then the sheet: one page, and
+// more for a description longer than its box (see TicketSheets). Cancelling either
+// dialog prints nothing and shows nothing.
 void printJobOrder(const Ticket& ticket);
 void printInvoice(const Ticket& ticket);
 
