@@ -325,8 +325,9 @@ TEST_F(PrintingTest, ALongDescriptionGoesOnOnAPageHeadedAsTheFirst)
             EXPECT_GE(w.yMin, 0);
             EXPECT_LE(w.xMax, size.width());
             EXPECT_LE(w.yMax, size.height());
-            if (w.text == QLatin1String("Line") && w.page == 0) // the description on the first page
+            if (w.text == QLatin1String("Line") && w.page == 0) { // the description on the first page
                 EXPECT_LE(w.yMax, origin.y() + sheet.descriptionEnd + 1);
+            }
             if (w.text == QLatin1String(sheet.title) && !titles[w.page])
                 titles[w.page] = &w;
         }

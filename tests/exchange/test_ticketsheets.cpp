@@ -441,8 +441,9 @@ TEST(TicketSheets, AnOversizedTicketStaysInItsBoxes)
                 EXPECT_LE(op.x + g.stringWidth(op.text), 275);
                 EXPECT_GT(op.x + g.stringWidth(op.text), 275 - 6); // nothing more would fit
             }
-            if (op.text.startsWith(QLatin1String("Email: ")))
+            if (op.text.startsWith(QLatin1String("Email: "))) {
                 EXPECT_LE(op.x + g.stringWidth(op.text), 553);
+            }
         }
     }
 }
