@@ -7,6 +7,7 @@
 #include "exchange/TextBackup.h"
 #include "exchange/TicketSheets.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
 #include "platform/PageGraphics.h"
 #include "tickets/Ticket.h"
 #include "tickets/TicketOnScreen.h"
@@ -35,7 +36,7 @@ void printError(const QString& text) { fileError(QStringLiteral("Print Error"), 
 
 // A sheet of one ticket through the printing frame: a new printer setup for every
 // print, so no page-setup choice is kept from the last one.
-void printSheet(void (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket)
+void printSheet(bool (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!Dialogs::pageSetup(printer))
@@ -43,10 +44,7 @@ void printSheet(void (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket
     if (!Dialogs::printDialog(printer))
         return;
     PrinterPageGraphics page(printer);
-    printOn(page, [&](PageGraphics& g) {
-        draw(g, ticket);
-        return true;
-    });
+    printOn(page, [&](PageGraphics& g) { return draw(g, ticket); });
 }
 
 // Asks where to export to, writes the file there by `write` and reports a failure.
@@ -61,6 +59,13 @@ bool exportTo(const QString& suggestedName, QWidget* parent,
         return true;
 
     const QString title = QStringLiteral("Export Error");
+    // Written over, the open database would become a text file: every later save
+    // would fail and the next start would find no tickets. Any path to that file,
+    // a link included, is refused before anything is touched.
+    if (isSameFile(path, db->databaseFile())) {
+        fileError(title, QStringLiteral("This file is Workcard's own database. Choose another name for the export."));
+        return true;
+    }
     switch (write(*db, path)) {
     case ExchangeTransfer::Result::Ok:
         break;

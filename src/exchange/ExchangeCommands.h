@@ -25,7 +25,9 @@ namespace wc::ExchangeCommands {
 // ticket list. On a failure nothing of the file is kept and the list stays as it was.
 bool importCustomers(std::function<void()> refreshList);
 
-// "Export Workcards...": asks where to save and writes every ticket there.
+// "Export Workcards...": asks where to save and writes every ticket there. Both
+// exports refuse the open database file as their target (by any path or link to it):
+// a beep and an "Export Error" message, and nothing is touched.
 bool exportCustomers();
 
 // "Export Database as Text": asks where to save (within `parent`) and writes the raw
@@ -37,8 +39,9 @@ bool exportDatabaseAsText(QWidget* parent = nullptr);
 bool printCustomerLabels();
 
 // The printed sheets of a ticket as the record view shows it: a fresh page setup
-// each time, the page-setup dialog, the printer dialog, then one page. Cancelling
-// either dialog prints nothing and shows nothing.
+// each time, the page-setup dialog, the printer dialog, then the sheet: one page, and
+// more for a description longer than its box (see TicketSheets). Cancelling either
+// dialog prints nothing and shows nothing.
 void printJobOrder(const Ticket& ticket);
 void printInvoice(const Ticket& ticket);
 

@@ -7,20 +7,24 @@ namespace wc {
 class PageGraphics;
 struct Ticket;
 
-// The printed sheets of one ticket, each one page drawn at fixed positions in page
-// units (1/72 inch) from the top-left corner, so the layout fits Letter and A4
-// (it reaches x 559 and y 720). Values are printed as given, never cut: a long
-// one-line value runs on to the right, and the description, wrapped at width 500,
-// runs on downward over whatever lies below it.
+// The printed sheets of one ticket, drawn at fixed positions in page units (1/72 inch)
+// from the top-left corner, so the layout fits Letter and A4 (it reaches x 559 and
+// y 720). No text prints over another or outside its box: a one-line value wider than
+// its place is cut at the place's right edge, and the description, wrapped at width
+// 500 (a longer word broken at that width, the blanks a line starts with kept), fills
+// its box and goes on on further pages. Each further page repeats the sheet's title
+// and rule and holds a taller description box with the rest of the description.
 namespace TicketSheets {
 
 // "Job Order": the contact, the description and item ID, the three dates, and the
-// status choices with carrier and tracking number, in four rounded boxes.
-void drawJobOrder(PageGraphics& g, const Ticket& t);
+// status choices with carrier and tracking number, in four rounded boxes. Returns
+// false when a further page could not be added.
+bool drawJobOrder(PageGraphics& g, const Ticket& t);
 
 // "Invoice": a "Bill to:" box, the e-mail and address column, the description, the
-// three dates and four status choices. No invoice lines, amounts or tax.
-void drawInvoice(PageGraphics& g, const Ticket& t);
+// three dates and four status choices. No invoice lines, amounts or tax. Returns
+// false when a further page could not be added.
+bool drawInvoice(PageGraphics& g, const Ticket& t);
 
 // The word a status pop-up shows for a stored choice ("None Selected" for 0, the
 // empty text for a choice outside its list).

@@ -5,6 +5,9 @@
 #include <QPen>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <vector>
 
 namespace wc {
 
@@ -16,13 +19,18 @@ QStringList PageGraphics::splitLines(const QString& text)
 
 namespace {
 // Cuts one line into pieces no wider than `width`, at blanks where it can; a single
-// word wider than that stands alone on its line.
+// word wider than that stands alone on its line. The blanks the line starts with are
+// its indent: they stay in front of its first word.
 template <class Measure>
 QStringList wrapLine(const QString& line, double width, Measure measure)
 {
     QStringList out;
     QString current;
-    const QStringList words = line.split(QLatin1Char(' '));
+    qsizetype indent = 0;
+    while (indent < line.size() && line.at(indent) == QLatin1Char(' '))
+        ++indent;
+    QStringList words = line.mid(indent).split(QLatin1Char(' '));
+    words.first().prepend(line.left(indent));
     for (const QString& word : words) {
         const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
         if (!current.isEmpty() && measure(candidate) > width) {
@@ -48,6 +56,41 @@ PageGraphics::Wrapped PageGraphics::wrap(const QString& text, double wrapWidth) 
     }
     out.height = out.lines.size() * textHeight();
     return out;
+}
+
+namespace {
+// The longest start of `line` that fits `width`, found by a binary search over the
+// places where its characters end (a start is never wider than a longer one).
+QString cutWhole(const PageGraphics& g, const QString& line, double width)
+{
+    if (g.stringWidth(line) <= width)
+        return line;
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary())
+        ends.push_back(at);
+    std::size_t fits = 0, tooWide = ends.size(); // the whole line is too wide
+    while (tooWide - fits > 1) {
+        const std::size_t mid = fits + (tooWide - fits) / 2;
+        if (g.stringWidth(line.left(ends[mid - 1])) <= width)
+            fits = mid;
+        else
+            tooWide = mid;
+    }
+    return fits == 0 ? QString() : line.left(ends[fits - 1]);
+}
+} // namespace
+
+QString PageGraphics::cut(QStringView line, double width) const
+{
+    // A long line is measured only as far as the width can reach: a start of it, four
+    // times longer each time, until the cut ends inside that start.
+    for (qsizetype window = 512; window < line.size(); window *= 4) {
+        const QString start = cutWhole(*this, line.left(window).toString(), width);
+        if (start.size() < window)
+            return start;
+    }
+    return cutWhole(*this, line.toString(), width);
 }
 
 PageGraphics::Wrapped PageGraphics::drawString(const QString& text, double x, double baselineY, double wrapWidth)

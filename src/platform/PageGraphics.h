@@ -58,6 +58,12 @@ public:
     // no piece is wider than wrapWidth (a single word wider than that stands alone).
     Wrapped wrap(const QString& text, double wrapWidth = 0) const;
 
+    // The longest start of `line` that is no wider than `width`, in whole characters
+    // (a letter keeps its accents): the line itself when it fits, the empty text when
+    // not even its first character does.
+    // Only as much of a long line is measured as the width can hold.
+    QString cut(QStringView line, double width) const;
+
     // Draws `text` with its first baseline at (x, baselineY), laid out as wrap() says,
     // one line under the other; returns the lines drawn and their height.
     Wrapped drawString(const QString& text, double x, double baselineY, double wrapWidth = 0);

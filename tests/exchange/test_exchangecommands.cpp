@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileTypes.h"
 #include "platform/SafeFile.h"
 #include "FileSizeLimit.h"
@@ -13,9 +14,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace wc;
 
@@ -146,6 +150,88 @@ TEST_F(ExchangeCommandsTest, ExportDatabaseErrorKeepsTheOldFile)
     EXPECT_EQ(Dialogs::beepCount(), 0);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: Customers")});
     EXPECT_EQ(test::readFile(out), QByteArray("earlier export\n"));
+}
+
+// Either export aimed at the open database file, by its own path or any other way to
+// the same file, is refused before anything is touched: the database stays byte for
+// byte as it was, open and usable.
+TEST_F(ExchangeCommandsTest, ExportsRefuseTheOpenDatabaseFile)
+{
+    addTickets(2);
+    const QString dbPath = App::databasePath();
+    const QFileInfo dbInfo(dbPath);
+    const QString symlink = path(QStringLiteral("link-to-db.txt"));
+    ASSERT_TRUE(QFile::link(dbPath, symlink));
+    const QString hardLink = dbInfo.absolutePath() + QStringLiteral("/hard-link-to-db.txt");
+    ASSERT_EQ(::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QString otherSpelling = dbInfo.absolutePath() + QStringLiteral("/./../") + dbInfo.dir().dirName()
+        + QLatin1Char('/') + dbInfo.fileName();
+
+    struct Target {
+        const char* name;
+        QString path;
+    };
+    const Target targets[] = {
+        {"the database file", dbPath},
+        {"a symbolic link to it", symlink},
+        {"a hard link to it", hardLink},
+        {"another spelling of its path", otherSpelling},
+    };
+    struct Command {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Command commands[] = {
+        {"Export Database as Text", [] { return ExchangeCommands::exportDatabaseAsText(); }},
+        {"Export Workcards...", [] { return ExchangeCommands::exportCustomers(); }},
+    };
+    const QStringList dbFolder = dbInfo.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    qint64 tickets = count();
+    for (const Command& command : commands) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::string(command.name) + " to " + target.name);
+            Dialogs::resetRecord();
+            const QByteArray before = test::readFile(dbPath);
+            ASSERT_TRUE(before.startsWith("SQLite format 3"));
+            Dialogs::setNextFileName(target.path);
+            EXPECT_TRUE(command.run());
+            EXPECT_EQ(Dialogs::beepCount(), 1);
+            EXPECT_EQ(Dialogs::shownMessages(),
+                      QStringList{QStringLiteral("Export Error\n\nThis file is Workcard's own database. "
+                                                 "Choose another name for the export.")});
+            EXPECT_EQ(test::readFile(dbPath), before);
+            EXPECT_TRUE(QFileInfo(symlink).isSymLink());
+            EXPECT_TRUE(isSameFile(hardLink, dbPath));
+            EXPECT_EQ(dbInfo.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), dbFolder);
+
+            // Still the open database: a ticket saved now is there, and the file checks whole.
+            ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company) VALUES (?)"),
+                                     {QStringLiteral("Saved after")}));
+            EXPECT_EQ(count(), ++tickets);
+            RecordSet check = db().select(QStringLiteral("PRAGMA integrity_check"));
+            EXPECT_EQ(check.idxField(1).stringValue(), QStringLiteral("ok"));
+        }
+    }
+    // A second connection to the file finds every ticket.
+    Database other;
+    other.setDatabaseFile(dbPath);
+    ASSERT_TRUE(other.connect());
+    RecordSet rs = other.select(QStringLiteral("SELECT count(*) FROM Customers"));
+    EXPECT_EQ(rs.idxField(1).integerValue(), tickets);
+    QFile::remove(hardLink);
+}
+
+// A file that merely holds the same bytes as the database is another file: it is
+// written as usual.
+TEST_F(ExchangeCommandsTest, ACopyOfTheDatabaseIsAnOrdinaryTarget)
+{
+    addTickets(1);
+    const QString copy = path(QStringLiteral("copy.rsd"));
+    ASSERT_TRUE(QFile::copy(App::databasePath(), copy));
+    Dialogs::setNextFileName(copy);
+    EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText());
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    EXPECT_TRUE(test::readFile(copy).contains("Company: Company 0\r"));
 }
 
 // ---------------------------------------------------------------- import

@@ -250,6 +250,169 @@ TEST_F(PrintingTest, InvoiceOnPdf)
     EXPECT_GE(descriptionLines(words).size(), 2u);
 }
 
+// ---------------------------------------------------------------- what does not fit
+
+namespace {
+
+// The size of a page a print to PDF makes with the default page setup, in points.
+QSizeF pageSize(const QString& pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf + QStringLiteral(".unused"));
+    return printer.pageLayout().fullRectPoints().size();
+}
+
+struct SheetCase {
+    const char* name;
+    void (*print)(const Ticket&);
+    const char* title;      // its first word
+    double descriptionEnd;  // where the description must end on the first page
+};
+const SheetCase kSheets[] = {
+    {"Job Order", &ExchangeCommands::printJobOrder, "Job", 465},     // the rule over the item ID
+    {"Invoice", &ExchangeCommands::printInvoice, "Invoice", 500},    // the box's bottom
+};
+
+} // namespace
+
+// A 30-line description fills its box on the first page, whose other fields stay
+// clear of it, and goes on on a second page headed as the first; every line is
+// printed once, in order, and nothing leaves the page.
+TEST_F(PrintingTest, ALongDescriptionGoesOnOnAPageHeadedAsTheFirst)
+{
+    Ticket t = sampleTicket();
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << QStringLiteral("Line L%1 of the job").arg(i, 2, 10, QLatin1Char('0'));
+    t.jobdescription = lines.join(QLatin1Char('\n'));
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        Dialogs::resetRecord();
+        const QString pdf = path("long.pdf");
+        Dialogs::setNextPrintFile(pdf);
+        sheet.print(t);
+        ASSERT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join('|').toStdString();
+
+        // Read back as text: two pages, the lines in order, each once.
+        const QString text = test::pdfText(pdf);
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), 2) << text.toStdString();
+        qsizetype at = 0;
+        for (const QString& l : lines) {
+            const qsizetype found = text.indexOf(l, at);
+            EXPECT_GE(found, at) << l.toStdString() << " (in order)";
+            EXPECT_EQ(text.count(l), 1) << l.toStdString();
+            if (found >= 0)
+                at = found + l.size();
+        }
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Date Received: 1/2/24")));
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Priority: High")));
+        EXPECT_TRUE(pages[0].contains(lines.first()));
+        EXPECT_FALSE(pages[0].contains(lines.last()));
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Description:")));
+        EXPECT_TRUE(pages[1].contains(lines.last()));
+        EXPECT_FALSE(pages[1].contains(QStringLiteral("Date Received")));
+        EXPECT_FALSE(pages[1].contains(QStringLiteral("Priority")));
+
+        // Where the words stand.
+        const std::vector<Word> words = pdfWords(pdf);
+        const QPointF origin = drawingOrigin(pdf);
+        const QSizeF size = pageSize(pdf);
+        const Word* titles[2] = {nullptr, nullptr};
+        for (const Word& w : words) {
+            SCOPED_TRACE(w.text.toStdString());
+            EXPECT_GE(w.xMin, 0);
+            EXPECT_GE(w.yMin, 0);
+            EXPECT_LE(w.xMax, size.width());
+            EXPECT_LE(w.yMax, size.height());
+            if (w.text == QLatin1String("Line") && w.page == 0) { // the description on the first page
+                EXPECT_LE(w.yMax, origin.y() + sheet.descriptionEnd + 1);
+            }
+            if (w.text == QLatin1String(sheet.title) && !titles[w.page])
+                titles[w.page] = &w;
+        }
+        // The second page's title stands where the first page's does.
+        ASSERT_TRUE(titles[0] && titles[1]);
+        EXPECT_NEAR(titles[1]->xMin, titles[0]->xMin, 0.1);
+        EXPECT_NEAR(titles[1]->yMax, titles[0]->yMax, 0.1);
+        // The first page's fields keep their places (the description pushes nothing).
+        const auto date = std::find_if(words.begin(), words.end(),
+                                       [](const Word& w) { return w.text == QLatin1String("Received:"); });
+        ASSERT_NE(date, words.end());
+        EXPECT_EQ(date->page, 0);
+        EXPECT_LT(date->yMin, origin.y() + 555);
+        EXPECT_GT(date->yMax, origin.y() + 555);
+    }
+}
+
+// A one-line value wider than its place ends at the place's edge: the contact's left
+// column before the right one, the bill-to box at its edge, the right column at the
+// boxes' edge.
+TEST_F(PrintingTest, AValueWiderThanItsPlaceIsCutAtItsEdge)
+{
+    Ticket t = sampleTicket();
+    t.Company = QStringLiteral("Wide ").repeated(80) + QStringLiteral("Tail");
+    t.Email = QStringLiteral("mail ").repeated(80) + QStringLiteral("Tail");
+    struct Place {
+        void (*print)(const Ticket&);
+        double baseline; // the value's line
+        double left, right;
+    };
+    const Place places[] = {
+        {&ExchangeCommands::printJobOrder, 170, 30, 275},  // "Customer: " + company
+        {&ExchangeCommands::printJobOrder, 170, 280, 553}, // "Email: " + e-mail
+        {&ExchangeCommands::printInvoice, 125, 30, 257},   // the company in the bill-to box
+        {&ExchangeCommands::printInvoice, 170, 280, 553},  // "Email: " + e-mail
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(testing::Message() << place.baseline << " " << place.left);
+        Dialogs::resetRecord();
+        const QString pdf = path("wide.pdf");
+        Dialogs::setNextPrintFile(pdf);
+        place.print(t);
+        const std::vector<Word> words = pdfWords(pdf);
+        ASSERT_FALSE(words.empty());
+        const QPointF origin = drawingOrigin(pdf);
+        double reach = 0;
+        for (const Word& w : words) {
+            EXPECT_NE(w.text, QStringLiteral("Tail"));
+            const bool onTheLine = w.yMin < origin.y() + place.baseline && w.yMax > origin.y() + place.baseline;
+            if (onTheLine && w.xMin >= origin.x() + place.left - 0.75 && w.xMin < origin.x() + place.right)
+                reach = std::max(reach, w.xMax - origin.x());
+        }
+        EXPECT_LE(reach, place.right + 0.75);
+        EXPECT_GT(reach, place.right - 40); // filled to near its edge
+    }
+}
+
+// The blanks a line of the description starts with are printed: the line stands that
+// much to the right of one that starts flush.
+TEST_F(PrintingTest, LeadingBlanksOfTheDescriptionArePrinted)
+{
+    Ticket t = sampleTicket();
+    t.jobdescription = QStringLiteral("Flush\n    Indented\nafter");
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        Dialogs::resetRecord();
+        const QString pdf = path("indent.pdf");
+        Dialogs::setNextPrintFile(pdf);
+        sheet.print(t);
+        const std::vector<Word> words = pdfWords(pdf);
+        const auto find = [&](const char* text) {
+            return std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == QLatin1String(text); });
+        };
+        const auto flush = find("Flush"), indented = find("Indented");
+        ASSERT_NE(flush, words.end());
+        ASSERT_NE(indented, words.end());
+        EXPECT_NEAR(flush->xMin, drawingOrigin(pdf).x() + 30, 0.75);
+        // Four blanks of a 12-point font: about 13 to 16 points.
+        EXPECT_GT(indented->xMin - flush->xMin, 10);
+        EXPECT_LT(indented->xMin - flush->xMin, 20);
+        EXPECT_GT(indented->yMin, flush->yMax - 1); // on the next line
+    }
+}
+
 // ---------------------------------------------------------------- dialogs
 
 TEST_F(PrintingTest, CancellingThePageSetupPrintsNothing)

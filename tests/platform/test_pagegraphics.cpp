@@ -169,6 +169,12 @@ TEST(PageGraphics, WrapRule)
         {"unbreakableword x", 20, {"unbreakableword", "x"}},
         {"a\r\nb c\nd", 15, {"a", "b c", "d"}},
         {"a  b", 10, {"a ", "b"}},                       // a double blank keeps its blank
+        // The blanks a line starts with are kept in front of its first word.
+        {"  indented", 100, {"  indented"}},
+        {"  one two", 35, {"  one", "two"}},
+        {"a\n  b c\r\n    d", 100, {"a", "  b c", "    d"}},
+        {"    longword x", 30, {"    longword", "x"}}, // the indent stays with its word
+        {"   ", 100, {"   "}},
     };
     RecordingPageGraphics g(600, 800);
     g.setTextSize(10);
@@ -177,6 +183,59 @@ TEST(PageGraphics, WrapRule)
         EXPECT_EQ(w.lines, c.lines) << c.text.toStdString() << " at " << c.width;
         EXPECT_EQ(w.height, c.lines.size() * 12.5) << c.text.toStdString();
     }
+}
+
+// A text cut to a width: the longest start that fits, in whole characters.
+TEST(PageGraphics, CutKeepsTheStartThatFits)
+{
+    struct Case {
+        QString line;
+        double width;
+        QString start;
+    };
+    // Size 10 on the recording page: 5 per UTF-16 unit.
+    const Case cases[] = {
+        {"abcdef", 30, "abcdef"}, // fits exactly
+        {"abcdef", 29.9, "abcde"},
+        {"abcdef", 5, "a"},
+        {"abcdef", 4.9, ""},
+        {"", 0, ""},
+        {"  ab", 12, "  "},
+        {QStringLiteral("e\u0301e\u0301x"), 15, QStringLiteral("e\u0301")}, // an accent stays with its letter
+        {QStringLiteral("e\u0301x"), 9, ""},
+        {QStringLiteral("a\U0001F600b"), 10, "a"}, // a character beyond the first plane is not split
+        {QStringLiteral("a\U0001F600b"), 15, QStringLiteral("a\U0001F600")},
+    };
+    RecordingPageGraphics g(600, 800);
+    g.setTextSize(10);
+    for (const Case& c : cases)
+        EXPECT_EQ(g.cut(c.line, c.width), c.start) << c.line.toStdString() << " at " << c.width;
+    // A long text: the cut is as long as the width allows.
+    const QString longLine(30000, QLatin1Char('m'));
+    EXPECT_EQ(g.cut(longLine, 1000).size(), 200);
+    EXPECT_EQ(g.cut(longLine, 3000).size(), 600); // more than the first start measured
+    EXPECT_EQ(g.cut(longLine, 150000).size(), 30000);
+    // The last letter fits, its accent would not: the letter goes too.
+    EXPECT_EQ(g.cut(longLine + QStringLiteral("e\u0301"), 150005).size(), 30000);
+
+    // On the printer, with its own font: the start fits, one more character would not.
+    auto dir = test::freshDir();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir->path() + QStringLiteral("/cut.pdf"));
+    PrinterPageGraphics p(printer);
+    ASSERT_TRUE(p.begin());
+    p.setTextSize(12);
+    const QString text = QStringLiteral("Workcard prints every value in its place");
+    for (double width : {40.0, 100.0, 150.0}) {
+        const QString start = p.cut(text, width);
+        ASSERT_TRUE(text.startsWith(start));
+        ASSERT_LT(start.size(), text.size());
+        EXPECT_LE(p.stringWidth(start), width);
+        EXPECT_GT(p.stringWidth(text.left(start.size() + 1)), width);
+    }
+    EXPECT_EQ(p.cut(text, 1000), text);
+    EXPECT_TRUE(p.end());
 }
 
 // The printer lays out text by the same rule with its own font metrics, and draws
