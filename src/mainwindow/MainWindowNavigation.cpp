@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/PagePanel.h"
+#include "platform/SingleInstance.h"
 
 #include <QLineEdit>
 
@@ -77,8 +78,7 @@ void MainWindow::backToList(bool reselect)
 {
     if (PagePanel1->value() == 0) {
         listformwarningwindow* notice = listformwarningwindow::instance();
-        notice->show();
-        notice->raise();
+        showInFront(notice);
         return;
     }
     // The save refreshes the list and leaves the record pages; after a failed save

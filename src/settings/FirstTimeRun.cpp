@@ -83,12 +83,7 @@ firsttimerun::firsttimerun()
     connect(PushButton2, &QPushButton::clicked, this, &firsttimerun::PushButton2_Action);
 }
 
-void firsttimerun::showInFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void firsttimerun::showInFront() { wc::showInFront(this); }
 
 void firsttimerun::keyPressEvent(QKeyEvent* e)
 {

@@ -65,12 +65,7 @@ prefwindow::prefwindow()
     connect(PushButton2, &QPushButton::clicked, this, &prefwindow::PushButton2_Action);
 }
 
-void prefwindow::showInFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void prefwindow::showInFront() { wc::showInFront(this); }
 
 bool prefwindow::event(QEvent* e)
 {

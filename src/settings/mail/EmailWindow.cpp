@@ -166,11 +166,7 @@ void emailwindow::openForTicket()
     // A fresh start for the ticket on screen: everything composed anew.
     m_composed = {};
     compose();
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void emailwindow::Event_Activate() { compose(); }

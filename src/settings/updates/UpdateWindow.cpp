@@ -61,12 +61,7 @@ updatewindow::updatewindow() : QWidget(nullptr, Qt::Window)
     MenuHandlers::addWindowHandler(this, QStringLiteral("FileCloseWindow"), [this] { return _FileCloseWindow_Action(); });
 }
 
-void updatewindow::showAndRaise()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void updatewindow::showAndRaise() { wc::showInFront(this); }
 
 void updatewindow::PushButton1_Action() { instance()->hide(); }
 
