@@ -100,25 +100,28 @@ std::shared_ptr<CurlWorker> CurlWorker::start(QObject* owner, std::function<void
     ensureCurlInitialized();
     std::shared_ptr<CurlWorker> worker(new CurlWorker(owner));
     registry().add(worker);
-    std::thread([worker, work = std::move(work)]() mutable {
-        // A write to a socket that abandon() shut down fails with EPIPE instead of
-        // ending the program; the signal stays with this thread, which then ends.
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-        work(*worker);
-        work = nullptr;
+    try {
+        std::thread([worker, work = std::move(work)]() mutable {
+            // A write to a socket that abandon() shut down fails with EPIPE instead of
+            // ending the program; the signal stays with this thread, which then ends.
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+            work(*worker);
+            work = nullptr;
+            registry().ended(worker.get());
+        }).detach();
+    } catch (...) {
         registry().ended(worker.get());
-    }).detach();
+        throw;
+    }
     return worker;
 }
 
 CurlWorker::CurlWorker(QObject* owner) : m_owner(owner) {}
 
 CurlWorker::~CurlWorker() = default;
-
-void CurlWorker::abandonAll(int waitMs) { registry().abandonAll(waitMs); }
 
 int CurlWorker::running() { return registry().running(); }
 

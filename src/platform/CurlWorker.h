@@ -48,9 +48,6 @@ public:
     enum class Stop { None, Abandoned, Idle, Total };
     Stop stopped() const { return m_stop; }
 
-    // Ends the program's work: abandons every worker still running and waits up to
-    // waitMs for their threads. Runs by itself when the program exits.
-    static void abandonAll(int waitMs);
     // Workers whose thread has not ended yet.
     static int running();
 
