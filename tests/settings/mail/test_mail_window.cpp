@@ -49,7 +49,11 @@ protected:
 
     emailwindow* open(const QString& settings)
     {
-        w->emailsettings->setText(settings);
+        QLineEdit* line = w->findChild<QLineEdit*>(QStringLiteral("emailsettings"));
+        EXPECT_NE(line, nullptr);
+        if (!line)
+            return nullptr;
+        line->setText(settings);
         Dialogs::resetRecord();
         EXPECT_TRUE(menu("FileEmailTicket"));
         emailwindow* e = emailwindow::existing();
