@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-image-formats-plugins libgl-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
-  python3-aiosmtpd xvfb xauth poppler-utils
+  python3-aiosmtpd openssl xvfb xauth poppler-utils
   fonts-dejavu-core fonts-liberation2
 )
 

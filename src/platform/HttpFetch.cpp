@@ -1,10 +1,10 @@
 #include "platform/HttpFetch.h"
 
+#include "platform/CurlWorker.h"
+
 #include <QMetaObject>
 
 #include <curl/curl.h>
-
-#include <mutex>
 
 namespace wc {
 
@@ -20,7 +20,7 @@ HttpFetch::Factory& factory()
 
 struct Transfer {
     QByteArray body;
-    std::shared_ptr<std::atomic_bool> cancel;
+    CurlWorker* worker = nullptr;
     bool tooLarge = false;
 };
 
@@ -28,6 +28,7 @@ size_t onWrite(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    t->worker->touch();
     if (t->body.size() + qsizetype(n) > kMaxBody) {
         t->tooLarge = true;
         return 0;
@@ -36,13 +37,13 @@ size_t onWrite(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+size_t onHeader(char*, size_t size, size_t count, void* user)
 {
-    auto* t = static_cast<Transfer*>(user);
-    return t->cancel->load() ? 1 : 0;
+    static_cast<Transfer*>(user)->worker->touch();
+    return size * count;
 }
 
-HttpResult perform(const QUrl& url, int timeoutSeconds, const std::shared_ptr<std::atomic_bool>& cancel)
+HttpResult perform(CurlWorker& worker, const QUrl& url, int idleSeconds, int totalSeconds)
 {
     HttpResult r;
     CURL* c = curl_easy_init();
@@ -51,7 +52,7 @@ HttpResult perform(const QUrl& url, int timeoutSeconds, const std::shared_ptr<st
         return r;
     }
     Transfer t;
-    t.cancel = cancel;
+    t.worker = &worker;
     char errbuf[CURL_ERROR_SIZE] = {0};
     const QByteArray address = url.toEncoded();
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
@@ -59,17 +60,15 @@ HttpResult perform(const QUrl& url, int timeoutSeconds, const std::shared_ptr<st
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
-    // No byte for timeoutSeconds ends the request; data arriving starts the wait anew.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(timeoutSeconds));
+    // The limits are the worker's: no byte for idleSeconds, or totalSeconds in all.
+    // (libcurl's own low-speed limit is an average, which cuts a slow but live server
+    // off.)
+    worker.watch(c, idleSeconds, totalSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBody));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Workcard");
 
@@ -81,9 +80,12 @@ HttpResult perform(const QUrl& url, int timeoutSeconds, const std::shared_ptr<st
     if (rc == CURLE_OK) {
         r.transferred = true;
     } else {
-        r.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
+        const CurlWorker::Stop stop = worker.stopped();
+        r.timedOut = rc == CURLE_OPERATION_TIMEDOUT || stop == CurlWorker::Stop::Idle || stop == CurlWorker::Stop::Total;
         if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             r.error = QStringLiteral("the reply is too large");
+        else if (stop == CurlWorker::Stop::Total)
+            r.error = QStringLiteral("the server's reply took longer than %1 seconds").arg(totalSeconds);
         else if (r.timedOut)
             r.error = QStringLiteral("the server did not answer in time");
         else
@@ -94,12 +96,6 @@ HttpResult perform(const QUrl& url, int timeoutSeconds, const std::shared_ptr<st
 }
 
 } // namespace
-
-void ensureCurlInitialized()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool isLoopbackHost(const QString& hostText)
 {
@@ -141,28 +137,21 @@ CurlHttpFetch::CurlHttpFetch()
     ensureCurlInitialized();
 }
 
-CurlHttpFetch::~CurlHttpFetch() { stopWorker(); }
-
-void CurlHttpFetch::stopWorker()
+CurlHttpFetch::~CurlHttpFetch()
 {
-    if (m_cancel)
-        m_cancel->store(true);
-    if (m_worker.joinable())
-        m_worker.join();
+    if (m_worker)
+        m_worker->abandon();
 }
 
-void CurlHttpFetch::get(const QUrl& url, int timeoutSeconds)
+void CurlHttpFetch::get(const QUrl& url, int idleSeconds, int totalSeconds)
 {
-    stopWorker();
-    auto cancel = std::make_shared<std::atomic_bool>(false);
-    m_cancel = cancel;
-    m_worker = std::thread([this, url, timeoutSeconds, cancel] {
-        const HttpResult r = perform(url, timeoutSeconds, cancel);
-        if (cancel->load())
-            return;
-        // Posted to this object: dropped with it if it is gone before the GUI thread
-        // gets there (the destructor joins this thread first).
-        QMetaObject::invokeMethod(this, [this, r] { emit finished(r); }, Qt::QueuedConnection);
+    if (m_worker)
+        m_worker->abandon();
+    // The worker never touches this object: it posts the result, which reaches this
+    // object only while it exists and still wants it.
+    m_worker = CurlWorker::start(this, [this, url, idleSeconds, totalSeconds](CurlWorker& worker) {
+        const HttpResult r = perform(worker, url, idleSeconds, totalSeconds);
+        worker.post([this, r] { emit finished(r); });
     });
 }
 
@@ -180,7 +169,7 @@ FakeState& fake()
 }
 } // namespace
 
-void FakeHttpFetch::get(const QUrl& url, int)
+void FakeHttpFetch::get(const QUrl& url, int, int)
 {
     fake().urls.append(url);
     HttpResult r;

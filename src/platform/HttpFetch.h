@@ -5,10 +5,8 @@
 #include <QString>
 #include <QUrl>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace wc {
 
@@ -18,7 +16,7 @@ struct HttpResult {
     int status = 0;            // the HTTP status, 0 when no reply came
     QByteArray body;           // the body as far as it arrived
     QString error;             // why the request failed, empty when it did not
-    bool timedOut = false;     // no progress within the time-out
+    bool timedOut = false;     // no byte within the idle time, or over the total time
 
     bool success() const { return transferred && status >= 200 && status < 300; }
 };
@@ -31,10 +29,11 @@ class HttpFetch : public QObject {
 public:
     ~HttpFetch() override = default;
 
-    // Starts a GET of url. The request fails when no byte moves for timeoutSeconds
-    // (the wait starts again whenever data arrives). A request still running is
-    // abandoned first.
-    virtual void get(const QUrl& url, int timeoutSeconds) = 0;
+    // Starts a GET of url. The request fails when no byte moves for idleSeconds (every
+    // byte starts the wait anew, however slowly they come), or when it has run for
+    // totalSeconds in all (0: no such limit). A request still running is abandoned
+    // first.
+    virtual void get(const QUrl& url, int idleSeconds, int totalSeconds) = 0;
 
     // A new fetcher: the libcurl one, or what a test put in its place.
     static std::unique_ptr<HttpFetch> create();
@@ -46,20 +45,20 @@ signals:
     void finished(const wc::HttpResult& result);
 };
 
+class CurlWorker;
+
 // The libcurl fetcher: one worker thread per request; http and https only, redirects
 // followed to https only, the body kept to a few megabytes. Destroying it abandons a
-// running request and waits for its thread.
+// running request at once, without waiting for its thread.
 class CurlHttpFetch : public HttpFetch {
     Q_OBJECT
 public:
     CurlHttpFetch();
     ~CurlHttpFetch() override;
-    void get(const QUrl& url, int timeoutSeconds) override;
+    void get(const QUrl& url, int idleSeconds, int totalSeconds) override;
 
 private:
-    void stopWorker();
-    std::thread m_worker;
-    std::shared_ptr<std::atomic_bool> m_cancel;
+    std::shared_ptr<CurlWorker> m_worker;
 };
 
 // A fetcher for window tests: answers each get() with the next queued result (a
@@ -67,7 +66,7 @@ private:
 class FakeHttpFetch : public HttpFetch {
     Q_OBJECT
 public:
-    void get(const QUrl& url, int timeoutSeconds) override;
+    void get(const QUrl& url, int idleSeconds, int totalSeconds) override;
 
     // Shared by every fake that a test's factory makes.
     static void queueResult(const HttpResult& result);
@@ -78,9 +77,6 @@ public:
 
 // True for "localhost", an IPv4 address in 127.0.0.0/8 and the IPv6 loopback "::1".
 bool isLoopbackHost(const QString& host);
-
-// Makes sure libcurl's global state is set up, once, before any worker uses it.
-void ensureCurlInitialized();
 
 } // namespace wc
 

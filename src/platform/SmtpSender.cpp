@@ -1,5 +1,6 @@
 #include "platform/SmtpSender.h"
 
+#include "platform/CurlWorker.h"
 #include "platform/HttpFetch.h"
 
 #include <QMetaObject>
@@ -8,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace wc {
@@ -76,7 +78,7 @@ struct Upload {
     const QByteArray* data = nullptr;
     qsizetype offset = 0;
     ReplyReader replies;
-    std::shared_ptr<std::atomic_bool> cancel;
+    CurlWorker* worker = nullptr;
 };
 
 size_t onRead(char* buffer, size_t size, size_t count, void* user)
@@ -93,14 +95,12 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user)
 
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
 {
+    auto* u = static_cast<Upload*>(user);
+    if (type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN || type == CURLINFO_SSL_DATA_IN)
+        u->worker->touch();
     if (type == CURLINFO_HEADER_IN)
-        static_cast<Upload*>(user)->replies.feed(data, size);
+        u->replies.feed(data, size);
     return 0;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<Upload*>(user)->cancel->load() ? 1 : 0;
 }
 
 QString greetingName()
@@ -119,32 +119,36 @@ struct Outcome {
     QString text;
 };
 
-Outcome sendOne(CURL* c, const QByteArray& url, const SmtpAccount& account, const SmtpMessage& m,
-                const std::shared_ptr<std::atomic_bool>& cancel)
+// Sends one message. The connection stays open for the next one unless this is the
+// last: then it is closed (QUIT) within this transfer, under the same limits.
+Outcome sendOne(CurlWorker& worker, CURL* c, const QByteArray& url, const SmtpAccount& account, const SmtpMessage& m,
+                bool last)
 {
     Upload u;
     u.data = &m.data;
-    u.cancel = cancel;
+    u.worker = &worker;
     char errbuf[CURL_ERROR_SIZE] = {0};
 
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // The worker ends the transfer when no byte has moved for t seconds. libcurl's own
+    // limits are only a last resort for a server that keeps dripping: its low-speed
+    // limit is an average, and its reply limit counts from the command sent.
     const int t = timeoutSeconds().load();
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(t));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(t));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(t));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    worker.watch(c, t);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(t) * 10);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(t) * 10);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, last ? 1L : 0L);
+    const long verify = CurlSmtpSender::verifiesCertificate(account) ? 1L : 0L;
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, verify);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CurlSmtpSender::requiresTls(account) ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     const QByteArray user = account.userName.toUtf8();
     const QByteArray password = account.password.toUtf8();
     if (account.logsIn()) {
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CurlSmtpSender::requiresTls(account) ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     } else {
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
         curl_easy_setopt(c, CURLOPT_USERNAME, nullptr);
         curl_easy_setopt(c, CURLOPT_PASSWORD, nullptr);
     }
@@ -162,9 +166,6 @@ Outcome sendOne(CURL* c, const QByteArray& url, const SmtpAccount& account, cons
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, onDebug);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &u);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &u);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
 
     const CURLcode rc = curl_easy_perform(c);
@@ -177,12 +178,15 @@ Outcome sendOne(CURL* c, const QByteArray& url, const SmtpAccount& account, cons
     Outcome o;
     if (rc == CURLE_OK)
         return o;
-    if (cancel->load()) {
+    if (worker.abandoned()) {
         o.kind = Outcome::Cancelled;
     } else if (u.replies.refusalCode != 0) {
         o.kind = Outcome::Refused;
         o.code = u.replies.refusalCode;
         o.text = u.replies.refusal;
+    } else if (worker.stopped() == CurlWorker::Stop::Idle) {
+        o.kind = Outcome::ConnectionFailed;
+        o.text = QStringLiteral("The mail server sent nothing for %1 seconds.").arg(t);
     } else {
         o.kind = Outcome::ConnectionFailed;
         o.text = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
@@ -205,7 +209,11 @@ void SmtpSender::setFactory(Factory f) { factory() = std::move(f); }
 
 CurlSmtpSender::CurlSmtpSender() { ensureCurlInitialized(); }
 
-CurlSmtpSender::~CurlSmtpSender() { stopWorker(); }
+CurlSmtpSender::~CurlSmtpSender()
+{
+    if (m_worker)
+        m_worker->abandon();
+}
 
 bool CurlSmtpSender::requiresTls(const SmtpAccount& account)
 {
@@ -214,30 +222,16 @@ bool CurlSmtpSender::requiresTls(const SmtpAccount& account)
 
 void CurlSmtpSender::setTimeoutSeconds(int seconds) { timeoutSeconds().store(seconds > 0 ? seconds : 60); }
 
-void CurlSmtpSender::stopWorker()
-{
-    if (m_cancel)
-        m_cancel->store(true);
-    if (m_worker.joinable())
-        m_worker.join();
-}
-
 void CurlSmtpSender::send(const SmtpAccount& account, const QList<SmtpMessage>& messages)
 {
-    stopWorker();
+    if (m_worker)
+        m_worker->abandon();
     m_busy = true;
-    auto cancel = std::make_shared<std::atomic_bool>(false);
-    m_cancel = cancel;
-
-    // Posts f to the GUI thread unless this send was abandoned.
-    auto post = [this, cancel](auto f) {
-        if (!cancel->load())
-            QMetaObject::invokeMethod(this, f, Qt::QueuedConnection);
-    };
-
-    m_worker = std::thread([this, account, messages, cancel, post] {
-        auto finish = [this, post](bool failed, const QString& reason) {
-            post([this, failed, reason] {
+    // The worker never touches this object: what it posts reaches this object only
+    // while it exists and still wants it.
+    m_worker = CurlWorker::start(this, [this, account, messages](CurlWorker& worker) {
+        auto finish = [this, &worker](bool failed, const QString& reason) {
+            worker.post([this, failed, reason] {
                 m_busy = false;
                 emit finished(failed, reason);
             });
@@ -264,8 +258,9 @@ void CurlSmtpSender::send(const SmtpAccount& account, const QList<SmtpMessage>& 
         }
         SmtpAccount a = account;
         a.host = host;
-        for (const SmtpMessage& m : messages) {
-            const Outcome o = sendOne(c, address, a, m, cancel);
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            const SmtpMessage& m = messages[i];
+            const Outcome o = sendOne(worker, c, address, a, m, i + 1 == messages.size());
             if (o.kind == Outcome::Cancelled) {
                 curl_easy_cleanup(c);
                 return;
@@ -277,11 +272,11 @@ void CurlSmtpSender::send(const SmtpAccount& account, const QList<SmtpMessage>& 
             }
             const quint64 id = m.id;
             if (o.kind == Outcome::Sent) {
-                post([this, id] { emit messageSent(id); });
+                worker.post([this, id] { emit messageSent(id); });
             } else {
                 const int code = o.code;
                 const QString text = o.text;
-                post([this, id, code, text] { emit messageRefused(id, code, text); });
+                worker.post([this, id, code, text] { emit messageRefused(id, code, text); });
             }
         }
         curl_easy_cleanup(c);

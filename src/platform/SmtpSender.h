@@ -5,10 +5,8 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace wc {
 
@@ -39,8 +37,9 @@ struct SmtpMessage {
 // GUI thread, by whoever handles these signals.
 //
 // A login is never sent in the clear: with a login, STARTTLS is required and the
-// server's certificate verified (a loopback server may be spoken to in the clear);
-// without one, STARTTLS is used when the server offers it.
+// server's certificate verified (a loopback server may be spoken to in the clear).
+// Without a login nothing secret is sent: STARTTLS is used when the server offers it,
+// whatever its certificate, and the message goes in the clear when it does not.
 class SmtpSender : public QObject {
     Q_OBJECT
 public:
@@ -65,8 +64,12 @@ signals:
     void finished(bool connectionFailed, const QString& reason);
 };
 
-// The libcurl sender: one worker thread per send(). Destroying it abandons the send
-// under way and waits for its thread.
+class CurlWorker;
+
+// The libcurl sender: one worker thread per send(). A connection is given up when no
+// byte has moved for 60 seconds (every byte starts the wait anew). Destroying the sender
+// abandons the send under way at once, without waiting for its thread; nothing is
+// reported for it afterwards.
 class CurlSmtpSender : public SmtpSender {
     Q_OBJECT
 public:
@@ -78,14 +81,15 @@ public:
     // STARTTLS with a verified certificate is required when logging in to a server
     // that is not on the loopback; otherwise it is used when the server offers it.
     static bool requiresTls(const SmtpAccount& account);
+    // Whether the server's certificate is checked: only when a login is sent.
+    static bool verifiesCertificate(const SmtpAccount& account) { return account.logsIn(); }
 
-    // Test hook: the seconds without progress after which a connection is given up.
+    // Test hook: the seconds without a byte after which a connection is given up
+    // (0 restores 60).
     static void setTimeoutSeconds(int seconds);
 
 private:
-    void stopWorker();
-    std::thread m_worker;
-    std::shared_ptr<std::atomic_bool> m_cancel;
+    std::shared_ptr<CurlWorker> m_worker;
     bool m_busy = false;
 };
 

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,7 +88,23 @@ struct ReceivedMail {
     QString from;
     QStringList rcpt;
     QString login;
+    bool tls = false;  // the session was under STARTTLS
     QString data;
+    // The address headers as Python's email package reads them back: "from", "to" and
+    // "cc" map to lists of [display name, address]; "<name>_defects" lists what it
+    // found wrong with a header.
+    QJsonObject headers;
+
+    // The mailboxes of one address header ("from", "to", "cc") as read back.
+    QList<QPair<QString, QString>> mailboxes(const QString& header) const
+    {
+        QList<QPair<QString, QString>> out;
+        for (const auto& v : headers.value(header).toArray()) {
+            const QJsonArray pair = v.toArray();
+            out.append({pair.at(0).toString(), pair.at(1).toString()});
+        }
+        return out;
+    }
 };
 
 class SmtpPeer {
@@ -111,15 +128,49 @@ public:
             for (const auto& v : o.value(QStringLiteral("rcpt")).toArray())
                 m.rcpt.append(v.toString());
             m.login = o.value(QStringLiteral("login")).toString();
+            m.tls = o.value(QStringLiteral("tls")).toBool();
             m.data = o.value(QStringLiteral("data")).toString();
+            m.headers = o.value(QStringLiteral("headers")).toObject();
             out.append(m);
         }
         return out;
     }
+    // With --delay-data: the data of a message has come in (its answer is pending).
+    bool dataReceived() const { return QFile::exists(m_out->path() + QStringLiteral("/data-received")); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_out;
     Peer m_peer;
+};
+
+// A self-signed certificate and its key for 127.0.0.1, made with the openssl tool in a
+// folder of their own (removed with this object).
+class SelfSignedCertificate {
+public:
+    SelfSignedCertificate() : m_dir(std::make_unique<QTemporaryDir>())
+    {
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                       QStringLiteral("-keyout"), key(), QStringLiteral("-out"), certificate()});
+        if (!openssl.waitForFinished(30000))
+            openssl.kill();
+        m_output = QString::fromLocal8Bit(openssl.readAll());
+    }
+    QString certificate() const { return m_dir->path() + QStringLiteral("/cert.pem"); }
+    QString key() const { return m_dir->path() + QStringLiteral("/key.pem"); }
+    bool ok() const { return QFile::exists(certificate()) && QFile::exists(key()); }
+    QString output() const { return m_output; }
+    // The SMTP peer's options that offer STARTTLS with this certificate.
+    QStringList peerOptions() const { return {QStringLiteral("--tls"), certificate(), key()}; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_output;
 };
 
 class HttpPeer {

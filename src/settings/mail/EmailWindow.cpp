@@ -42,6 +42,37 @@ void setSize12(QWidget* w)
     w->setFont(f);
 }
 
+// A server's reply as a message box shows it: whole when short, else its start, cut at
+// a readable length and ended with an ellipsis, so a refusal of thousands of lines
+// still gives a box that fits on the screen.
+QString replyShown(const QString& reply)
+{
+    constexpr int kLines = 20;
+    constexpr qsizetype kCharacters = 2000;
+    QString text = reply;
+    bool cut = false;
+    qsizetype end = -1;
+    for (int line = 0; line < kLines; ++line) {
+        end = text.indexOf(QLatin1Char('\n'), end + 1);
+        if (end < 0)
+            break;
+    }
+    if (end >= 0) {
+        text.truncate(end);
+        cut = true;
+    }
+    if (text.size() > kCharacters) {
+        qsizetype n = kCharacters;
+        if (text.at(n - 1).isHighSurrogate())
+            --n;
+        text.truncate(n);
+        cut = true;
+    }
+    if (cut)
+        text += QChar(0x2026);
+    return text;
+}
+
 } // namespace
 
 void emailwindow::setSmtpPortForTests(int port) { smtpPort() = port > 0 ? port : 25; }
@@ -250,15 +281,23 @@ void emailwindow::PushButton2_Action() { instance()->hide(); }
 
 void emailwindow::Socket1_ServerError(int, const QString& reply)
 {
-    Dialogs::message(QStringLiteral("Error: ") + reply);
+    Dialogs::message(QStringLiteral("Error: ") + replyShown(reply));
 }
 
 void emailwindow::Socket1_MailSent() { ProgressBar1->hide(); }
 
+// The messages not sent stay queued and go out, oldest first, with the next Send that
+// reaches the server: the error says so, so that nobody sends a ticket twice.
 void emailwindow::Socket1_Error(const QString& reason)
 {
     ProgressBar1->hide();
-    Dialogs::message(QStringLiteral("Error: ") + reason);
+    QString text = reason.trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))
+        && !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
+    text += Socket1->queued() > 1 ? QStringLiteral(" The messages are kept and will be sent with your next Send.")
+                                  : QStringLiteral(" The message is kept and will be sent with your next Send.");
+    Dialogs::message(QStringLiteral("Error: ") + text);
 }
 
 } // namespace wc

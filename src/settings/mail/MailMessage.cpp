@@ -26,31 +26,198 @@ bool hasControl(const QString& text)
     return false;
 }
 
-// An envelope address must not carry anything libcurl would pass on as a command
-// parameter.
-bool envelopeUsable(const QString& address)
+// RFC 5322's atom characters; any character beyond ASCII counts as one too (RFC 6532).
+bool isAtext(QChar c)
 {
-    if (hasControl(address))
+    if (c.unicode() > 0x7f)
+        return true;
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringView(u"!#$%&'*+-/=?^_`{|}~").contains(c);
+}
+
+// Atoms joined by dots (dots doubled or at the ends are let through, as some mail
+// systems have them).
+bool isDotAtoms(QStringView text)
+{
+    if (text.isEmpty())
         return false;
-    for (const QChar c : address) {
-        if (c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>'))
+    for (const QChar c : text) {
+        if (!isAtext(c) && c != QLatin1Char('.'))
             return false;
     }
     return true;
 }
 
-// An address entry for the To or CC header: a display name that is not plain ASCII
-// goes into an encoded word; the address stays as typed.
-QByteArray headerEntry(const QString& entry)
+// A quoted string of RFC 5322 ("..." with \ escaping the next character).
+bool isQuotedString(QStringView text)
 {
-    const qsizetype lt = entry.indexOf(QLatin1Char('<'));
-    if (lt <= 0)
-        return entry.toUtf8();
-    const QString name = entry.left(lt).trimmed();
-    const QString rest = entry.mid(lt);
-    if (isPlainAscii(name))
-        return entry.toUtf8();
-    return encodeHeaderText(name) + ' ' + rest.toUtf8();
+    if (text.size() < 2 || !text.startsWith(QLatin1Char('"')) || !text.endsWith(QLatin1Char('"')))
+        return false;
+    for (qsizetype i = 1; i < text.size() - 1; ++i) {
+        if (text.at(i) == QLatin1Char('\\')) {
+            if (i + 1 >= text.size() - 1)
+                return false;  // the closing quote escaped
+            ++i;
+        } else if (text.at(i) == QLatin1Char('"')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The longest address taken (RFC 5321's limit on a path): it also keeps every header
+// line that holds one within the standard's 998 characters.
+constexpr qsizetype kMaxAddressBytes = 254;
+
+// An address as it may go into both the envelope and a header: nothing libcurl would
+// pass on as a command parameter (no control character, blank or angle bracket), and
+// an address of RFC 5322 (local part "@" domain) that no reader can take for more than
+// one.
+bool addressUsable(const QString& address)
+{
+    if (address.isEmpty() || hasControl(address) || address.toUtf8().size() > kMaxAddressBytes)
+        return false;
+    for (const QChar c : address) {
+        if (c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>'))
+            return false;
+    }
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+    if (at < 0)
+        return false;
+    const QStringView local = QStringView(address).left(at);
+    if (!isDotAtoms(local) && !isQuotedString(local))
+        return false;
+    const QStringView domain = QStringView(address).mid(at + 1);
+    if (domain.startsWith(QLatin1Char('[')) && domain.endsWith(QLatin1Char(']')) && domain.size() > 2) {
+        const QStringView literal = domain.mid(1, domain.size() - 2);
+        return !literal.contains(QLatin1Char('[')) && !literal.contains(QLatin1Char(']'))
+            && !literal.contains(QLatin1Char('\\'));
+    }
+    return isDotAtoms(domain);
+}
+
+// An address entry taken apart: the display name (unquoted when typed in quotes) and
+// the address. An entry is either a bare address or a display name followed by an
+// address in angle brackets, and nothing after them.
+struct Mailbox {
+    QString name;
+    QString address;
+    bool angled = false;
+    bool wellFormed = true;
+};
+
+Mailbox parseEntry(const QString& entry)
+{
+    Mailbox m;
+    const QString text = entry.trimmed();
+    const qsizetype lt = text.indexOf(QLatin1Char('<'));
+    if (lt < 0) {
+        m.address = text;
+        return m;
+    }
+    const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+    m.angled = true;
+    m.address = envelopeAddress(text);
+    m.wellFormed = gt > lt && text.mid(gt + 1).trimmed().isEmpty();
+    QString name = text.left(lt).trimmed();
+    if (isQuotedString(name)) {
+        QString plain;
+        for (qsizetype i = 1; i + 1 < name.size(); ++i) {
+            if (name.at(i) == QLatin1Char('\\'))
+                ++i;
+            plain += name.at(i);
+        }
+        name = plain;
+    }
+    m.name = name;
+    return m;
+}
+
+bool entryUsable(const QString& entry)
+{
+    const Mailbox m = parseEntry(entry);
+    return m.wellFormed && !hasControl(entry) && addressUsable(m.address);
+}
+
+// Encoded words (RFC 2047) of at most 45 bytes of UTF-8 each (60 in base64), never
+// splitting a character, folded onto continuation lines.
+QByteArray encodedWords(const QString& text)
+{
+    QList<QByteArray> words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QByteArray bytes = text.mid(i, len).toUtf8();
+        i += len - 1;
+        if (chunk.size() + bytes.size() > 45) {
+            words.append(chunk);
+            chunk.clear();
+        }
+        chunk += bytes;
+    }
+    if (!chunk.isEmpty())
+        words.append(chunk);
+    QByteArray out;
+    for (const QByteArray& w : words) {
+        if (!out.isEmpty())
+            out += "\r\n ";
+        out += "=?UTF-8?B?" + w.toBase64() + "?=";
+    }
+    return out;
+}
+
+// Folds text at its blanks so that its lines keep to about 78 characters where the
+// text allows (a blank stays at the start of the continuation line, so unfolding gives
+// the text back).
+QByteArray foldAtBlanks(const QByteArray& text)
+{
+    constexpr qsizetype kWidth = 70;
+    QByteArray out;
+    qsizetype lineStart = 0;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype next = text.indexOf(' ', from + 1);
+        if (next < 0)
+            next = text.size();
+        // A continuation line never holds blanks alone.
+        const bool lineHasText = !out.mid(lineStart).trimmed().isEmpty();
+        if (lineHasText && out.size() - lineStart + (next - from) > kWidth) {
+            out += "\r\n";
+            lineStart = out.size();
+        }
+        out += text.mid(from, next - from);
+        from = next;
+    }
+    return out;
+}
+
+// A display name as a phrase of RFC 5322: plain words as they are, other plain text in
+// quotes, folded at its blanks; text beyond ASCII, or a run without blanks too long for
+// one line, in encoded words.
+QByteArray displayPhrase(const QString& name)
+{
+    if (!isPlainAscii(name))
+        return encodedWords(name);
+    qsizetype longestRun = 0;
+    for (const QString& word : name.split(QLatin1Char(' ')))
+        longestRun = qMax(longestRun, word.size());
+    if (longestRun > 900)
+        return encodedWords(name);
+    bool words = true;
+    for (const QString& word : name.split(QLatin1Char(' '))) {
+        if (word.isEmpty() || !isDotAtoms(word) || word.contains(QLatin1Char('.')))
+            words = false;
+    }
+    if (words)
+        return foldAtBlanks(name.toLatin1());
+    QByteArray quoted = "\"";
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += '\\';
+        quoted += char(c.unicode());
+    }
+    quoted += '"';
+    return foldAtBlanks(quoted);
 }
 
 QByteArray dateHeader(const QDateTime& now)
@@ -97,11 +264,15 @@ QByteArray part(const QString& text, const char* subtype)
     return out;
 }
 
+// An address as a message shows it: control characters as "?", a long one cut short.
 QString refusedAddress(const QString& entry)
 {
+    constexpr qsizetype kShown = 100;
     QString shown;
-    for (const QChar c : entry)
-        shown += (c.unicode() < 0x20 || c.unicode() == 0x7f) ? QLatin1Char('?') : c;
+    for (const QChar c : entry.left(kShown))
+        shown += (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control) ? QLatin1Char('?') : c;
+    if (entry.size() > kShown)
+        shown += QChar(0x2026);
     return shown;
 }
 
@@ -146,29 +317,20 @@ QByteArray encodeHeaderText(const QString& text)
     // fold.
     if (isPlainAscii(text) && text.size() <= 900)
         return text.toLatin1();
-    // Encoded words of at most 45 bytes of UTF-8 each (60 in base64), never splitting
-    // a character, folded onto continuation lines.
-    QList<QByteArray> words;
-    QByteArray chunk;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QByteArray bytes = text.mid(i, len).toUtf8();
-        i += len - 1;
-        if (chunk.size() + bytes.size() > 45) {
-            words.append(chunk);
-            chunk.clear();
-        }
-        chunk += bytes;
-    }
-    if (!chunk.isEmpty())
-        words.append(chunk);
-    QByteArray out;
-    for (const QByteArray& w : words) {
-        if (!out.isEmpty())
-            out += "\r\n ";
-        out += "=?UTF-8?B?" + w.toBase64() + "?=";
-    }
-    return out;
+    return encodedWords(text);
+}
+
+QByteArray headerMailbox(const QString& entry)
+{
+    if (!entryUsable(entry))
+        return {};
+    const Mailbox m = parseEntry(entry);
+    const QByteArray address = m.address.toUtf8();
+    if (!m.angled)
+        return address;
+    if (m.name.isEmpty())
+        return '<' + address + '>';
+    return displayPhrase(m.name) + " <" + address + '>';
 }
 
 QByteArray crlfText(const QString& text)
@@ -219,7 +381,7 @@ PreparedMail prepare(const MailDraft& draft, const QDateTime& now)
     PreparedMail p;
     const QString from = singleLine(draft.from).trimmed();
     const QString fromEnvelope = envelopeAddress(from);
-    if (!envelopeUsable(fromEnvelope)) {
+    if (!from.isEmpty() && !entryUsable(from)) {
         p.error = QStringLiteral("The sender address \"%1\" is not valid, so the message was not sent.")
                       .arg(refusedAddress(from));
         return p;
@@ -228,7 +390,7 @@ PreparedMail prepare(const MailDraft& draft, const QDateTime& now)
     p.cc = splitRecipients(draft.cc);
     for (const QString& entry : p.to + p.cc) {
         const QString address = envelopeAddress(entry);
-        if (hasControl(entry) || address.isEmpty() || !envelopeUsable(address)) {
+        if (!entryUsable(entry)) {
             p.error = QStringLiteral("The recipient address \"%1\" is not valid, so the message was not sent.")
                           .arg(refusedAddress(entry));
             return p;
@@ -244,7 +406,7 @@ PreparedMail prepare(const MailDraft& draft, const QDateTime& now)
     QByteArray h;
     h += "Date: " + dateHeader(now) + "\r\n";
     if (!from.isEmpty())
-        h += "From: " + headerEntry(from) + "\r\n";
+        h += "From: " + headerMailbox(from) + "\r\n";
     const auto addressHeader = [&](const char* name, const QStringList& entries) {
         if (entries.isEmpty())
             return;
@@ -252,7 +414,7 @@ PreparedMail prepare(const MailDraft& draft, const QDateTime& now)
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (i > 0)
                 line += ",\r\n ";
-            line += headerEntry(entries[i]);
+            line += headerMailbox(entries[i]);
         }
         h += line + "\r\n";
     };

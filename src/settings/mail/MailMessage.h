@@ -33,10 +33,12 @@ struct PreparedMail {
 
 // Builds an Internet message (RFC 5322 with MIME) from a draft. No value can add a
 // header or an envelope command: line breaks are removed from single-line values,
-// recipients are split at commas and line breaks, and addresses holding control
-// characters, blanks or angle brackets in their envelope part are refused. Lines end
-// in CRLF; text that is not plain ASCII goes out UTF-8 in encoded words (headers) or
-// quoted-printable (bodies).
+// recipients are split at commas and line breaks, and an entry is refused when it holds
+// a control character, or when its address holds a blank or an angle bracket, is not
+// an address of RFC 5322 or is longer than 254 bytes. Address headers are written as
+// the standard reads them: display names quoted or encoded, no line over 998
+// characters. Lines end in CRLF; text that is not plain ASCII goes out UTF-8 in encoded
+// words (headers) or quoted-printable (bodies).
 namespace MailMessage {
 
 // The pieces of a recipient field: split at every comma, CR and LF, each trimmed,
@@ -46,6 +48,12 @@ QStringList splitRecipients(const QString& field);
 // The envelope address of an entry: the text between its angle brackets when it has
 // them, else the whole entry trimmed.
 QString envelopeAddress(const QString& entry);
+
+// An address entry (a bare address, or a display name and then an address in angle
+// brackets) as an address header holds it: a display name of plain words as it is,
+// other plain text quoted, text beyond ASCII or very long in encoded words, folded. The
+// empty text when the entry is refused (see above).
+QByteArray headerMailbox(const QString& entry);
 
 // The text with every CR and LF removed.
 QString singleLine(const QString& text);

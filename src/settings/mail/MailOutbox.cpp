@@ -13,7 +13,7 @@ MailOutbox::MailOutbox(std::unique_ptr<SmtpSender> sender, QObject* parent)
     connect(m_sender.get(), &SmtpSender::finished, this, &MailOutbox::onFinished);
 }
 
-// The sender goes first: it abandons a send under way and waits for its thread.
+// The sender goes first: it abandons a send under way (it never waits for its thread).
 MailOutbox::~MailOutbox() { m_sender.reset(); }
 
 void MailOutbox::append(SmtpMessage message)

@@ -13,10 +13,16 @@ namespace wc {
 
 namespace {
 
+// A request ends when no byte has come for 30 seconds, and in any case after two
+// minutes: a server that sends a byte now and then cannot keep it going for ever.
+constexpr int kIdleSeconds = 30;
+constexpr int kTotalSeconds = 120;
+
 struct Config {
     QUrl version;
     QUrl description;
-    int timeout = 30;
+    int timeout = kIdleSeconds;
+    int total = kTotalSeconds;
 };
 
 Config& config()
@@ -61,7 +67,9 @@ void UpdateCheck::setAddressesForTests(const QUrl& version, const QUrl& descript
     config().description = description;
 }
 
-void UpdateCheck::setTimeoutForTests(int seconds) { config().timeout = seconds > 0 ? seconds : 30; }
+void UpdateCheck::setTimeoutForTests(int seconds) { config().timeout = seconds > 0 ? seconds : kIdleSeconds; }
+
+void UpdateCheck::setTotalTimeForTests(int seconds) { config().total = seconds > 0 ? seconds : kTotalSeconds; }
 
 bool UpdateCheck::addressAllowed(const QUrl& url)
 {
@@ -104,7 +112,7 @@ void UpdateCheck::run()
         QMetaObject::invokeMethod(this, [this, refused] { onVersion(refused); }, Qt::QueuedConnection);
         return;
     }
-    m_http->get(address, config().timeout);
+    m_http->get(address, config().timeout, config().total);
 }
 
 void UpdateCheck::onVersion(const HttpResult& r)
@@ -129,7 +137,7 @@ void UpdateCheck::onVersion(const HttpResult& r)
         return;
     }
     m_waitingForDescription = true;
-    m_http->get(address, config().timeout);
+    m_http->get(address, config().timeout, config().total);
 }
 
 void UpdateCheck::onDescription(const HttpResult& r)

@@ -11,9 +11,10 @@ namespace wc {
 
 // The update check: asks the maker's server for the newest version's number and, when
 // it is greater than this program's, shows the update notice and fills it with the
-// version's description. Both requests run on a worker thread (no progress for 30
-// seconds ends one), so the windows keep working meanwhile. Only a 2xx reply counts;
-// only https addresses are asked (http only on the loopback).
+// version's description. Both requests run on a worker thread, so the windows keep
+// working meanwhile; a request ends when no byte has come for 30 seconds, and after two
+// minutes in all. Only a 2xx reply counts; only https addresses are asked (http only on
+// the loopback).
 class UpdateCheck : public QObject {
     Q_OBJECT
 public:
@@ -30,10 +31,11 @@ public:
     // True for an https address, or an http one on the loopback.
     static bool addressAllowed(const QUrl& url);
 
-    // Test hooks: other addresses, and a shorter time-out. Empty addresses restore the
-    // built-in ones; 0 restores 30 seconds.
+    // Test hooks: other addresses, and shorter limits. Empty addresses restore the
+    // built-in ones; 0 restores 30 seconds without a byte, and 120 seconds in all.
     static void setAddressesForTests(const QUrl& version, const QUrl& description);
     static void setTimeoutForTests(int seconds);
+    static void setTotalTimeForTests(int seconds);
 
 signals:
     // The check is over (the notice may still wait for its description when

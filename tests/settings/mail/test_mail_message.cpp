@@ -182,6 +182,92 @@ TEST(MailMessageTest, HeaderAndEnvelopeValuesCannotInject)
     }
 }
 
+TEST(MailMessageTest, AddressEntriesAreWrittenAsTheStandardReadsThem)
+{
+    const struct {
+        const char* entry;
+        const char* header;  // empty: refused
+    } cases[] = {
+        {"a@example.org", "a@example.org"},
+        {"  a@example.org ", "a@example.org"},
+        {"<a@example.org>", "<a@example.org>"},
+        {"Bee <b@example.org>", "Bee <b@example.org>"},
+        {"Ada  Lovelace <a@example.org>", "\"Ada  Lovelace\" <a@example.org>"},
+        {"Shop, Inc <shop@x.test>", "\"Shop, Inc\" <shop@x.test>"},
+        {"\"Shop, Inc\" <shop@x.test>", "\"Shop, Inc\" <shop@x.test>"},
+        {"O'Brien Jr. <o@x.org>", "\"O'Brien Jr.\" <o@x.org>"},
+        {"Say \"hi\" \\ now <s@x.org>", "\"Say \\\"hi\\\" \\\\ now\" <s@x.org>"},
+        {"Bee (B) <b@x.org>", "\"Bee (B)\" <b@x.org>"},
+        {"<\"a,b\"@x.org>", "<\"a,b\"@x.org>"},
+        {"Lit <a@[192.0.2.1]>", "Lit <a@[192.0.2.1]>"},
+        {"Bee <b@example.org> junk", ""},
+        {"Bee <b@example.org", ""},
+        {"Doe", ""},
+        {"\"Doe", ""},
+        {"<>", ""},
+        {"a@x.org;b@y.org", ""},
+        {"a@b@x.org", ""},
+        {"a(b)@x.org", ""},
+        {"Tab\tName <t@x.org>", ""},
+        {"Bell\x07 <t@x.org>", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MailMessage::headerMailbox(QString::fromUtf8(c.entry)), QByteArray(c.header)) << c.entry;
+
+    const QString nonAscii = QStringLiteral("Zoë Größe <z@example.org>");
+    EXPECT_EQ(MailMessage::headerMailbox(nonAscii),
+              "=?UTF-8?B?" + QStringLiteral("Zoë Größe").toUtf8().toBase64() + "?= <z@example.org>");
+    // The longest address taken is 254 bytes.
+    const QString local(64, QLatin1Char('l'));
+    const QString longest = local + QLatin1Char('@') + QString(189, QLatin1Char('d'));
+    EXPECT_EQ(MailMessage::headerMailbox(longest), longest.toLatin1());
+    EXPECT_EQ(MailMessage::headerMailbox(longest + QLatin1Char('d')), QByteArray());
+}
+
+TEST(MailMessageTest, LongDisplayNamesAreFoldedAndReadBackWhole)
+{
+    QString words = QStringLiteral("Shop, Inc:");
+    for (int i = 0; i < 300; ++i)
+        words += QStringLiteral(" word") + QString::number(i);
+    const QString cases[] = {words, QString(2000, QLatin1Char('x')), QString(600, QChar(0x00e9))};
+    for (const QString& name : cases) {
+        MailDraft d;
+        d.from = name + QStringLiteral(" <shop@example.org>");
+        d.to = QStringLiteral("a@example.org");
+        const PreparedMail p = MailMessage::prepare(d);
+        ASSERT_TRUE(p.ok()) << p.error.toStdString();
+        const QByteArray data = p.message.data;
+        for (const QByteArray& line : data.split('\n'))
+            EXPECT_LE(line.size(), 998) << name.left(20).toStdString();
+        // Unfolded, the From header is one mailbox: the name as it was, or its encoded
+        // words, then the address.
+        const qsizetype from = data.indexOf("\r\nFrom: ") + 8;
+        QByteArray header = data.mid(from, data.indexOf("\r\nTo: ") - from);
+        header.replace("\r\n", "");
+        EXPECT_TRUE(header.endsWith(" <shop@example.org>")) << header.left(80).constData();
+        if (name == words) {
+            QString quoted = QLatin1Char('"') + words + QStringLiteral("\" <shop@example.org>");
+            EXPECT_EQ(QString::fromLatin1(header), quoted);
+        } else {
+            EXPECT_TRUE(header.startsWith("=?UTF-8?B?")) << header.left(80).constData();
+        }
+    }
+}
+
+TEST(MailMessageTest, ASenderWithAControlCharacterIsRefused)
+{
+    MailDraft d;
+    d.from = QStringLiteral("Shop\tInc <shop@example.org>");
+    d.to = QStringLiteral("a@example.org");
+    PreparedMail p = MailMessage::prepare(d);
+    EXPECT_FALSE(p.ok());
+    EXPECT_EQ(p.error, QStringLiteral("The sender address \"Shop?Inc <shop@example.org>\" is not valid, so the message was not sent."));
+    d.from = QString(300, QLatin1Char('s')) + QStringLiteral("@example.org");
+    p = MailMessage::prepare(d);
+    EXPECT_FALSE(p.ok());
+    EXPECT_TRUE(p.error.contains(QString(100, QLatin1Char('s')) + QChar(0x2026) + QLatin1Char('"'))) << p.error.toStdString();
+}
+
 TEST(MailMessageTest, AMessageWithoutRecipientIsRefused)
 {
     MailDraft d;

@@ -4,15 +4,23 @@
 #include "TestEnv.h"
 #include "PeerServers.h"
 
+#include "app/App.h"
+#include "app/MenuBar1.h"
 #include "mainwindow/RecordView.h"
+#include "platform/CurlWorker.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
 #include "mainwindow/Toolbar1.h"
 #include "settings/mail/EmailWindow.h"
 #include "settings/mail/MailOutbox.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -253,6 +261,9 @@ TEST_F(MailWindowTest, RefusalsAndFailuresAreShownAsErrors)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("Error: "))) << messages().first().toStdString();
     EXPECT_GT(messages().first().size(), 8);
+    // ... and says that the message waits for the next Send.
+    EXPECT_TRUE(messages().first().endsWith(QLatin1String(". The message is kept and will be sent with your next Send.")))
+        << messages().first().toStdString();
     EXPECT_EQ(e->Socket1->queued(), 1);
     EXPECT_TRUE(e->ProgressBar1->isHidden());
 
@@ -331,4 +342,177 @@ TEST_F(MailWindowTest, WithTheFakeSenderTheAccountFollowsTheAuthenticateBox)
     EXPECT_TRUE(sent[1].account.logsIn());
     EXPECT_EQ(sent[1].account.userName, QStringLiteral("mailer"));
     EXPECT_EQ(sent[1].account.password, QStringLiteral("pw"));
+}
+
+// Two failed connections: the error speaks of both messages kept.
+TEST_F(MailWindowTest, AFailedConnectionSaysTheMessagesAreKeptForTheNextSend)
+{
+    emailwindow::setSmtpPortForTests(closedPort());
+    emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    send(e);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().endsWith(QLatin1String(" The message is kept and will be sent with your next Send.")));
+    Dialogs::resetRecord();
+    e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    send(e);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().endsWith(QLatin1String(" The messages are kept and will be sent with your next Send.")))
+        << messages().first().toStdString();
+    EXPECT_EQ(e->Socket1->queued(), 2);
+}
+
+// A refusal of thousands of lines is shown by its start, cut at a readable length.
+TEST_F(MailWindowTest, AVeryLongRefusalIsShownByItsStart)
+{
+    SmtpPeer peer({QStringLiteral("--refuse"), QStringLiteral("nobody@example.org"), QStringLiteral("--refuse-lines"),
+                   QStringLiteral("3000")});
+    ASSERT_GT(peer.port(), 0);
+    emailwindow::setSmtpPortForTests(peer.port());
+    emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("nobody@example.org"));
+    send(e);
+    ASSERT_EQ(messages().size(), 1);
+    const QString shown = messages().first();
+    EXPECT_TRUE(shown.startsWith(QLatin1String("Error: 550-5.1.1 line 1 of the refusal of <nobody@example.org>\n")))
+        << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LE(shown.count(QLatin1Char('\n')) + 1, 20);
+    EXPECT_LE(shown.size(), 2008);
+    EXPECT_FALSE(shown.contains(QLatin1String("User unknown here")));
+    EXPECT_TRUE(e->ProgressBar1->isHidden());
+}
+
+// The server has the message and takes its time to answer when the window is closed:
+// the program goes on at once, and nothing is reported for the abandoned send.
+TEST_F(MailWindowTest, ClosingTheWindowWhileTheServerDelaysItsAnswerNeverStalls)
+{
+    CurlSmtpSender::setTimeoutSeconds(0);  // the real 60 seconds
+    SmtpPeer peer({QStringLiteral("--delay-data"), QStringLiteral("100")});
+    ASSERT_GT(peer.port(), 0);
+    emailwindow::setSmtpPortForTests(peer.port());
+    emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    ASSERT_NE(e, nullptr);
+    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    e->PushButton1->click();
+    ASSERT_TRUE(waitUntil([&] { return peer.dataReceived(); }));
+    QTest::qWait(300);  // the sender waits for the answer now
+    ASSERT_TRUE(e->Socket1->sending());
+    e->show();
+
+    // The longest time the GUI thread goes without running its events.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(10);
+    e->close();
+    ASSERT_TRUE(waitUntil([] { return emailwindow::existing() == nullptr; }, 90000));
+    QTest::qWait(200);
+    EXPECT_LT(longest, 500);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    // The worker ends by itself.
+    EXPECT_TRUE(waitUntil([] { return CurlWorker::running() == 0; }, 3000));
+}
+
+// Quit while the server takes its time to answer a message: the program, started and
+// ended as the real one is, ends within a second or two. It runs as a child process of
+// this test, which times it from the moment it is told to quit.
+TEST(MailQuit, QuitWhileTheServerDelaysItsAnswerEndsTheProgramPromptly)
+{
+    SmtpPeer peer({QStringLiteral("--delay-data"), QStringLiteral("100")});
+    ASSERT_GT(peer.port(), 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString go = dir.path() + QStringLiteral("/quit");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WORKCARD_QUIT_CHILD_PORT"), QString::number(peer.port()));
+    env.insert(QStringLiteral("WORKCARD_QUIT_CHILD_GO"), go);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=MailQuitChild.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool delayed = waitUntil([&] { return peer.dataReceived() || child.state() == QProcess::NotRunning; }, 60000);
+    const bool answerPending = delayed && peer.dataReceived();
+    QElapsedTimer clock;
+    if (answerPending) {
+        QTest::qWait(300);  // the program waits for the answer now
+        QFile file(go);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        clock.start();
+    }
+    const bool finished = child.waitForFinished(90000);
+    const qint64 took = answerPending ? clock.elapsed() : -1;
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    const std::string output = child.readAll().toStdString();
+    ASSERT_TRUE(answerPending) << "the message never reached the server:\n" << output;
+    ASSERT_TRUE(finished) << output;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    EXPECT_LT(took, 3000) << output;
+}
+
+TEST(MailQuitChild, DISABLED_SendThenQuitWhenTold)
+{
+    const int port = qEnvironmentVariableIntValue("WORKCARD_QUIT_CHILD_PORT");
+    const QString go = qEnvironmentVariable("WORKCARD_QUIT_CHILD_GO");
+    ASSERT_GT(port, 0) << "runs inside MailQuit.QuitWhileTheServerDelaysItsAnswerEndsTheProgramPromptly only";
+    ASSERT_FALSE(go.isEmpty());
+
+    // Mail settings on file, so the program starts with them and without the First
+    // Time Run window.
+    QDir().mkpath(App::preferencesFolder());
+    QFile settings(App::preferencesFolder() + QStringLiteral("/WorkcardEmailSettings"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("127.0.0.1,,,shop@example.org,0,0,0,30");
+    settings.close();
+    emailwindow::setSmtpPortForTests(port);
+
+    // Once the program runs: send a ticket, then quit when told.
+    bool sent = false;
+    bool told = false;
+    QTimer::singleShot(0, qApp, [&] {
+        MenuHandlers::dispatch(QStringLiteral("FileEmailTicket"), MainWindow::existing());
+        emailwindow* e = emailwindow::existing();
+        if (!e) {
+            QApplication::quit();
+            return;
+        }
+        // (Offscreen the window may never become active, which fills these.)
+        e->serverFld->setText(QStringLiteral("127.0.0.1"));
+        e->fromAddressFld->setText(QStringLiteral("shop@example.org"));
+        e->authenticateBox->setChecked(false);
+        e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+        e->PushButton1->click();
+        sent = e->Socket1->sending();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+        if (!QFile::exists(go))
+            return;
+        poll.stop();
+        told = true;
+        MenuBar1::instance()->item(QStringLiteral("FileQuit"))->trigger();
+    });
+    poll.start(20);
+    // Told nothing within a minute: end anyway (and fail below).
+    QTimer::singleShot(60000, qApp, [] { QApplication::quit(); });
+
+    EXPECT_EQ(runApplication(), 0);
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(told);
 }

@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 #include "PeerServers.h"
 
+#include "platform/CurlWorker.h"
 #include "platform/SmtpSender.h"
 #include "settings/mail/MailMessage.h"
 #include "settings/mail/MailOutbox.h"
@@ -16,10 +17,11 @@ using namespace wc::test;
 
 namespace {
 
-SmtpMessage message(const QString& to, const QString& subject, const QString& cc = QString())
+SmtpMessage message(const QString& to, const QString& subject, const QString& cc = QString(),
+                    const QString& from = QStringLiteral("Shop <shop@example.org>"))
 {
     MailDraft d;
-    d.from = QStringLiteral("Shop <shop@example.org>");
+    d.from = from;
     d.to = to;
     d.cc = cc;
     d.subject = subject;
@@ -299,4 +301,147 @@ TEST(MailOutboxTest, ASendWhileAConnectionRunsGoesOutAfterIt)
     EXPECT_TRUE(got[3].message.data.contains("Subject: D\r\n"));
     EXPECT_EQ(outbox.queued(), 0);
     FakeSmtpSender::reset();
+}
+
+// Without a login nothing secret goes over the line: STARTTLS is used when offered,
+// whatever the certificate, and the message goes in the clear when it is not. With a
+// login the certificate must be verified, so a self-signed one stops the send before
+// the login.
+TEST_F(SmtpSenderTest, StarttlsWithASelfSignedCertificateWithAndWithoutLogin)
+{
+    SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.ok()) << certificate.output().toStdString();
+    const struct {
+        const char* name;
+        bool offersTls;
+        bool login;
+        bool delivered;
+        bool tls;
+    } cases[] = {
+        {"no login, STARTTLS offered", true, false, true, true},
+        {"no login, no STARTTLS", false, false, true, false},
+        {"login, STARTTLS with a self-signed certificate", true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        QStringList options = c.offersTls ? certificate.peerOptions() : QStringList();
+        if (c.login)
+            options << QStringLiteral("--auth") << QStringLiteral("mailer:s3cret");
+        SmtpPeer peer(options);
+        ASSERT_GT(peer.port(), 0) << c.name;
+        Box box;
+        box.account(peer.port(), c.login ? QStringLiteral("mailer") : QString(),
+                    c.login ? QStringLiteral("s3cret") : QString());
+        box.outbox.append(message(QStringLiteral("a@example.org"), QString::fromLatin1(c.name)));
+        ASSERT_TRUE(box.waitDone()) << c.name;
+        EXPECT_TRUE(box.replies.isEmpty()) << c.name << ": " << box.replies.join(QLatin1Char('|')).toStdString();
+        if (c.delivered) {
+            EXPECT_TRUE(box.errors.isEmpty()) << c.name << ": " << box.errors.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(box.sent, 1) << c.name;
+            ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 1; })) << c.name;
+            EXPECT_EQ(peer.received().first().tls, c.tls) << c.name;
+            EXPECT_TRUE(peer.received().first().data.contains(QLatin1String("Subject: ") + QLatin1String(c.name)));
+        } else {
+            ASSERT_EQ(box.errors.size(), 1) << c.name;
+            EXPECT_FALSE(box.errors.first().contains(QLatin1String("s3cret")));
+            EXPECT_EQ(box.outbox.queued(), 1) << c.name;  // kept for the next Send
+            QTest::qWait(200);
+            EXPECT_TRUE(peer.received().isEmpty()) << c.name;
+        }
+    }
+}
+
+// A display name with a comma, or any character that means something in an address
+// header, is quoted (or encoded), so a careful reader finds one mailbox per entry.
+TEST_F(SmtpSenderTest, DisplayNamesWithCommasAreReadBackAsOneMailbox)
+{
+    SmtpPeer peer;
+    ASSERT_GT(peer.port(), 0);
+    Box box;
+    box.account(peer.port());
+    // (To and CC split at every comma, so their names have none.)
+    QString longName = QStringLiteral("Very \"long\"; name:");
+    for (int i = 0; i < 150; ++i)
+        longName += QStringLiteral(" word") + QString::number(i);
+    box.outbox.append(message(QStringLiteral("Bee (B) <b@example.org>\n") + longName + QStringLiteral(" <l@example.org>"),
+                              QStringLiteral("names"), QStringLiteral("\"Zoë Größe\" <z@example.org>\n<c@example.org>"),
+                              QStringLiteral("Shop, Inc <shop@x.test>")));
+    ASSERT_TRUE(box.waitDone());
+    EXPECT_TRUE(box.errors.isEmpty()) << box.errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 1; }));
+    const ReceivedMail m = peer.received().first();
+    EXPECT_EQ(m.headers.value(QStringLiteral("error")).toString(), QString());
+    using Mailboxes = QList<QPair<QString, QString>>;
+    EXPECT_EQ(m.mailboxes(QStringLiteral("from")), (Mailboxes{{QStringLiteral("Shop, Inc"), QStringLiteral("shop@x.test")}}));
+    EXPECT_EQ(m.mailboxes(QStringLiteral("to")),
+              (Mailboxes{{QStringLiteral("Bee (B)"), QStringLiteral("b@example.org")},
+                         {longName, QStringLiteral("l@example.org")}}));
+    EXPECT_EQ(m.mailboxes(QStringLiteral("cc")),
+              (Mailboxes{{QStringLiteral("Zoë Größe"), QStringLiteral("z@example.org")},
+                         {QString(), QStringLiteral("c@example.org")}}))
+        << m.data.toStdString();
+    for (const char* header : {"from_defects", "to_defects", "cc_defects"})
+        EXPECT_TRUE(m.headers.value(QLatin1String(header)).toArray().isEmpty()) << header << ": " << m.data.toStdString();
+    for (const QString& line : m.data.split(QStringLiteral("\r\n")))
+        EXPECT_LE(line.toUtf8().size(), 998);
+}
+
+// The server has the message and takes its time to answer: giving the send up (the
+// window closed, the program ending) returns at once, and the worker ends by itself.
+TEST_F(SmtpSenderTest, AbandoningTheSendWhileTheServerDelaysItsAnswerReturnsAtOnce)
+{
+    CurlSmtpSender::setTimeoutSeconds(0);  // the real 60 seconds
+    SmtpPeer peer({QStringLiteral("--delay-data"), QStringLiteral("100")});
+    ASSERT_GT(peer.port(), 0);
+    auto box = std::make_unique<Box>();
+    box->account(peer.port());
+    box->outbox.append(message(QStringLiteral("a@example.org"), QStringLiteral("delayed")));
+    box->outbox.sendMail();
+    ASSERT_TRUE(waitUntil([&] { return peer.dataReceived(); }, 10000));
+    QTest::qWait(300);  // libcurl waits for the answer now
+    ASSERT_TRUE(box->outbox.sending());
+    ASSERT_EQ(CurlWorker::running(), 1);
+    QElapsedTimer t;
+    t.start();
+    box.reset();
+    EXPECT_LT(t.elapsed(), 200);
+    EXPECT_TRUE(waitUntil([] { return CurlWorker::running() == 0; }, 2000));
+}
+
+// A server that sends its answer one byte at a time, each well within the limit, is
+// waited for however long the whole answer takes; one that sends nothing is given up
+// after the limit. (The limit is scaled down to 2 seconds here; the update check's test
+// runs at its real figures.)
+TEST_F(SmtpSenderTest, TheLimitIsTimeWithoutAByteNotAnAverage)
+{
+    CurlSmtpSender::setTimeoutSeconds(2);
+    {
+        // "250 OK" and its line end, a byte every 1.2 seconds: about 8 seconds in all,
+        // at well under a byte a second.
+        SmtpPeer peer({QStringLiteral("--dribble-data"), QStringLiteral("1.2")});
+        ASSERT_GT(peer.port(), 0);
+        Box box;
+        box.account(peer.port());
+        box.outbox.append(message(QStringLiteral("a@example.org"), QStringLiteral("slow answer")));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(box.waitDone());
+        EXPECT_TRUE(box.errors.isEmpty()) << box.errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(box.sent, 1);
+        EXPECT_EQ(box.outbox.queued(), 0);
+        EXPECT_GE(t.elapsed(), 7000);
+    }
+    {
+        SmtpPeer peer({QStringLiteral("--delay-data"), QStringLiteral("100")});
+        ASSERT_GT(peer.port(), 0);
+        Box box;
+        box.account(peer.port());
+        box.outbox.append(message(QStringLiteral("a@example.org"), QStringLiteral("no answer")));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(box.waitDone());
+        EXPECT_LT(t.elapsed(), 8000);
+        ASSERT_EQ(box.errors.size(), 1);
+        EXPECT_EQ(box.errors.first(), QStringLiteral("The mail server sent nothing for 2 seconds."));
+        EXPECT_EQ(box.outbox.queued(), 1);
+    }
 }

@@ -21,7 +21,7 @@ HttpResult fetch(const QUrl& url, int timeout = 5)
         result = r;
         over = true;
     });
-    http.get(url, timeout);
+    http.get(url, timeout, 0);
     EXPECT_TRUE(waitUntil([&] { return over; }, 15000));
     return result;
 }
@@ -65,7 +65,7 @@ TEST(HttpFetchTest, DestroyingTheFetchWhileItWaitsReturnsPromptly)
     auto http = std::make_unique<CurlHttpFetch>();
     bool reported = false;
     QObject::connect(http.get(), &HttpFetch::finished, [&] { reported = true; });
-    http->get(server.url(QStringLiteral("stall")), 30);
+    http->get(server.url(QStringLiteral("stall")), 30, 0);
     QTest::qWait(300);
     QElapsedTimer t;
     t.start();

@@ -12,6 +12,7 @@
 #include "settings/updates/UpdateCheckLaunch.h"
 #include "settings/updates/UpdateWindow.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +41,7 @@ protected:
         delete updatewindow::existing();
         UpdateCheck::setAddressesForTests({}, {});
         UpdateCheck::setTimeoutForTests(0);
+        UpdateCheck::setTotalTimeForTests(0);
         HttpFetch::setFactory({});
         FakeHttpFetch::reset();
         Dialogs::resetRecord();
@@ -272,5 +274,52 @@ TEST_F(UpdateCheckTest, TheLaunchCheckRunsOnlyWhenTheSettingsAskForIt)
             EXPECT_EQ(updatewindow::existing(), nullptr) << c.line;
         }
         EXPECT_TRUE(Dialogs::shownMessages().isEmpty()) << c.line;
+    }
+}
+
+// A server that sends its reply one byte every 12 seconds is slow but alive: at the
+// real figures (30 seconds without a byte, 120 seconds in all) its reply is read to
+// the end, after some 36 seconds.
+TEST_F(UpdateCheckTest, AServerSendingAByteEveryTwelveSecondsIsReadToTheEnd)
+{
+    UpdateCheck::setTimeoutForTests(0);
+    HttpPeer server;
+    ASSERT_GT(server.port(), 0);
+    server.serve(QStringLiteral("description.txt"), "What is new");
+    UpdateCheck::setAddressesForTests(server.url(QStringLiteral("dribble?every=12&body=1.6")),
+                                      server.url(QStringLiteral("description.txt")));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(check(UpdateCheck::Mode::Menu, 100000), UpdateCheck::Outcome::NoticeShown);
+    EXPECT_GE(t.elapsed(), 35000);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(description(), QStringLiteral("What is new"));
+}
+
+// A server that never stops sending a byte now and then cannot keep a request going
+// beyond its total time (scaled down to 3 seconds here).
+TEST_F(UpdateCheckTest, ARequestEndsAfterItsTotalTime)
+{
+    HttpPeer server;
+    ASSERT_GT(server.port(), 0);
+    UpdateCheck::setAddressesForTests(server.url(QStringLiteral("trickle?every=0.5")),
+                                      server.url(QStringLiteral("description.txt")));
+    UpdateCheck::setTimeoutForTests(2);
+    UpdateCheck::setTotalTimeForTests(3);
+    for (const UpdateCheck::Mode mode : {UpdateCheck::Mode::Menu, UpdateCheck::Mode::Launch}) {
+        Dialogs::resetRecord();
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(check(mode), UpdateCheck::Outcome::Failed);
+        EXPECT_GE(t.elapsed(), 2900);
+        EXPECT_LT(t.elapsed(), 8000);
+        if (mode == UpdateCheck::Mode::Menu) {
+            EXPECT_EQ(Dialogs::shownMessages(),
+                      QStringList{QStringLiteral(
+                          "Could not check for program updates: the server's reply took longer than 3 seconds.")});
+        } else {
+            EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+        }
+        EXPECT_EQ(updatewindow::existing(), nullptr);
     }
 }
