@@ -439,6 +439,19 @@ class ListBoxDelegate : public QStyledItemDelegate {
 public:
     explicit ListBoxDelegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {}
 
+    // A cell shows at most a line's worth of its text: laying out a value of megabytes
+    // (an address book with one 30 MB line) at every paint froze the window for
+    // minutes. The cell keeps its whole value; only what is drawn is cut, and the
+    // style elides it at the cell's edge as before.
+    static constexpr qsizetype kShownChars = 1000;
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > kShownChars)
+            option->text.truncate(kShownChars);
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!m_list->striped()) {

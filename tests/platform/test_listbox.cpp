@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -416,6 +417,33 @@ TEST_F(ListBoxTest, HundredThousandRowsInOneFill)
     EXPECT_EQ(list->cell(0, 0), "99999");
     EXPECT_EQ(list->listIndex(), 0);
     QApplication::processEvents();
+}
+
+TEST_F(ListBoxTest, AVeryLongCellIsDrawnByItsStartAndKeptWhole)
+{
+    // One value of 100,000 characters: laid out whole at every paint, a 30 MB one froze
+    // the window for minutes. What is drawn is a line's worth; the cell keeps it all.
+    list->setColumnCount(2);
+    const QString longValue = QString(100000, QLatin1Char('x')) + QStringLiteral("END");
+    list->addRow({QStringLiteral("short"), longValue});
+    EXPECT_EQ(list->cell(0, 1), longValue);
+
+    QStyleOptionViewItem option;
+    option.initFrom(list.get());
+    const QModelIndex longCell = list->model()->index(0, 1);
+    const QModelIndex shortCell = list->model()->index(0, 0);
+    const int shortWidth = list->itemDelegate()->sizeHint(option, shortCell).width();
+    const int longWidth = list->itemDelegate()->sizeHint(option, longCell).width();
+    const int charWidth = list->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    EXPECT_GT(longWidth, shortWidth);
+    EXPECT_LE(longWidth, 1100 * charWidth) << "the whole value was laid out";
+
+    // Painting it takes its turn like any other cell.
+    list->resize(400, 200);
+    list->show();
+    QApplication::processEvents();
+    list->viewport()->repaint();
+    EXPECT_EQ(list->cell(0, 1), longValue);
 }
 
 } // namespace
