@@ -196,9 +196,9 @@ bool startApplication()
         return false;
     }
     openMainWindow();
-    // Opening read only the file's first pages: look through the rest for damage now
-    // that the list is shown, without making start-up wait.
-    DatabaseCheck::start(App::databasePath(), app);
+    // Opening read only the file's first pages: look through the rest for damage once
+    // the list has read its copy of the tickets, without making start-up wait.
+    afterTicketListRead(app, [app] { DatabaseCheck::start(App::databasePath(), app); });
     return true;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
+
 namespace wc {
 
 // What start-up asks of the subsystems. The application core knows none of their
@@ -30,5 +34,10 @@ void registerUpdateCommands();
 // Makes the main window and runs its open step (src/mainwindow): the last step of
 // start-up.
 void openMainWindow();
+
+// Runs `then` (with `context` alive) once the main window's ticket list has read its
+// copy of the tickets, or at once when it is not reading one: work that reads the
+// whole file waits for it rather than slow it down (src/mainwindow).
+void afterTicketListRead(QObject* context, std::function<void()> then);
 
 } // namespace wc

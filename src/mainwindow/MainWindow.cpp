@@ -12,6 +12,7 @@
 #include "platform/PagePanel.h"
 #include "platform/TextArea.h"
 #include "tickets/Ticket.h"
+#include "tickets/TicketListFeed.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -67,6 +68,17 @@ MainWindow* MainWindow::instance()
 MainWindow* MainWindow::existing() { return theInstance(); }
 
 void openMainWindow() { MainWindow::instance()->eventOpen(); }
+
+void afterTicketListRead(QObject* context, std::function<void()> then)
+{
+    MainWindow* w = MainWindow::existing();
+    TicketListFeed* feed = w ? w->ticketFeed() : nullptr;
+    if (!feed || !feed->copyInProgress()) {
+        then();
+        return;
+    }
+    QObject::connect(feed, &TicketListFeed::copyAttemptEnded, context, std::move(then), Qt::SingleShotConnection);
+}
 
 MainWindow::MainWindow()
 {

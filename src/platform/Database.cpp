@@ -297,6 +297,30 @@ bool Database::createDatabaseFile()
     return true;
 }
 
+namespace {
+// Steps between two looks at a StepLimit.
+constexpr int kStepsPerLook = 1000;
+} // namespace
+
+Database::StepLimit::StepLimit(Database& db, qint64 steps) : m_db(db), m_left(steps)
+{
+    if (m_db.m_db)
+        sqlite3_progress_handler(m_db.m_db, kStepsPerLook, &StepLimit::progress, this);
+}
+
+Database::StepLimit::~StepLimit()
+{
+    if (m_db.m_db)
+        sqlite3_progress_handler(m_db.m_db, 0, nullptr, nullptr);
+}
+
+int Database::StepLimit::progress(void* self)
+{
+    auto* limit = static_cast<StepLimit*>(self);
+    limit->m_left -= kStepsPerLook;
+    return limit->m_left < 0 ? 1 : 0;
+}
+
 void Database::close()
 {
     if (m_db) {

@@ -322,8 +322,10 @@ void ListBoxModel::setSource(ListRowSource* source)
     m_source = source;
     m_rows.clear();
     m_tempRow = m_tempColumn = -1;
-    if (m_source && m_sortColumn >= 0)
-        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder);
+    if (m_source && m_sortColumn >= 0) {
+        std::vector<int> none;
+        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder, none);
+    }
     endResetModel();
 }
 
@@ -331,8 +333,6 @@ void ListBoxModel::resetSource(const std::function<void()>& change)
 {
     beginResetModel();
     change();
-    if (m_source && m_sortColumn >= 0)
-        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder);
     endResetModel();
 }
 
@@ -377,17 +377,21 @@ void ListBoxModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_sortOrder = order;
     if (m_source) {
-        if (column >= 0)
-            fetchAllFromSource();
-        if (column < 0 || m_source->rowCount() < 2)
+        if (column < 0)
             return;
+        fetchAllFromSource();
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const std::vector<int> newRowOf = m_source->sortRows(column, order == Qt::DescendingOrder);
+        // Only the rows the views keep (the selection, the current row) are followed.
         const QModelIndexList from = persistentIndexList();
+        std::vector<int> follow;
+        follow.reserve(std::size_t(from.size()));
+        for (const QModelIndex& i : from)
+            follow.push_back(i.row());
+        m_source->sortRows(column, order == Qt::DescendingOrder, follow);
         QModelIndexList to;
         to.reserve(from.size());
-        for (const QModelIndex& i : from)
-            to << (std::size_t(i.row()) < newRowOf.size() ? index(newRowOf[size_t(i.row())], i.column()) : i);
+        for (qsizetype k = 0; k < from.size(); ++k)
+            to << (follow[std::size_t(k)] >= 0 ? index(follow[std::size_t(k)], from[k].column()) : QModelIndex());
         changePersistentIndexList(from, to);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         return;
