@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 
@@ -302,10 +303,11 @@ namespace {
 constexpr int kStepsPerLook = 1000;
 } // namespace
 
-Database::StepLimit::StepLimit(Database& db, qint64 steps) : m_db(db), m_left(steps)
+Database::StepLimit::StepLimit(Database& db, qint64 steps)
+    : m_db(db), m_left(steps), m_look(int(std::clamp<qint64>(steps, 1, kStepsPerLook)))
 {
     if (m_db.m_db)
-        sqlite3_progress_handler(m_db.m_db, kStepsPerLook, &StepLimit::progress, this);
+        sqlite3_progress_handler(m_db.m_db, m_look, &StepLimit::progress, this);
 }
 
 Database::StepLimit::~StepLimit()
@@ -317,7 +319,7 @@ Database::StepLimit::~StepLimit()
 int Database::StepLimit::progress(void* self)
 {
     auto* limit = static_cast<StepLimit*>(self);
-    limit->m_left -= kStepsPerLook;
+    limit->m_left -= limit->m_look;
     return limit->m_left < 0 ? 1 : 0;
 }
 

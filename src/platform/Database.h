@@ -165,6 +165,7 @@ public:
         static int progress(void* self);
         Database& m_db;
         qint64 m_left;
+        int m_look; // steps between two looks
     };
 
     // Called on the waiting connection's thread when a connection of this program that

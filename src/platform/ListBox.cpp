@@ -750,7 +750,7 @@ void ListBox::selectRowSilently(int row)
 {
     const bool was = m_silent;
     m_silent = true;
-    if (row < 0 || row >= listCount()) {
+    if (row < 0 || row >= m_model->rowCount()) {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
@@ -765,7 +765,8 @@ void ListBox::setListIndex(int row)
     runDeferredRefresh();
     if (row >= m_model->rowCount())
         m_model->fetchAllFromSource();
-    if (row < 0 || row >= listCount()) {
+    // The rows there are now: a list still reading on is not waited for.
+    if (row < 0 || row >= m_model->rowCount()) {
         if (m_listIndex < 0)
             return;
         selectRowSilently(-1);

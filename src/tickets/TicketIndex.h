@@ -106,6 +106,9 @@ public:
     static constexpr quint32 kRowMask = 0x7FFFFFFFu;
     // The rows in ascending order of the cell; made at first use, then kept.
     const std::vector<quint32>& sortedRows(int cell);
+    // The IDs of these rows (ascending; nullptr: every row) as a list sorted by the cell
+    // shows them.
+    std::vector<qint64> sortedIds(int cell, bool descending, const std::vector<int>* rows);
     bool hasSortedRows(int cell) const { return cell >= 0 && cell < TicketList::kColumns && m_sorted[std::size_t(cell)].built; }
     // Compares two rows by a cell as the list box compares the cells' texts (< 0, 0, > 0).
     int compareCells(int rowA, int rowB, int cell) const;

@@ -298,6 +298,41 @@ const std::vector<quint32>& TicketIndex::sortedRows(int cell)
     return order.rows;
 }
 
+std::vector<qint64> TicketIndex::sortedIds(int cell, bool descending, const std::vector<int>* rows)
+{
+    const std::vector<quint32>& order = sortedRows(cell);
+    std::vector<qint64> ids;
+    ids.reserve(rows ? rows->size() : order.size());
+    // The rows asked for, picked out of the column's order.
+    std::vector<quint64> picked;
+    if (rows) {
+        picked.assign((std::size_t(size()) + 63) / 64, 0);
+        for (const int r : *rows)
+            picked[std::size_t(r) >> 6] |= quint64(1) << (r & 63);
+    }
+    auto take = [&](quint32 entry) {
+        const quint32 r = entry & kRowMask;
+        if (!rows || (picked[r >> 6] >> (r & 63) & 1))
+            ids.push_back(m_ids[r]);
+    };
+    if (!descending) {
+        for (const quint32 e : order)
+            take(e);
+        return ids;
+    }
+    // Runs of equal texts from the last to the first, each in the table's order.
+    std::size_t end = order.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (order[start] & kSameAsBefore))
+            --start;
+        for (std::size_t i = start; i < end; ++i)
+            take(order[i]);
+        end = start;
+    }
+    return ids;
+}
+
 // ---------------------------------------------------------------- keeping it current
 
 namespace {
@@ -379,14 +414,14 @@ void TicketIndex::sortInNewRows(int first)
     const int n = size();
     if (first >= n)
         return;
+    if (n - first == 1) {
+        sortInRow(first);
+        return;
+    }
     for (int cell = 0; cell < TicketList::kColumns; ++cell) {
         Order& order = m_sorted[std::size_t(cell)];
         if (!order.built)
             continue;
-        if (n - first == 1) {
-            sortInRow(first);
-            continue;
-        }
         // The new rows sorted among themselves, then each one's place among the old
         // ones found by halving, and both merged in one pass.
         std::vector<quint32> added(static_cast<std::size_t>(n - first));

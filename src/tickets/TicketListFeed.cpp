@@ -38,6 +38,14 @@ bool emptySearch(int searchItem, const QString& text)
     return text.isEmpty() || TicketIndex::searchColumn(searchItem) < 0;
 }
 
+std::atomic<qint64> g_quickStepsForTest{0};
+
+qint64 quickSteps()
+{
+    const qint64 t = g_quickStepsForTest.load();
+    return t > 0 ? t : TicketListFeed::kQuickSteps;
+}
+
 // The list box's order of two cells' texts as shown (a TAB shows as a blank).
 bool shownBefore(QStringView a, QStringView b, bool descending)
 {
@@ -46,6 +54,8 @@ bool shownBefore(QStringView a, QStringView b, bool descending)
     return listBoxBefore(withoutTabs(a.toString()), withoutTabs(b.toString()), descending);
 }
 } // namespace
+
+void TicketListFeed::setQuickStepsForTest(qint64 steps) { g_quickStepsForTest = steps; }
 
 TicketListFeed::TicketListFeed(QObject* parent) : QObject(parent)
 {
@@ -325,41 +335,12 @@ void TicketListFeed::delivered(std::shared_ptr<TicketIndex> index)
 std::vector<qint64> TicketListFeed::orderedIds(TicketIndex& index, const std::vector<int>& rows, bool allRows)
 {
     const int cell = sortCell();
+    if (cell >= 0)
+        return index.sortedIds(cell, sortDescending(), allRows ? nullptr : &rows);
     std::vector<qint64> ids;
     ids.reserve(rows.size());
-    if (cell < 0) {
-        for (const int r : rows)
-            ids.push_back(index.id(r));
-        return ids;
-    }
-    // The column's order (made once), with the rows of the answer picked out.
-    const std::vector<quint32>& order = index.sortedRows(cell);
-    std::vector<quint64> picked;
-    if (!allRows) {
-        picked.assign((std::size_t(index.size()) + 63) / 64, 0);
-        for (const int r : rows)
-            picked[std::size_t(r) >> 6] |= quint64(1) << (r & 63);
-    }
-    auto take = [&](quint32 entry) {
-        const quint32 r = entry & TicketIndex::kRowMask;
-        if (allRows || (picked[r >> 6] >> (r & 63) & 1))
-            ids.push_back(index.id(int(r)));
-    };
-    if (!sortDescending()) {
-        for (const quint32 e : order)
-            take(e);
-    } else {
-        // Runs of equal texts from the last to the first, each in the table's order.
-        std::size_t end = order.size();
-        while (end > 0) {
-            std::size_t start = end - 1;
-            while (start > 0 && (order[start] & TicketIndex::kSameAsBefore))
-                --start;
-            for (std::size_t i = start; i < end; ++i)
-                take(order[i]);
-            end = start;
-        }
-    }
+    for (const int r : rows)
+        ids.push_back(index.id(r));
     return ids;
 }
 
@@ -463,7 +444,7 @@ bool TicketListFeed::refresh(Database& db, int searchItem, const QString& text, 
     {
         std::optional<Database::StepLimit> limit;
         if (mayWait)
-            limit.emplace(db, kQuickSteps);
+            limit.emplace(db, quickSteps());
         r = store.listTickets(searchItem, text, option);
         cutShort = limit && limit->reached();
     }
@@ -735,7 +716,7 @@ int TicketListFeed::fetchAll()
     StoreResult<TicketList> r;
     bool cutShort = false;
     {
-        Database::StepLimit limit(*m_db, kQuickSteps);
+        Database::StepLimit limit(*m_db, quickSteps());
         r = store.listPage(m_lastRowId, -1, &last);
         cutShort = limit.reached();
     }

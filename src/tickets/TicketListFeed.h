@@ -90,9 +90,12 @@ public:
     // Memory held by the copy and the rows shown.
     std::size_t memoryBytes() const;
 
-    // How much work of SQLite a query on the GUI thread may take (virtual-machine
-    // steps; a few milliseconds); exposed for tests.
-    static constexpr qint64 kQuickSteps = 2000000;
+    // How much work of SQLite a query on the GUI thread may take before the answer is
+    // left to the copy: virtual-machine steps, about ten thousand rows of the list's
+    // SELECT (some 10 ms).
+    static constexpr qint64 kQuickSteps = 100000;
+    // ---- test seam: another bound for the queries of every feed (0: kQuickSteps).
+    static void setQuickStepsForTest(qint64 steps);
 
     // ListRowSource
     int rowCount() const override;
