@@ -131,11 +131,31 @@ struct Session {
         QApplication::processEvents();
         paint();
     }
+    // Handles events until the list shows its answer (a large copy's order is made off
+    // the GUI thread), then paints; gives the longest time one round of events held the
+    // window, in milliseconds.
+    double untilAnswered()
+    {
+        double longest = 0;
+        while (!feed()->answered()) {
+            QElapsedTimer one;
+            one.start();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, double(one.nsecsElapsed()) / 1e6);
+            if (!feed()->answered())
+                QThread::usleep(200);
+        }
+        QElapsedTimer one;
+        one.start();
+        paint();
+        return std::max(longest, double(one.nsecsElapsed()) / 1e6);
+    }
     // The list sorted by its "Last" heading, ascending, with the copy's order made.
     void sortByLast()
     {
         clickHeading(2);
         settle();
+        untilAnswered();
         if (list->sortColumn() != 2 || !feed()->answered())
             qFatal("the list did not sort");
     }
@@ -205,6 +225,27 @@ void BM_StartupToCopyBuilt(benchmark::State& state)
         s->waitForCopy();
         state.PauseTiming();
         delete s;
+        state.ResumeTiming();
+    }
+}
+
+// The program's whole start (the damage check of the file included) until the list's
+// copy is read: the check waits for the copy, so it does not slow it.
+void BM_StartApplicationToCopyBuilt(benchmark::State& state)
+{
+    const QString file = fileOf(int(state.range(0)));
+    for (auto _ : state) {
+        const QString path = App::databasePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        QFile::link(file, path);
+        if (!startApplication())
+            qFatal("the program did not start");
+        if (!MainWindow::existing()->ticketFeed()->waitForIndex(600000))
+            qFatal("the list's copy was not built");
+        state.PauseTiming();
+        delete MainWindow::existing();
+        shutdownApplication();
         state.ResumeTiming();
     }
 }
@@ -370,19 +411,25 @@ void BM_MemorySortedOverUnsorted(benchmark::State& state)
 
 // ---------------------------------------------------------------- the list sorted
 
-// A click on a heading not clicked before in this run: the copy's order of that column
-// is made (columns by turns: each iteration a new one, eight at most).
+// A click on a heading not clicked before in this run, until the list shows the rows
+// sorted: the copy's order of that column is made (columns by turns: each iteration a
+// new one, eight at most). longest_stall_ms: the longest the window was held meanwhile.
 void BM_HeadingClickNewColumn(benchmark::State& state)
 {
     Session s(fileOf(int(state.range(0))));
     s.waitForCopy();
     const int columns[] = {2, 3, 7, 1, 4, 5, 6, 0};
     int i = 0;
+    double longest = 0;
     for (auto _ : state) {
+        QElapsedTimer one;
+        one.start();
         s.clickHeading(columns[i++ % 8]);
         s.settle();
+        longest = std::max({longest, double(one.nsecsElapsed()) / 1e6, s.untilAnswered()});
     }
     state.counters["rows"] = s.list->listModel()->rowCount();
+    state.counters["longest_stall_ms"] = longest;
 }
 
 // A click on the heading the list is sorted by (the direction turns).
@@ -502,6 +549,7 @@ void beforeTheCopy(benchmark::State& state, Action&& action)
     for (auto _ : state) {
         state.PauseTiming();
         Session* s = new Session(file);
+        s->settle(); // the window's own first events
         state.ResumeTiming();
         action(*s);
         s->settle();
@@ -511,6 +559,12 @@ void beforeTheCopy(benchmark::State& state, Action&& action)
         state.ResumeTiming();
     }
     state.counters["copy_ready"] = copyReady;
+}
+
+// The floor: the events waiting and a repaint of the list, with no action.
+void BM_BeforeCopy_repaintOnly(benchmark::State& state)
+{
+    beforeTheCopy(state, [](Session&) {});
 }
 
 void BM_BeforeCopyKeystroke(benchmark::State& state)
@@ -630,6 +684,7 @@ BENCHMARK(BM_StartupToListShown)->Apply(startupSizes);
 BENCHMARK(BM_StartupFirstScreen_sqlite3Cli)->Apply(startupSizes);
 BENCHMARK(BM_FullList_sqlite3Cli)->Apply(bench::ticketSizes);
 BENCHMARK(BM_StartupToCopyBuilt)->Apply(bench::ticketSizes);
+BENCHMARK(BM_StartApplicationToCopyBuilt)->Apply(bench::ticketSizes)->Iterations(3);
 BENCHMARK(BM_FreshStoreFirstScreen)->Apply(bench::ticketSizes);
 BENCHMARK(BM_FreshStoreWholeList)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SearchKeystrokeLastName)->Apply(bench::ticketSizes);
@@ -647,6 +702,7 @@ BENCHMARK(BM_SaveTicketButtonSorted)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SaveTicket_storeOnly)->Apply(bench::ticketSizes);
 BENCHMARK(BM_ClearSearchSorted)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SearchByChangeSorted)->Apply(bench::ticketSizes);
+BENCHMARK(BM_BeforeCopy_repaintOnly)->Apply(bench::ticketSizes);
 BENCHMARK(BM_BeforeCopyKeystroke)->Apply(bench::ticketSizes);
 BENCHMARK(BM_BeforeCopyHeadingClick)->Apply(bench::ticketSizes);
 BENCHMARK(BM_BeforeCopyRowClick)->Apply(bench::ticketSizes);

@@ -109,6 +109,8 @@ public:
     // The IDs of these rows (ascending; nullptr: every row) as a list sorted by the cell
     // shows them.
     std::vector<qint64> sortedIds(int cell, bool descending, const std::vector<int>* rows);
+    // Drops every order made (they are made again when asked for).
+    void forgetSortedRows() { m_sorted = {}; }
     bool hasSortedRows(int cell) const { return cell >= 0 && cell < TicketList::kColumns && m_sorted[std::size_t(cell)].built; }
     // Compares two rows by a cell as the list box compares the cells' texts (< 0, 0, > 0).
     int compareCells(int rowA, int rowB, int cell) const;
@@ -121,6 +123,9 @@ public:
     static int compareListText(QByteArrayView a, bool plainA, QByteArrayView b, bool plainB);
     // Whether bytes are plain in that sense.
     static bool isPlainUtf8(QByteArrayView bytes);
+    // ---- test seam: a large table's order is made on a few threads; this many rows (0:
+    // the usual number) make a table large.
+    static void setRowsPerSortThreadForTest(int rows);
 
     // A LIKE of SQLite on UTF-8 values that were upper-cased by upper(): exposed for tests.
     static bool likeMatch(QByteArrayView pattern, QByteArrayView value);
@@ -129,8 +134,17 @@ private:
     // A cell's stored bytes and whether its record is plain; cell 0 is the ID text,
     // written into `idText` (at least 24 bytes).
     QByteArrayView cellBytes(int row, int cell, char* idText, bool* plain) const;
-    struct SortItem;
-    void sortRange(SortItem* begin, SortItem* end, int cell) const;
+public:
+    // One row while an order is made (see TicketIndexSort.cpp).
+    struct SortItem {
+        quint64 key;
+        quint32 row;
+        quint32 next;
+    };
+
+private:
+    void sortLevel(SortItem* begin, SortItem* end, int cell) const;
+    void settleRuns(SortItem* begin, SortItem* end, int cell) const;
     // Keeping the orders current: a row leaves them (before its record changes or goes),
     // rows are renumbered from `from` on, a row joins them (after its record is stored).
     void unsortRow(int row);

@@ -7,14 +7,19 @@
 // smaller. compareListText does the same on the UTF-8 bytes without building a string.
 //
 // The order is made by a radix-like sort: each row gets a key of the first eight
-// characters of its text, folded to ASCII; rows are sorted by key, and only rows whose
-// keys are equal look further (the next eight characters, or the whole texts).
+// characters of its text, folded, while they fold to ASCII; rows are sorted by key, and
+// only rows whose keys are equal look further: the next eight characters, or from a
+// character beyond ASCII on, four folded UTF-16 units at a time. Only texts with
+// characters beyond the first plane, or bytes that are not plain UTF-8, are compared
+// whole. Large tables are sorted on a few threads.
 #include "tickets/TicketIndex.h"
 
 #include <QChar>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <thread>
@@ -23,9 +28,11 @@ namespace wc {
 
 namespace {
 
-// What follows a key: where the text goes on (a byte offset), or one of these.
+// What follows a key: where the text goes on (a byte offset; with kWide, in wide
+// keys), or one of these.
 constexpr quint32 kEnded = 0xFFFFFFFFu;   // the text ended within the key
-constexpr quint32 kStopped = 0xFFFFFFFEu; // a character the key cannot hold: compare whole texts
+constexpr quint32 kStopped = 0xFFFFFFFEu; // a character the keys cannot hold: compare whole texts
+constexpr quint32 kWide = 0x40000000u;    // (values are shorter than 2^30 bytes)
 
 inline unsigned foldAscii(unsigned char c)
 {
@@ -65,8 +72,9 @@ inline char32_t highSurrogate(char32_t c) { return 0xD800 + ((c - 0x10000) >> 10
 inline char32_t foldBmp(char32_t c) { return QChar::toCaseFolded(c == '\t' ? char32_t(' ') : c); }
 
 // The key of eight characters from byte `from` of well-formed UTF-8: each character
-// folded, as one byte while it folds to ASCII; a character that folds beyond ASCII
-// (any such unit compares above every ASCII one) ends the key with 0xFF.
+// folded, as one byte while it folds to ASCII. A character that folds beyond ASCII
+// (any such unit compares above every ASCII one) ends the key with 0xFF; the keys
+// after it are wide ones, from that character on.
 quint64 keyOfPlain(const unsigned char* begin, const unsigned char* end, quint32 from, quint32& next)
 {
     quint64 key = 0;
@@ -85,7 +93,7 @@ quint64 keyOfPlain(const unsigned char* begin, const unsigned char* end, quint32
             const char32_t f = c < 0x10000 ? foldBmp(c) : highSurrogate(c);
             if (f >= 0x80) {
                 key |= quint64(0xFF) << (56 - 8 * i);
-                next = kStopped;
+                next = quint32(p - begin) | kWide;
                 return key;
             }
             b = unsigned(f);
@@ -94,6 +102,30 @@ quint64 keyOfPlain(const unsigned char* begin, const unsigned char* end, quint32
         key |= quint64(b) << (56 - 8 * i);
     }
     next = p >= end ? kEnded : quint32(p - begin);
+    return key;
+}
+
+// A wide key: four UTF-16 units from byte `from`, each folded as the compare folds it.
+// A character beyond the first plane gives its high surrogate (which folding leaves
+// as it is) and ends the keys: what follows it is compared whole.
+quint64 keyOfWide(const unsigned char* begin, const unsigned char* end, quint32 from, quint32& next)
+{
+    quint64 key = 0;
+    const unsigned char* p = begin + from;
+    for (int i = 0; i < 4; ++i) {
+        if (p >= end) {
+            next = kEnded;
+            return key;
+        }
+        const char32_t c = decodePlain(p);
+        if (c >= 0x10000) {
+            key |= quint64(highSurrogate(c)) << (48 - 16 * i);
+            next = kStopped;
+            return key;
+        }
+        key |= quint64(c < 0x80 ? foldAscii((unsigned char)c) : foldBmp(c)) << (48 - 16 * i);
+    }
+    next = p >= end ? kEnded : quint32(p - begin) | kWide;
     return key;
 }
 
@@ -197,25 +229,56 @@ bool TicketIndex::sortsBefore(int rowA, int rowB, int cell, bool descending) con
 
 // ---------------------------------------------------------------- making an order
 
-struct TicketIndex::SortItem {
-    quint64 key;
-    quint32 row; // kSameAsBefore is set once the item's place is final
-    quint32 next;
-};
-
 namespace {
-// Rows one thread keys on its own.
-constexpr int kRowsPerKeyThread = 65536;
+// Below twice this many rows one thread makes an order alone.
+constexpr int kRowsPerSortThread = 65536;
+std::atomic<int> g_rowsPerSortThread{kRowsPerSortThread};
+
+// (An object, not a function, so that the sort inlines it.)
+struct ByKeyThenRow {
+    bool operator()(const TicketIndex::SortItem& a, const TicketIndex::SortItem& b) const
+    {
+        return a.key != b.key ? a.key < b.key : a.row < b.row;
+    }
+};
+constexpr ByKeyThenRow byKeyThenRow;
+
+// Runs work(i) for i in [0, count) on `threads` threads (the caller's among them).
+template <class Work>
+void onThreads(int threads, int count, Work&& work)
+{
+    std::atomic<int> nextItem{0};
+    auto loop = [&] {
+        for (int i = nextItem++; i < count; i = nextItem++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(threads, count); ++t)
+        helpers.emplace_back(loop);
+    loop();
+    for (std::thread& h : helpers)
+        h.join();
+}
 } // namespace
 
-// Sorts items of rows whose texts agree up to where their keys start: by key, and
-// where keys are equal by what follows them; equal texts by row. Marks each item whose
-// text equals the one before it.
-void TicketIndex::sortRange(SortItem* begin, SortItem* end, int cell) const
+void TicketIndex::setRowsPerSortThreadForTest(int rows)
 {
-    std::sort(begin, end, [](const SortItem& a, const SortItem& b) {
-        return a.key != b.key ? a.key < b.key : a.row < b.row;
-    });
+    g_rowsPerSortThread = rows > 0 ? rows : kRowsPerSortThread;
+}
+
+// Sorts items by key, then each run of equal keys by what follows.
+void TicketIndex::sortLevel(SortItem* begin, SortItem* end, int cell) const
+{
+    std::sort(begin, end, byKeyThenRow);
+    settleRuns(begin, end, cell);
+}
+
+// Items sorted by key (equal keys in row order): each run of equal keys is ordered by
+// what follows the keys, and each item whose text equals the one before it is marked.
+void TicketIndex::settleRuns(SortItem* begin, SortItem* end, int cell) const
+{
+    // The runs whose texts go on past their keys, to be keyed again.
+    std::vector<std::pair<SortItem*, SortItem*>> goOn;
     for (SortItem* run = begin; run != end;) {
         SortItem* runEnd = run + 1;
         while (runEnd != end && runEnd->key == run->key)
@@ -234,25 +297,64 @@ void TicketIndex::sortRange(SortItem* begin, SortItem* end, int cell) const
                         it->row |= kSameAsBefore;
                 }
             } else {
-                // Texts that ended are equal and come before those that go on.
+                // Texts that ended are equal and come before those that go on, in row order.
                 SortItem* goesOn =
-                    std::stable_partition(run, runEnd, [](const SortItem& it) { return it.next == kEnded; });
+                    std::partition(run, runEnd, [](const SortItem& it) { return it.next == kEnded; });
+                if (goesOn - run > 1)
+                    std::sort(run, goesOn, [](const SortItem& a, const SortItem& b) { return a.row < b.row; });
                 for (SortItem* it = run + 1; it < goesOn; ++it)
                     it->row |= kSameAsBefore;
-                if (runEnd - goesOn > 1) {
-                    char buf[24];
-                    for (SortItem* it = goesOn; it != runEnd; ++it) {
-                        bool plain = true;
-                        const QByteArrayView v = cellBytes(int(it->row), cell, buf, &plain);
-                        const auto* b = reinterpret_cast<const unsigned char*>(v.data());
-                        it->key = keyOfPlain(b, b + v.size(), it->next, it->next);
-                    }
-                    sortRange(goesOn, runEnd, cell);
-                }
+                if (runEnd - goesOn > 1)
+                    goOn.emplace_back(goesOn, runEnd);
             }
         }
         run = runEnd;
     }
+    if (goOn.empty())
+        return;
+    // The next keys, the items in order; their records lie anywhere in memory, so each
+    // is asked for a few items ahead (across runs).
+    struct Cursor {
+        const std::vector<std::pair<SortItem*, SortItem*>>& runs;
+        std::size_t run = 0;
+        SortItem* at;
+        explicit Cursor(const std::vector<std::pair<SortItem*, SortItem*>>& r) : runs(r), at(r.front().first) {}
+        bool done() const { return run == runs.size(); }
+        void step()
+        {
+            if (++at == runs[run].second && ++run < runs.size())
+                at = runs[run].first;
+        }
+    };
+    constexpr int kAhead = 8;
+    Cursor offsets(goOn);
+    Cursor records(goOn);
+    for (int i = 0; i < 2 * kAhead && !offsets.done(); ++i, offsets.step())
+        __builtin_prefetch(&m_offsets[offsets.at->row]);
+    for (int i = 0; i < kAhead && !records.done(); ++i, records.step())
+        ;
+    char buf[24];
+    for (Cursor it(goOn); !it.done(); it.step()) {
+        if (!offsets.done()) {
+            __builtin_prefetch(&m_offsets[offsets.at->row]);
+            offsets.step();
+        }
+        if (!records.done()) {
+            const char* r = record(int(records.at->row));
+            __builtin_prefetch(r);
+            __builtin_prefetch(r + 64);
+            records.step();
+        }
+        SortItem* item = it.at;
+        bool plain = true;
+        const QByteArrayView v = cellBytes(int(item->row), cell, buf, &plain);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(v.data());
+        const quint32 from = item->next & ~kWide;
+        item->key = (item->next & kWide) ? keyOfWide(bytes, bytes + v.size(), from, item->next)
+                                         : keyOfPlain(bytes, bytes + v.size(), from, item->next);
+    }
+    for (const auto& [from, to] : goOn)
+        sortLevel(from, to, cell);
 }
 
 const std::vector<quint32>& TicketIndex::sortedRows(int cell)
@@ -261,36 +363,62 @@ const std::vector<quint32>& TicketIndex::sortedRows(int cell)
     if (order.built)
         return order.rows;
     const int n = size();
+    const int ideal = std::max(1, QThread::idealThreadCount());
+    const int threads = n < 2 * g_rowsPerSortThread.load() ? 1 : ideal >= 4 ? 4 : ideal >= 2 ? 2 : 1;
     std::vector<SortItem> items(static_cast<std::size_t>(n));
-    auto keyRows = [&](int from, int to) {
+    const int step = (n + threads - 1) / threads;
+    auto partBegin = [&](int t) { return items.data() + std::min(n, t * step); };
+    // Each thread keys a part of the rows, and sorts it by key when there are several.
+    onThreads(threads, threads, [&](int t) {
         char buf[24];
-        for (int row = from; row < to; ++row) {
+        SortItem* to = partBegin(t + 1);
+        for (SortItem* it = partBegin(t); it != to; ++it) {
+            const int row = int(it - items.data());
             bool plain = true;
             const QByteArrayView v = cellBytes(row, cell, buf, &plain);
-            SortItem& it = items[std::size_t(row)];
-            it.row = quint32(row);
+            it->row = quint32(row);
             if (plain) {
                 const auto* b = reinterpret_cast<const unsigned char*>(v.data());
-                it.key = keyOfPlain(b, b + v.size(), 0, it.next);
+                it->key = keyOfPlain(b, b + v.size(), 0, it->next);
             } else {
-                it.key = keyOfOther(v);
-                it.next = kStopped;
+                it->key = keyOfOther(v);
+                it->next = kStopped;
             }
         }
-    };
-    const int threads = std::clamp(n / kRowsPerKeyThread, 1, 4);
+        if (threads > 1)
+            std::sort(partBegin(t), to, byKeyThenRow);
+    });
     if (threads == 1) {
-        keyRows(0, n);
+        sortLevel(items.data(), items.data() + items.size(), cell);
     } else {
-        std::vector<std::thread> workers;
-        const int step = (n + threads - 1) / threads;
-        for (int t = 1; t < threads; ++t)
-            workers.emplace_back([&, t] { keyRows(t * step, std::min(n, (t + 1) * step)); });
-        keyRows(0, std::min(n, step));
-        for (std::thread& w : workers)
-            w.join();
+        // The sorted parts merged pairwise, then the runs of equal keys ordered on
+        // every thread.
+        std::vector<SortItem> merged(items.size());
+        for (int width = 1; width < threads; width *= 2) {
+            onThreads(threads, threads / (2 * width), [&](int k) {
+                SortItem* a = partBegin(2 * k * width);
+                SortItem* mid = partBegin((2 * k + 1) * width);
+                SortItem* b = partBegin((2 * k + 2) * width);
+                std::merge(a, mid, mid, b, merged.data() + (a - items.data()), byKeyThenRow);
+            });
+            items.swap(merged);
+        }
+        // Parts of about equal size that end where a run of equal keys ends.
+        constexpr int kParts = 32;
+        std::vector<SortItem*> bounds{items.data()};
+        SortItem* end = items.data() + items.size();
+        for (int k = 1; k < kParts; ++k) {
+            SortItem* at = std::max(bounds.back(), items.data() + std::size_t(n) * std::size_t(k) / kParts);
+            while (at != end && at != items.data() && at->key == (at - 1)->key)
+                ++at;
+            bounds.push_back(at);
+        }
+        bounds.push_back(end);
+        onThreads(threads, kParts, [&](int k) {
+            if (bounds[std::size_t(k)] != bounds[std::size_t(k) + 1])
+                settleRuns(bounds[std::size_t(k)], bounds[std::size_t(k) + 1], cell);
+        });
     }
-    sortRange(items.data(), items.data() + items.size(), cell);
     order.rows.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         order.rows[i] = items[i].row;

@@ -46,6 +46,14 @@ qint64 quickSteps()
     return t > 0 ? t : TicketListFeed::kQuickSteps;
 }
 
+std::atomic<int> g_rowsSortedAsideForTest{0};
+
+int rowsSortedAside()
+{
+    const int t = g_rowsSortedAsideForTest.load();
+    return t > 0 ? t : TicketListFeed::kRowsSortedAside;
+}
+
 // The list box's order of two cells' texts as shown (a TAB shows as a blank).
 bool shownBefore(QStringView a, QStringView b, bool descending)
 {
@@ -56,6 +64,8 @@ bool shownBefore(QStringView a, QStringView b, bool descending)
 } // namespace
 
 void TicketListFeed::setQuickStepsForTest(qint64 steps) { g_quickStepsForTest = steps; }
+
+void TicketListFeed::setRowsSortedAsideForTest(int rows) { g_rowsSortedAsideForTest = rows; }
 
 TicketListFeed::TicketListFeed(QObject* parent) : QObject(parent)
 {
@@ -97,13 +107,25 @@ int TicketListFeed::knownCount() const
     return rowCount();
 }
 
-void TicketListFeed::setAnswered(bool answered)
-{
-    const bool wasKnown = knownCount() >= 0;
-    m_waiting = !answered;
-    if (!wasKnown && knownCount() >= 0)
-        emit countKnown();
-}
+class TicketListFeed::CountWatch {
+public:
+    // Only the outermost of nested watches tells.
+    explicit CountWatch(TicketListFeed& feed) : m_feed(feed), m_known(feed.knownCount() >= 0)
+    {
+        ++m_feed.m_countWatches;
+    }
+    ~CountWatch()
+    {
+        if (--m_feed.m_countWatches == 0 && !m_known && m_feed.knownCount() >= 0)
+            emit m_feed.countKnown();
+    }
+    CountWatch(const CountWatch&) = delete;
+    CountWatch& operator=(const CountWatch&) = delete;
+
+private:
+    TicketListFeed& m_feed;
+    bool m_known;
+};
 
 // ---------------------------------------------------------------- the copy
 
@@ -201,6 +223,27 @@ void TicketListFeed::startBuilding(const QString& path)
     });
 }
 
+void TicketListFeed::startSorting(std::shared_ptr<TicketIndex> index, int cell)
+{
+    stopBuilding();
+    m_cancel = false;
+    m_building = true;
+    m_pendingIds.clear();
+    m_pendingImport = false;
+    // Nothing else touches the copy meanwhile: the feed has let go of it (changes wait
+    // in m_pendingIds), and the rows shown from it are only read.
+    m_builder = std::thread([this, index = std::move(index), cell] {
+        index->sortedRows(cell);
+        {
+            std::lock_guard<std::mutex> lock(m_resultMutex);
+            m_result = index;
+            m_resultReady = true;
+        }
+        if (!m_cancel)
+            QMetaObject::invokeMethod(this, [this] { takeResult(); }, Qt::QueuedConnection);
+    });
+}
+
 void TicketListFeed::stopBuilding()
 {
     m_cancel = true;
@@ -269,6 +312,7 @@ bool TicketListFeed::catchUp(Database& db, TicketIndex& index)
 
 void TicketListFeed::delivered(std::shared_ptr<TicketIndex> index)
 {
+    const CountWatch watch(*this);
     if (!m_db) {
         emit copyAttemptEnded();
         return;
@@ -291,6 +335,12 @@ void TicketListFeed::delivered(std::shared_ptr<TicketIndex> index)
         return;
     }
     m_counters = now;
+    const int cell = sortCell();
+    if (cell >= 0 && !index->hasSortedRows(cell) && index->size() > rowsSortedAside()) {
+        // The list is sorted by a column whose order this copy lacks: made there too.
+        startSorting(std::move(index), cell);
+        return;
+    }
     m_index = std::move(index);
 
     if (m_list && m_mode == Mode::Partial && !m_waiting && sortCell() < 0) {
@@ -317,7 +367,6 @@ void TicketListFeed::delivered(std::shared_ptr<TicketIndex> index)
             m_order.clear();
             m_fetched = TicketList();
             m_list->listModel()->insertSourceRows(k, int(all.size()) - k, [&] { m_ids = all; });
-            emit countKnown();
         } else {
             showFromIndex();
         }
@@ -353,7 +402,7 @@ bool TicketListFeed::showFromIndex()
         return false;
     const bool all = rows.size() == std::size_t(m_index->size());
     showIds(orderedIds(*m_index, rows, all));
-    setAnswered(true);
+    m_waiting = false;
     return true;
 }
 
@@ -402,11 +451,12 @@ void TicketListFeed::showRows(TicketList rows, bool partial, qint64 lastRowId)
         m_shownCell = cell;
         m_shownDescending = cell >= 0 && sortDescending();
     });
-    setAnswered(true);
+    m_waiting = false;
 }
 
 bool TicketListFeed::refresh(Database& db, int searchItem, const QString& text, SearchOption option)
 {
+    const CountWatch watch(*this);
     m_db = &db;
     ++m_refreshes;
     m_unshownSaves.clear();
@@ -449,7 +499,7 @@ bool TicketListFeed::refresh(Database& db, int searchItem, const QString& text, 
         cutShort = limit && limit->reached();
     }
     if (cutShort) {
-        setAnswered(false);
+        m_waiting = true;
         return true;
     }
     if (r.failed())
@@ -496,6 +546,7 @@ int TicketListFeed::placeAmongShown(int indexRow) const
 
 bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
 {
+    const CountWatch watch(*this);
     m_db = &db;
     if (m_index) {
         // Another program's write since the copy was last current is never hidden by
@@ -549,6 +600,7 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
 
 bool TicketListFeed::ticketDeleted(Database& db, qint64 id)
 {
+    const CountWatch watch(*this);
     m_db = &db;
     if (m_index) {
         if (onlyOwnWrites(db)) {
@@ -638,11 +690,27 @@ QString TicketListFeed::cell(int row, int column) const
 
 void TicketListFeed::sortRows(int column, bool descending, std::vector<int>& follow)
 {
+    const CountWatch watch(*this);
     if (column < 0 || column >= TicketList::kColumns)
         return;
     if (m_mode == Mode::Index) {
         if (!m_shownFrom || (m_shownCell == column && m_shownDescending == descending))
             return; // in that order already
+        if (!m_index && m_building) {
+            // A copy is on its way (read, or sorted) and sorts these rows when it comes.
+            m_waiting = true;
+            return;
+        }
+        if (m_index && m_shownFrom == m_index && !m_index->hasSortedRows(column)
+            && m_index->size() > rowsSortedAside()) {
+            // The order of a large copy is made off the GUI thread; the rows stay as
+            // they are until it is there.
+            m_waiting = true;
+            std::shared_ptr<TicketIndex> index = std::move(m_index);
+            m_index.reset();
+            startSorting(std::move(index), column);
+            return;
+        }
         std::vector<qint64> followed;
         for (const int r : follow)
             followed.push_back(r >= 0 && r < rowCount() ? m_ids[std::size_t(r)] : -1);
@@ -668,7 +736,7 @@ void TicketListFeed::sortRows(int column, bool descending, std::vector<int>& fol
     }
     if (m_mode == Mode::Partial) {
         // Not every row is read yet: the sorted answer comes with the copy.
-        setAnswered(false);
+        m_waiting = true;
         ensureBuilding();
         return;
     }
@@ -745,13 +813,11 @@ void TicketListFeed::acceptFetched()
     }
     m_lastRowId = m_fetchedLastRowId;
     m_fetched = TicketList();
-    const bool complete = m_fetchedComplete;
-    m_fetchedComplete = false;
-    if (complete) {
+    if (m_fetchedComplete) {
+        const CountWatch watch(*this);
         m_mode = Mode::Rows;
-        if (!m_waiting)
-            emit countKnown();
     }
+    m_fetchedComplete = false;
 }
 
 } // namespace wc

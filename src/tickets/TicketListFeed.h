@@ -8,6 +8,9 @@
 //     on a thread of its own, from a connection of its own; once it is there, a search
 //     filters it in memory, a sorted list takes the copy's order of that column, and
 //     cells are read from it as rows come into view;
+//   - the order of a sorted column is made once on the copy; on a large copy it is
+//     made on that same thread, the copy handed over to it meanwhile, so a heading
+//     click never holds the window: the list shows the sorted rows when it is there;
 //   - until then, and whenever the copy is not current (the file changed in a way it
 //     was not told about: another program wrote, or its tables changed), the list's
 //     SELECT runs, but only as far as a small amount of work: an answer that needs
@@ -96,6 +99,10 @@ public:
     static constexpr qint64 kQuickSteps = 100000;
     // ---- test seam: another bound for the queries of every feed (0: kQuickSteps).
     static void setQuickStepsForTest(qint64 steps);
+    // A copy of more rows than this has its orders made on the builder's thread.
+    static constexpr int kRowsSortedAside = 50000;
+    // ---- test seam: another such number for every feed (0: kRowsSortedAside).
+    static void setRowsSortedAsideForTest(int rows);
 
     // ListRowSource
     int rowCount() const override;
@@ -138,6 +145,8 @@ private:
     void dropIndex();
     void ensureBuilding();
     void startBuilding(const QString& path);
+    // Hands the copy to the builder's thread to have the order of a cell made there.
+    void startSorting(std::shared_ptr<TicketIndex> index, int cell);
     void stopBuilding();
     void delivered(std::shared_ptr<TicketIndex> index);
     // Takes what the builder finished, if anything (on the GUI thread).
@@ -160,7 +169,8 @@ private:
     void showRows(TicketList rows, bool partial, qint64 lastRowId);
     // Orders m_order (Rows and Partial) by the list's sort, comparing the cells' texts.
     void sortRowsInMemory(int column, bool descending);
-    void setAnswered(bool answered);
+    // Raises countKnown() when the count is known at its end and was not at its start.
+    class CountWatch;
     const Cells& cellsOf(int row) const;
 
     QPointer<ListBox> m_list;
@@ -203,6 +213,7 @@ private:
     std::vector<qint64> m_unshownSaves;
     bool m_pendingImport = false;
     int m_refreshes = 0;
+    int m_countWatches = 0;
 };
 
 } // namespace wc

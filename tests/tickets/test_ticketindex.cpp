@@ -260,6 +260,21 @@ TEST_F(TicketIndexTest, SortedRowsAreTheListBoxsSortOfSqlitesRows)
     EXPECT_GT(picked.size(), 5u);
 }
 
+TEST_F(TicketIndexTest, OrdersMadeOnSeveralThreadsAreTheSame)
+{
+    fillTrickyTable();
+    fillSortingTable();
+    ASSERT_TRUE(db.begin());
+    for (int i = 0; i < 400; ++i)
+        addText(QStringLiteral("%1 Smith").arg(i % 37) + (i % 3 ? QStringLiteral("\u00e9") : QStringLiteral("e")));
+    ASSERT_TRUE(db.commit());
+    TicketIndex::setRowsPerSortThreadForTest(40); // every table is a large one
+    TicketIndex index;
+    ASSERT_TRUE(TicketIndex::build(db, index));
+    expectSortedAsTheListBox(index, "on several threads");
+    TicketIndex::setRowsPerSortThreadForTest(0);
+}
+
 TEST_F(TicketIndexTest, SortedRowsFollowEveryChangeOneRowAtATime)
 {
     fillSortingTable();

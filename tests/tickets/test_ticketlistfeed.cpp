@@ -414,6 +414,58 @@ TEST_F(TicketListFeedTest, ASortedListMovesOnlyTheSavedRow)
     EXPECT_TRUE(feed.indexReady());
 }
 
+TEST_F(TicketListFeedTest, TheOrderOfALargeCopyIsMadeOffTheGuiThread)
+{
+    addTickets(200);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20); // every copy here is a large one
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    const std::vector<qint64> unsorted = shownIds();
+
+    // A heading click: the rows stay as they are, the copy is away being sorted.
+    list.setSortColumn(3, Qt::DescendingOrder);
+    EXPECT_FALSE(feed.answered());
+    EXPECT_FALSE(feed.indexReady());
+    EXPECT_EQ(shownIds(), unsorted);
+    // Meanwhile a save and a delete: they reach the copy when it is back.
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET Company = 'AAA first', LastName = 'Smythe' WHERE ID = 3")));
+    ASSERT_TRUE(feed.ticketSaved(db, 3, false));
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID = 1")));
+    ASSERT_TRUE(feed.ticketDeleted(db, 1));
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 3, true));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 3, true));
+
+    // The other way round: that order is kept, nothing goes away.
+    list.setSortColumn(3, Qt::AscendingOrder);
+    EXPECT_TRUE(feed.indexReady());
+    EXPECT_TRUE(feed.answered());
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 3, false));
+
+    // A copy read again while the list is sorted by another column comes sorted.
+    list.setSortColumn(7, Qt::AscendingOrder);
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    Database other;
+    other.setDatabaseFile(db.databaseFile());
+    ASSERT_TRUE(other.connect());
+    ASSERT_TRUE(other.execute(QStringLiteral("INSERT INTO Customers (LastName, jobdescription) VALUES ('Sims', 'a')")));
+    NoQuickAnswers slow;
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    EXPECT_FALSE(feed.answered());
+    list.setSortColumn(2, Qt::AscendingOrder); // while it is read
+    EXPECT_FALSE(feed.answered());
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, false));
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
 TEST_F(TicketListFeedTest, AnotherProgramsWriteIsNeverHiddenByThisOnesWrite)
 {
     addTickets(50);
