@@ -114,6 +114,21 @@ TEST_F(TicketListStartTest, TheCaptionsCountNeverWaitsForTheList)
     EXPECT_EQ(caption->text(), QStringLiteral("Ticket 6 of 100"));
 }
 
+TEST_F(TicketListStartTest, TheNextTicketAfterTheRowsShownIsTheNextInTheFile)
+{
+    addTickets(100);
+    TicketListFeed::setQuickStepsForTest(1);
+    openWithoutEvents();
+    const int shown = list->listModel()->rowCount();
+    ASSERT_LT(shown, 100); // the first screen; the rest is still to be read
+    list->setListIndex(shown - 1);
+    ASSERT_TRUE(menu("GotoNextRecord"));
+    EXPECT_EQ(selected(), shown); // read on, not back to the first row
+    EXPECT_EQ(list->cell(selected(), 0), TicketIdText::fromId(shown + 1));
+    // (the next page held the rest: the count is known now)
+    EXPECT_EQ(caption->text(), QStringLiteral("Ticket %1 of 100").arg(shown + 1));
+}
+
 TEST_F(TicketListStartTest, AHeadingClickBeforeTheCopySortsWhenItArrives)
 {
     for (int i = 1; i <= 100; ++i)

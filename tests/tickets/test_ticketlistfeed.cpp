@@ -410,6 +410,9 @@ TEST_F(TicketListFeedTest, ASortedListMovesOnlyTheSavedRow)
     ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID = 5")));
     ASSERT_TRUE(feed.ticketDeleted(db, 5));
     EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true));
+    // A refresh that changes nothing rebuilds nothing.
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true));
     EXPECT_EQ(resets, 0);
     EXPECT_TRUE(feed.indexReady());
 }
