@@ -354,6 +354,21 @@ void ListBoxModel::removeSourceRows(int first, int count, const std::function<vo
     endRemoveRows();
 }
 
+void ListBoxModel::moveSourceRow(int from, int to, const std::function<void()>& change)
+{
+    if (from == to) {
+        change();
+        sourceRowsChanged(from, from);
+        return;
+    }
+    // The row before which it goes, counted before the move.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    change();
+    endMoveRows();
+    const QModelIndex i = index(to, 0);
+    emit dataChanged(i, index(to, m_columns - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
 void ListBoxModel::sourceRowsChanged(int first, int last)
 {
     if (first > last)
@@ -716,6 +731,14 @@ void ListBox::runDeferredRefresh() const
     const std::function<void()> refresh = std::move(self->m_deferred);
     self->m_deferred = nullptr;
     refresh();
+}
+
+void ListBox::selectSilently(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return deselectSilently();
+    selectRowSilently(row);
+    m_listIndex = row;
 }
 
 void ListBox::deselectSilently()

@@ -68,6 +68,8 @@ public:
     // `change` inserts `count` rows at `first` (or removes them) in the source.
     void insertSourceRows(int first, int count, const std::function<void()>& change);
     void removeSourceRows(int first, int count, const std::function<void()>& change);
+    // `change` moves the source's row `from` so that it becomes row `to`.
+    void moveSourceRow(int from, int to, const std::function<void()>& change);
     // The cells of these rows changed in the source.
     void sourceRowsChanged(int first, int last);
     // Reads every row the source has not read yet, when it can do so quickly.
@@ -211,6 +213,9 @@ public:
     void dropDeferredRefresh() { m_deferred = nullptr; }
     // Leaves no row selected without raising change(), as a fill does.
     void deselectSilently();
+    // Selects a row without raising change(): the row selected before the rows were
+    // ordered anew, as a sort keeps it.
+    void selectSilently(int row);
 
 signals:
     void change();

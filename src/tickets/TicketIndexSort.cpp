@@ -464,11 +464,11 @@ std::vector<qint64> TicketIndex::sortedIds(int cell, bool descending, const std:
 // ---------------------------------------------------------------- keeping it current
 
 namespace {
-// Whether `row` sorts after the order's entry (ascending, equal texts by row).
+// The first entry of an order that does not sort before `row` (ascending, equal texts
+// by row): where the row stands, or is to stand.
 template <class Compare>
 std::size_t placeOf(const std::vector<quint32>& rows, quint32 row, Compare&& compare)
 {
-    // The first entry that sorts after the row.
     std::size_t lo = 0;
     std::size_t hi = rows.size();
     while (lo < hi) {
@@ -491,11 +491,15 @@ void TicketIndex::unsortRow(int row)
         if (!order.built)
             continue;
         std::vector<quint32>& rows = order.rows;
-        const auto it = std::find_if(rows.begin(), rows.end(),
-                                     [row](quint32 e) { return (e & kRowMask) == quint32(row); });
+        // Its place, found by halving while its record is still the one it was sorted by.
+        auto compare = [this, cell](quint32 a, quint32 b) { return compareCells(int(a), int(b), cell); };
+        std::size_t at = placeOf(rows, quint32(row), compare);
+        auto it = rows.begin() + std::ptrdiff_t(at);
+        if (it == rows.end() || (*it & kRowMask) != quint32(row))
+            it = std::find_if(rows.begin(), rows.end(), [row](quint32 e) { return (e & kRowMask) == quint32(row); });
         if (it == rows.end())
             continue;
-        const std::size_t at = std::size_t(it - rows.begin());
+        at = std::size_t(it - rows.begin());
         const bool wasSame = (*it & kSameAsBefore) != 0;
         rows.erase(it);
         // The entry that followed is equal to the one before it only if both were

@@ -371,9 +371,13 @@ void TicketListFeed::delivered(std::shared_ptr<TicketIndex> index)
             showFromIndex();
         }
     } else if (m_list && (m_waiting || m_mode == Mode::Partial)) {
-        // The answer that waited for the copy.
+        // The answer that waited for the copy; a sort keeps the row selected.
+        const qint64 reselect = m_reselect;
+        m_reselect = -1;
         if (!showFromIndex())
             refresh(*m_db, m_searchItem, m_text, m_option);
+        else if (reselect >= 0)
+            m_list->selectSilently(shownRowOf(reselect));
     }
     emit indexBuilt();
     emit copyAttemptEnded();
@@ -458,6 +462,7 @@ bool TicketListFeed::refresh(Database& db, int searchItem, const QString& text, 
 {
     const CountWatch watch(*this);
     m_db = &db;
+    m_reselect = -1; // a refresh leaves no row selected
     ++m_refreshes;
     m_unshownSaves.clear();
     if (m_list)
@@ -524,7 +529,7 @@ int TicketListFeed::shownRowOf(qint64 id) const
     return it == m_ids.end() ? -1 : int(it - m_ids.begin());
 }
 
-int TicketListFeed::placeAmongShown(int indexRow) const
+int TicketListFeed::placeAmongShown(int indexRow, int without) const
 {
     if (m_shownCell < 0) {
         const qint64 id = m_index->id(indexRow);
@@ -532,10 +537,11 @@ int TicketListFeed::placeAmongShown(int indexRow) const
     }
     // Halving over the rows shown, which are in the copy's order of that column.
     std::size_t lo = 0;
-    std::size_t hi = m_ids.size();
+    std::size_t hi = m_ids.size() - (without >= 0 ? 1 : 0);
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        const int r = m_index->rowOf(m_ids[mid]);
+        const std::size_t shown = without >= 0 && mid >= std::size_t(without) ? mid + 1 : mid;
+        const int r = m_index->rowOf(m_ids[shown]);
         if (r >= 0 && m_index->sortsBefore(r, indexRow, m_shownCell, m_shownDescending))
             lo = mid + 1;
         else
@@ -585,11 +591,18 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
         m_cache.remove(one);
         if (row >= 0 && shows && m_shownCell < 0) {
             model->sourceRowsChanged(row, row);
-            continue;
-        }
-        if (row >= 0)
+        } else if (row >= 0 && shows) {
+            // Its place in the sorted rows, found without it.
+            const int pos = placeAmongShown(at, row);
+            model->moveSourceRow(row, pos, [&] {
+                if (pos < row)
+                    std::rotate(m_ids.begin() + pos, m_ids.begin() + row, m_ids.begin() + row + 1);
+                else if (pos > row)
+                    std::rotate(m_ids.begin() + row, m_ids.begin() + row + 1, m_ids.begin() + pos + 1);
+            });
+        } else if (row >= 0) {
             model->removeSourceRows(row, 1, [&] { m_ids.erase(m_ids.begin() + row); });
-        if (shows) {
+        } else if (shows) {
             const int pos = placeAmongShown(at);
             model->insertSourceRows(pos, 1, [&] { m_ids.insert(m_ids.begin() + pos, one); });
         }
@@ -698,6 +711,8 @@ void TicketListFeed::sortRows(int column, bool descending, std::vector<int>& fol
             return; // in that order already
         if (!m_index && m_building) {
             // A copy is on its way (read, or sorted) and sorts these rows when it comes.
+            if (!m_waiting)
+                m_reselect = selectedId();
             m_waiting = true;
             return;
         }
@@ -705,6 +720,7 @@ void TicketListFeed::sortRows(int column, bool descending, std::vector<int>& fol
             && m_index->size() > rowsSortedAside()) {
             // The order of a large copy is made off the GUI thread; the rows stay as
             // they are until it is there.
+            m_reselect = selectedId();
             m_waiting = true;
             std::shared_ptr<TicketIndex> index = std::move(m_index);
             m_index.reset();
@@ -736,6 +752,8 @@ void TicketListFeed::sortRows(int column, bool descending, std::vector<int>& fol
     }
     if (m_mode == Mode::Partial) {
         // Not every row is read yet: the sorted answer comes with the copy.
+        if (!m_waiting)
+            m_reselect = selectedId();
         m_waiting = true;
         ensureBuilding();
         return;
@@ -752,6 +770,19 @@ void TicketListFeed::sortRows(int column, bool descending, std::vector<int>& fol
         const auto it = std::find(m_order.begin(), m_order.end(), followed[k]);
         follow[k] = followed[k] < 0 || it == m_order.end() ? -1 : int(it - m_order.begin());
     }
+}
+
+qint64 TicketListFeed::selectedId() const
+{
+    if (!m_list)
+        return -1;
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    const int row = rows.first().row();
+    if (row < 0 || row >= rowCount())
+        return -1;
+    return m_mode == Mode::Index ? m_ids[std::size_t(row)] : m_rows.id(m_order[std::size_t(row)]);
 }
 
 bool TicketListFeed::canFetchMore() const { return m_mode == Mode::Partial; }

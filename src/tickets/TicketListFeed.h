@@ -161,14 +161,17 @@ private:
     bool showFromIndex();
     // The IDs of these rows of `index` (ascending), in the list's order.
     std::vector<qint64> orderedIds(TicketIndex& index, const std::vector<int>& rows, bool allRows);
-    // Where a row of the copy goes among the rows shown (sorted or not).
-    int placeAmongShown(int indexRow) const;
+    // Where a row of the copy goes among the rows shown (sorted or not), as if the
+    // shown row `without` (if any) were not there.
+    int placeAmongShown(int indexRow, int without = -1) const;
     // The list's row of a ticket in Index mode; -1 when not shown.
     int shownRowOf(qint64 id) const;
     void showIds(std::vector<qint64> ids);
     void showRows(TicketList rows, bool partial, qint64 lastRowId);
     // Orders m_order (Rows and Partial) by the list's sort, comparing the cells' texts.
     void sortRowsInMemory(int column, bool descending);
+    // The ticket of the row selected now (-1: none).
+    qint64 selectedId() const;
     // Raises countKnown() when the count is known at its end and was not at its start.
     class CountWatch;
     const Cells& cellsOf(int row) const;
@@ -209,6 +212,9 @@ private:
     Counters m_failedCounters;
     // Changes made while the copy was being built, applied when it arrives.
     std::vector<qint64> m_pendingIds;
+    // The ticket selected when a sort had to wait for the copy: selected again when the
+    // sorted rows are shown (-1: none).
+    qint64 m_reselect = -1;
     // Saves the list did not show yet (made while record navigation ran).
     std::vector<qint64> m_unshownSaves;
     bool m_pendingImport = false;

@@ -399,6 +399,7 @@ TEST_F(TicketListFeedTest, ASortedListMovesOnlyTheSavedRow)
         {"UPDATE Customers SET LastName = 'smith' WHERE ID = 2", 2},       // joins equal names
         {"UPDATE Customers SET LastName = 'Brown' WHERE ID = 3", 3},       // leaves the search
         {"UPDATE Customers SET jobdescription = 'edited' WHERE ID = 4", 4}, // stays where it is
+        {"UPDATE Customers SET LastName = 'Szymanski' WHERE ID = 6", 6},   // moves up
         {"INSERT INTO Customers (LastName, Company) VALUES ('Smith', 'New')", 104},
         {"INSERT INTO Customers (LastName, Company) VALUES ('zzz', 'Other')", 105},
     };
@@ -450,6 +451,19 @@ TEST_F(TicketListFeedTest, TheOrderOfALargeCopyIsMadeOffTheGuiThread)
     EXPECT_TRUE(feed.indexReady());
     EXPECT_TRUE(feed.answered());
     EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 3, false));
+
+    // The row selected stays selected, quietly, when the sorted rows come.
+    list.setListIndex(5);
+    const QString selectedTicket = list.cell(5, 0);
+    int changes = 0;
+    QObject::connect(&list, &ListBox::change, [&] { ++changes; });
+    list.setSortColumn(1, Qt::DescendingOrder);
+    EXPECT_FALSE(feed.answered());
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 1, true));
+    ASSERT_GE(list.listIndex(), 0);
+    EXPECT_EQ(list.cell(list.listIndex(), 0), selectedTicket);
+    EXPECT_EQ(changes, 0);
 
     // A copy read again while the list is sorted by another column comes sorted.
     list.setSortColumn(7, Qt::AscendingOrder);
