@@ -113,6 +113,26 @@ void BM_CopySearchLastNameSmi(benchmark::State& state) { searchCopy(state, 1, "s
 void BM_CopySearchDescriptionFold(benchmark::State& state) { searchCopy(state, 5, "fold"); }
 void BM_CopySearchCompanyWildcard(benchmark::State& state) { searchCopy(state, 0, "s_n%1"); }
 
+// The copy's order of one list cell, made from scratch (the first click on a heading).
+void BM_CopySortColumn(benchmark::State& state)
+{
+    TicketIndex& index = builtIndex(int(state.range(0)));
+    const int cell = int(state.range(1));
+    for (auto _ : state) {
+        index.forgetSortedRows();
+        benchmark::DoNotOptimize(index.sortedRows(cell).data());
+    }
+}
+
+void copySortSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"tickets", "cell"});
+    for (const int n : bench::ticketCounts())
+        for (int cell = 0; cell < TicketList::kColumns; ++cell)
+            b->Args({n, cell});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_LoadTicket(benchmark::State& state)
 {
     TicketsFile& f = ticketsFile(int(state.range(0)));
@@ -185,6 +205,7 @@ BENCHMARK(BM_BuildCopy)->Apply(bench::ticketSizes);
 BENCHMARK(BM_CopySearchLastNameSmi)->Apply(bench::ticketSizes);
 BENCHMARK(BM_CopySearchDescriptionFold)->Apply(bench::ticketSizes);
 BENCHMARK(BM_CopySearchCompanyWildcard)->Apply(bench::ticketSizes);
+BENCHMARK(BM_CopySortColumn)->Apply(copySortSizes);
 BENCHMARK(BM_LoadTicket)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SaveTicket)->Apply(bench::ticketSizes);
 

@@ -31,6 +31,7 @@ Startup workcardStartup()
     Startup s;
     s.registerSubsystems = &registerSubsystems;
     s.openMainWindow = [] { MainWindow::instance()->eventOpen(); };
+    s.afterTicketListRead = &MainWindow::afterTicketListRead;
     return s;
 }
 

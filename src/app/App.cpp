@@ -205,9 +205,13 @@ bool startApplication(const Startup& startup)
     }
     if (startup.openMainWindow)
         startup.openMainWindow();
-    // Opening read only the file's first pages: look through the rest for damage now
-    // that the list is shown, without making start-up wait.
-    DatabaseCheck::start(App::databasePath(), app);
+    // Opening read only the file's first pages: look through the rest for damage once
+    // the list has read its copy of the tickets, without making start-up wait.
+    const auto check = [app] { DatabaseCheck::start(App::databasePath(), app); };
+    if (startup.afterTicketListRead)
+        startup.afterTicketListRead(app, check);
+    else
+        check();
     return true;
 }
 

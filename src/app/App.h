@@ -89,11 +89,15 @@ private:
 struct Startup {
     std::function<void(App&)> registerSubsystems;
     std::function<void()> openMainWindow;
+    // Runs `then` (while `context` lives) once the main window's ticket list has read
+    // its copy of the tickets: work that reads the whole file waits for it rather than
+    // slow it down. Unset: at once.
+    std::function<void(QObject* context, std::function<void()> then)> afterTicketListRead;
 };
 
 // Runs start-up to the point where the event loop can run: the file types, the
 // application object with its menu handlers and then the subsystems', the database,
-// the main window, the background damage check. Returns false when the program must
+// the main window, the background damage check once the list has read its copy. Returns false when the program must
 // end at once.
 bool startApplication(const Startup& startup);
 // The program's exit status when start-up failed (the database could not be opened

@@ -13,6 +13,7 @@
 #include "platform/PagePanel.h"
 #include "platform/TextArea.h"
 #include "tickets/Ticket.h"
+#include "tickets/TicketListFeed.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -71,6 +72,17 @@ MainWindow::~MainWindow()
 {
     if (TicketOnScreen::current() == this)
         TicketOnScreen::install(nullptr);
+}
+
+void MainWindow::afterTicketListRead(QObject* context, std::function<void()> then)
+{
+    MainWindow* w = MainWindow::existing();
+    TicketListFeed* feed = w ? w->ticketFeed() : nullptr;
+    if (!feed || !feed->copyInProgress()) {
+        then();
+        return;
+    }
+    QObject::connect(feed, &TicketListFeed::copyAttemptEnded, context, std::move(then), Qt::SingleShotConnection);
 }
 
 MainWindow::MainWindow()

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -53,6 +55,9 @@ public:
     static MainWindow* instance();
     // The instance if one exists, without making one.
     static MainWindow* existing();
+    // Runs `then` (while `context` lives) once the ticket list has read its copy of the
+    // tickets, or at once when it is not reading one (start-up's damage check).
+    static void afterTicketListRead(QObject* context, std::function<void()> then);
     ~MainWindow() override;
 
     // ------------------------------------------------------------ the ticket on screen

@@ -168,6 +168,9 @@ bool MainWindow::button51111_MouseDown(int, int) { showPage(5); return false; }
 
 void MainWindow::nextRecord()
 {
+    // A list still being read has more rows below its last one: the next of them.
+    if (CustomersList->listIndex() + 1 >= CustomersList->listCount())
+        CustomersList->listModel()->fetchMore({});
     const int n = CustomersList->listCount();
     m_arrowchange = 0;
     const bool saved = saveBeforeLeaving();

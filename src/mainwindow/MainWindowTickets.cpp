@@ -40,6 +40,15 @@ namespace {
 const char* const kNoSelectionDelete = "You must have a record selected in order to delete it.";
 const char* const kSaveOfMissingTicket = "The ticket could not be saved because it no longer exists.";
 const char* const kNoTicketSelected = "No Ticket Selected";
+// Where the list's count is not known yet (the list is still being read).
+const char* const kCountLoading = "loading\u2026";
+
+// The caption "Ticket N of M", M the list's count (or "loading…").
+QString ticketCaption(const QString& id, int count)
+{
+    return QStringLiteral("Ticket ") + id + QStringLiteral(" of ")
+        + (count >= 0 ? QString::number(count) : QString::fromUtf8(kCountLoading));
+}
 
 Database* ordersDB()
 {
@@ -100,6 +109,14 @@ TicketListFeed* MainWindow::ticketFeed()
     if (!m_ticketFeed) {
         m_ticketFeed = new TicketListFeed(this);
         m_ticketFeed->attach(CustomersList);
+        // A caption that waited for the list's count gets it when it is known.
+        connect(m_ticketFeed, &TicketListFeed::countKnown, this, [this] {
+            const QString loading = QStringLiteral(" of ") + QString::fromUtf8(kCountLoading);
+            const QString caption = ticketviewnum->text();
+            if (caption.startsWith(QStringLiteral("Ticket ")) && caption.endsWith(loading))
+                ticketviewnum->setText(ticketCaption(caption.mid(7, caption.size() - 7 - loading.size()),
+                                                     m_ticketFeed->knownCount()));
+        });
     }
     return m_ticketFeed;
 }
@@ -218,8 +235,8 @@ void MainWindow::CustomersList_Change()
     const QString id = QString::number(t.ID);
     StatCustomerNumber->setText(id);
     StatCustomerNumber1->setText(id);
-    ticketviewnum->setText(QStringLiteral("Ticket ") + id + QStringLiteral(" of ")
-                           + QString::number(CustomersList->listCount()));
+    // The count as the list knows it now: the label never waits for the list's reading.
+    ticketviewnum->setText(ticketCaption(id, ticketFeed()->knownCount()));
     RecordView(*this).showTicket(t);
     m_recordState = RecordState::Loaded;
     m_loadedId = t.ID;

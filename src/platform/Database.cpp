@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 
@@ -295,6 +296,31 @@ bool Database::createDatabaseFile()
         return false;
     }
     return true;
+}
+
+namespace {
+// Steps between two looks at a StepLimit.
+constexpr int kStepsPerLook = 1000;
+} // namespace
+
+Database::StepLimit::StepLimit(Database& db, qint64 steps)
+    : m_db(db), m_left(steps), m_look(int(std::clamp<qint64>(steps, 1, kStepsPerLook)))
+{
+    if (m_db.m_db)
+        sqlite3_progress_handler(m_db.m_db, m_look, &StepLimit::progress, this);
+}
+
+Database::StepLimit::~StepLimit()
+{
+    if (m_db.m_db)
+        sqlite3_progress_handler(m_db.m_db, 0, nullptr, nullptr);
+}
+
+int Database::StepLimit::progress(void* self)
+{
+    auto* limit = static_cast<StepLimit*>(self);
+    limit->m_left -= limit->m_look;
+    return limit->m_left < 0 ? 1 : 0;
 }
 
 void Database::close()

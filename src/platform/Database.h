@@ -149,6 +149,25 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // A bound on the work of what runs on this connection while a StepLimit lives: a
+    // statement that goes past `steps` of SQLite's virtual machine stops with an
+    // interrupted error, and reached() says so. For answers wanted only when they come
+    // quickly: the count of steps, unlike a clock, gives the same outcome every run.
+    class StepLimit {
+    public:
+        StepLimit(Database& db, qint64 steps);
+        ~StepLimit();
+        StepLimit(const StepLimit&) = delete;
+        StepLimit& operator=(const StepLimit&) = delete;
+        bool reached() const { return m_left < 0; }
+
+    private:
+        static int progress(void* self);
+        Database& m_db;
+        qint64 m_left;
+        int m_look; // steps between two looks
+    };
+
     // Called on the waiting connection's thread when a connection of this program that
     // can write finds the file locked by another connection, before each retry while it
     // waits (up to the busy timeout, 2 seconds). A reader of our own that must never hold up

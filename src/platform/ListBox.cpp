@@ -322,8 +322,10 @@ void ListBoxModel::setSource(ListRowSource* source)
     m_source = source;
     m_rows.clear();
     m_tempRow = m_tempColumn = -1;
-    if (m_source && m_sortColumn >= 0)
-        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder);
+    if (m_source && m_sortColumn >= 0) {
+        std::vector<int> none;
+        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder, none);
+    }
     endResetModel();
 }
 
@@ -331,8 +333,6 @@ void ListBoxModel::resetSource(const std::function<void()>& change)
 {
     beginResetModel();
     change();
-    if (m_source && m_sortColumn >= 0)
-        m_source->sortRows(m_sortColumn, m_sortOrder == Qt::DescendingOrder);
     endResetModel();
 }
 
@@ -352,6 +352,21 @@ void ListBoxModel::removeSourceRows(int first, int count, const std::function<vo
     beginRemoveRows({}, first, first + count - 1);
     change();
     endRemoveRows();
+}
+
+void ListBoxModel::moveSourceRow(int from, int to, const std::function<void()>& change)
+{
+    if (from == to) {
+        change();
+        sourceRowsChanged(from, from);
+        return;
+    }
+    // The row before which it goes, counted before the move.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    change();
+    endMoveRows();
+    const QModelIndex i = index(to, 0);
+    emit dataChanged(i, index(to, m_columns - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 void ListBoxModel::sourceRowsChanged(int first, int last)
@@ -377,17 +392,21 @@ void ListBoxModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_sortOrder = order;
     if (m_source) {
-        if (column >= 0)
-            fetchAllFromSource();
-        if (column < 0 || m_source->rowCount() < 2)
+        if (column < 0)
             return;
+        fetchAllFromSource();
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const std::vector<int> newRowOf = m_source->sortRows(column, order == Qt::DescendingOrder);
+        // Only the rows the views keep (the selection, the current row) are followed.
         const QModelIndexList from = persistentIndexList();
+        std::vector<int> follow;
+        follow.reserve(std::size_t(from.size()));
+        for (const QModelIndex& i : from)
+            follow.push_back(i.row());
+        m_source->sortRows(column, order == Qt::DescendingOrder, follow);
         QModelIndexList to;
         to.reserve(from.size());
-        for (const QModelIndex& i : from)
-            to << (std::size_t(i.row()) < newRowOf.size() ? index(newRowOf[size_t(i.row())], i.column()) : i);
+        for (qsizetype k = 0; k < from.size(); ++k)
+            to << (follow[std::size_t(k)] >= 0 ? index(follow[std::size_t(k)], from[k].column()) : QModelIndex());
         changePersistentIndexList(from, to);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         return;
@@ -727,6 +746,14 @@ void ListBox::runDeferredRefresh() const
     refresh();
 }
 
+void ListBox::selectSilently(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return deselectSilently();
+    selectRowSilently(row);
+    m_listIndex = row;
+}
+
 void ListBox::deselectSilently()
 {
     selectRowSilently(-1);
@@ -759,7 +786,7 @@ void ListBox::selectRowSilently(int row)
 {
     const bool was = m_silent;
     m_silent = true;
-    if (row < 0 || row >= listCount()) {
+    if (row < 0 || row >= m_model->rowCount()) {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
@@ -774,7 +801,8 @@ void ListBox::setListIndex(int row)
     runDeferredRefresh();
     if (row >= m_model->rowCount())
         m_model->fetchAllFromSource();
-    if (row < 0 || row >= listCount()) {
+    // The rows there are now: a list still reading on is not waited for.
+    if (row < 0 || row >= m_model->rowCount()) {
         if (m_listIndex < 0)
             return;
         selectRowSilently(-1);

@@ -14,21 +14,25 @@ class ListBox;
 
 // Rows that live outside the list box: a large table whose cells are read when the
 // view needs them. The list box reads through it and never copies it; whoever changes
-// the rows tells the list box through ListBoxModel's source methods.
+// the rows tells the list box through ListBoxModel's source methods. The source gives
+// its rows in the list's order: sorted by the list's sort column when it has one.
 class ListRowSource {
 public:
     virtual ~ListRowSource() = default;
     virtual int rowCount() const = 0;
     virtual QString cell(int row, int column) const = 0;
-    // Orders the rows stably by a column's text as the list box compares it
-    // (case-insensitive); gives for each old row its new row.
-    virtual std::vector<int> sortRows(int column, bool descending) = 0;
+    // Orders the rows by a column's text as the list box compares it (listBoxBefore),
+    // equal texts in the order they have unsorted. `follow` holds rows whose places
+    // the list keeps (the selection): each becomes its new row, -1 when gone. A source
+    // that cannot order its rows yet keeps them and orders them once it can.
+    virtual void sortRows(int column, bool descending, std::vector<int>& follow) = 0;
     // Reading ahead while the user scrolls: fetchMore() reads the next rows into a
     // waiting area and gives their number; acceptFetched() adds them at the end.
     virtual bool canFetchMore() const { return false; }
     virtual int fetchMore() { return 0; }
     virtual void acceptFetched() {}
-    // Like fetchMore(), for every row not read yet (when code needs the whole list).
+    // Like fetchMore(), for every row not read yet, when that is quick; else 0, and the
+    // rows come later.
     virtual int fetchAll() { return 0; }
 };
 
@@ -58,15 +62,17 @@ public:
     // The rows are sorted by the sort column, as a fill sorts them.
     void setSource(ListRowSource* source);
     ListRowSource* source() const { return m_source; }
-    // The source's rows all changed: `change` runs inside one model reset, then the rows
-    // are sorted by the sort column.
+    // The source's rows all changed: `change` runs inside one model reset (the source
+    // gives them in the list's order).
     void resetSource(const std::function<void()>& change);
     // `change` inserts `count` rows at `first` (or removes them) in the source.
     void insertSourceRows(int first, int count, const std::function<void()>& change);
     void removeSourceRows(int first, int count, const std::function<void()>& change);
+    // `change` moves the source's row `from` so that it becomes row `to`.
+    void moveSourceRow(int from, int to, const std::function<void()>& change);
     // The cells of these rows changed in the source.
     void sourceRowsChanged(int first, int last);
-    // Reads every row the source has not read yet.
+    // Reads every row the source has not read yet, when it can do so quickly.
     void fetchAllFromSource();
 
     void setColumns(int count);
@@ -207,6 +213,9 @@ public:
     void dropDeferredRefresh() { m_deferred = nullptr; }
     // Leaves no row selected without raising change(), as a fill does.
     void deselectSilently();
+    // Selects a row without raising change(): the row selected before the rows were
+    // ordered anew, as a sort keeps it.
+    void selectSilently(int row);
 
 signals:
     void change();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <thread>
 
 #include <QThread>
@@ -226,6 +227,38 @@ int TicketIndex::rowOf(qint64 id) const
 
 QByteArrayView TicketIndex::value(int row, Column column) const { return fieldOf(record(row), column); }
 
+QByteArrayView TicketIndex::cellBytes(int row, int cell, char* idText, bool* plain) const
+{
+    if (cell == 0) {
+        // TicketIdText::fromId, into the caller's buffer.
+        const qint64 id = m_ids[std::size_t(row)];
+        char digits[24];
+        int n = 0;
+        quint64 v = id < 0 ? quint64(0) - quint64(id) : quint64(id);
+        do {
+            digits[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        int at = 0;
+        if (id < 0)
+            idText[at++] = '-';
+        else
+            for (int pad = n; pad < 5; ++pad)
+                idText[at++] = '0';
+        while (n)
+            idText[at++] = digits[--n];
+        *plain = true;
+        return QByteArrayView(idText, at);
+    }
+    return fieldOf(record(row), listColumn(cell), plain);
+}
+
+bool TicketIndex::isPlainUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    return plainUtf8(p, p + bytes.size());
+}
+
 QString TicketIndex::text(int row, Column column) const
 {
     const QByteArrayView v = value(row, column);
@@ -355,20 +388,33 @@ bool TicketIndex::matches(int row, int searchItem, const QByteArray& upper, Sear
 
 bool TicketIndex::search(int searchItem, const QString& text, SearchOption option, std::vector<qint64>& out) const
 {
+    std::vector<int> rows;
     out.clear();
+    if (!searchRows(searchItem, text, option, rows))
+        return false;
+    out.reserve(rows.size());
+    for (const int row : rows)
+        out.push_back(m_ids[std::size_t(row)]);
+    return true;
+}
+
+bool TicketIndex::searchRows(int searchItem, const QString& text, SearchOption option, std::vector<int>& out) const
+{
+    out.clear();
+    const int n = size();
     if (text.isEmpty() || searchColumn(searchItem) < 0) {
-        out = m_ids;
+        out.resize(std::size_t(n));
+        std::iota(out.begin(), out.end(), 0);
         return true;
     }
     const QByteArray upper = upperUtf8(text);
     if (option != SearchOption::IsExactly && upper.size() + 2 > kLikePatternLimit)
         return false; // SQLite reports an error for it: let it
     const Matcher match(searchColumn(searchItem), upper, option);
-    const int n = size();
-    auto filter = [&](int from, int to, std::vector<qint64>& into) {
+    auto filter = [&](int from, int to, std::vector<int>& into) {
         for (int row = from; row < to; ++row) {
             if (match(record(row)))
-                into.push_back(m_ids[std::size_t(row)]);
+                into.push_back(row);
         }
     };
     // A large table is split over a few threads; the parts are joined in order.
@@ -377,7 +423,7 @@ bool TicketIndex::search(int searchItem, const QString& text, SearchOption optio
         filter(0, n, out);
         return true;
     }
-    std::vector<std::vector<qint64>> parts(static_cast<std::size_t>(threads));
+    std::vector<std::vector<int>> parts(static_cast<std::size_t>(threads));
     std::vector<std::thread> workers;
     const int step = (n + threads - 1) / threads;
     for (int t = 1; t < threads; ++t)
@@ -464,8 +510,10 @@ bool TicketIndex::build(Database& db, TicketIndex& out, const std::atomic_bool* 
 
 void TicketIndex::insertAt(int row, qint64 id, std::string&& record)
 {
+    renumberRows(row, 1);
     m_ids.insert(m_ids.begin() + row, id);
     m_offsets.insert(m_offsets.begin() + row, store(record));
+    sortInRow(row);
 }
 
 bool TicketIndex::reload(Database& db, qint64 id)
@@ -481,10 +529,12 @@ bool TicketIndex::reload(Database& db, qint64 id)
     std::string rec;
     appendRecord(rs, rec);
     if (row >= 0) {
+        unsortRow(row);
         // The old record stays in the buffer until a compaction.
         m_garbage += recordLength(record(row));
         m_offsets[std::size_t(row)] = store(rec);
         compactIfWasteful();
+        sortInRow(row);
     } else {
         const int at = int(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
         insertAt(at, id, std::move(rec));
@@ -498,12 +548,16 @@ bool TicketIndex::appendNewer(Database& db)
     RecordSet rs = db.select(selectStatement(QStringLiteral("WHERE ID > ? ORDER BY ID")), {after});
     if (db.error())
         return false;
+    const int first = size();
     for (; !rs.isEOF(); rs.moveNext()) {
         std::string rec;
         appendRecord(rs, rec);
         m_offsets.push_back(store(rec));
         m_ids.push_back(rs.idxField(2).integerValue());
     }
+    // The orders take in what was read, even when reading stopped part-way: the copy
+    // then holds those rows, and the caller drops it.
+    sortInNewRows(first);
     return !rs.error() && !db.error();
 }
 
@@ -512,9 +566,11 @@ void TicketIndex::remove(qint64 id)
     const int row = rowOf(id);
     if (row < 0)
         return;
+    unsortRow(row);
     m_garbage += recordLength(record(row));
     m_ids.erase(m_ids.begin() + row);
     m_offsets.erase(m_offsets.begin() + row);
+    renumberRows(row + 1, -1);
     compactIfWasteful();
 }
 
@@ -558,6 +614,8 @@ std::size_t TicketIndex::memoryBytes() const
     std::size_t bytes = m_ids.capacity() * sizeof(qint64) + m_offsets.capacity() * sizeof(quint64);
     for (const Block& b : m_blocks)
         bytes += b.capacity;
+    for (const Order& o : m_sorted)
+        bytes += o.rows.capacity() * sizeof(quint32);
     return bytes;
 }
 

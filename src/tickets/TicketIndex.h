@@ -13,12 +13,19 @@
 // The copy is built from a connection of its own, in chunks, so no read lock is held
 // long (TicketIndex::build runs off the GUI thread); afterwards it is kept current one
 // ticket at a time (reload, remove).
+//
+// It also orders its rows as the list box sorts a column (sortedRows): by the cell's
+// text compared as QString's case-insensitive compare does, a TAB read as a blank,
+// equal texts in the table's order. The order of a column is made once, comparing the
+// stored bytes (no string is built for a row), and then follows every change one row
+// at a time.
 
 #include "tickets/TicketStore.h"
 
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -67,6 +74,8 @@ public:
     // False when the copy cannot answer it as SQLite would (a pattern longer than
     // SQLite's LIKE allows): then the caller asks the database.
     bool search(int searchItem, const QString& text, SearchOption option, std::vector<qint64>& out) const;
+    // The same as rows of the copy, ascending.
+    bool searchRows(int searchItem, const QString& text, SearchOption option, std::vector<int>& out) const;
     // Whether one row matches the search (the same rules).
     bool matches(int row, int searchItem, const QByteArray& upperText, SearchOption option) const;
     // The search text as upper() makes it: UTF-8 with ASCII letters upper-cased.
@@ -89,10 +98,60 @@ public:
     // Bytes held.
     std::size_t memoryBytes() const;
 
+    // ---- Sorting by a list cell (0 .. 7; cell 0 is the ID text).
+    // Each entry of an order is a row, with kSameAsBefore set when its text equals the
+    // entry before it: a list sorted the other way round takes such runs of equal texts
+    // whole, in the table's order.
+    static constexpr quint32 kSameAsBefore = 0x80000000u;
+    static constexpr quint32 kRowMask = 0x7FFFFFFFu;
+    // The rows in ascending order of the cell; made at first use, then kept.
+    const std::vector<quint32>& sortedRows(int cell);
+    // The IDs of these rows (ascending; nullptr: every row) as a list sorted by the cell
+    // shows them.
+    std::vector<qint64> sortedIds(int cell, bool descending, const std::vector<int>* rows);
+    // Drops every order made (they are made again when asked for).
+    void forgetSortedRows() { m_sorted = {}; }
+    bool hasSortedRows(int cell) const { return cell >= 0 && cell < TicketList::kColumns && m_sorted[std::size_t(cell)].built; }
+    // Compares two rows by a cell as the list box compares the cells' texts (< 0, 0, > 0).
+    int compareCells(int rowA, int rowB, int cell) const;
+    // Whether row a comes before row b in a list sorted by the cell (equal texts: the
+    // table's order, in either direction).
+    bool sortsBefore(int rowA, int rowB, int cell, bool descending) const;
+    // The list box's comparison of two stored values (UTF-8): the sign of QString's
+    // case-insensitive compare of their texts with each TAB made a blank. `plain`: the
+    // bytes are well-formed UTF-8 without NUL (a faster path); exposed for tests.
+    static int compareListText(QByteArrayView a, bool plainA, QByteArrayView b, bool plainB);
+    // Whether bytes are plain in that sense.
+    static bool isPlainUtf8(QByteArrayView bytes);
+    // ---- test seam: a large table's order is made on a few threads; this many rows (0:
+    // the usual number) make a table large.
+    static void setRowsPerSortThreadForTest(int rows);
+
     // A LIKE of SQLite on UTF-8 values that were upper-cased by upper(): exposed for tests.
     static bool likeMatch(QByteArrayView pattern, QByteArrayView value);
 
 private:
+    // A cell's stored bytes and whether its record is plain; cell 0 is the ID text,
+    // written into `idText` (at least 24 bytes).
+    QByteArrayView cellBytes(int row, int cell, char* idText, bool* plain) const;
+public:
+    // One row while an order is made (see TicketIndexSort.cpp).
+    struct SortItem {
+        quint64 key;
+        quint32 row;
+        quint32 next;
+    };
+
+private:
+    void sortLevel(SortItem* begin, SortItem* end, int cell) const;
+    void settleRuns(SortItem* begin, SortItem* end, int cell) const;
+    // Keeping the orders current: a row leaves them (before its record changes or goes),
+    // rows are renumbered from `from` on, a row joins them (after its record is stored).
+    void unsortRow(int row);
+    void renumberRows(int from, int delta);
+    void sortInRow(int row);
+    void sortInNewRows(int first);
+
     // One record: a flag byte (1: every value is plain, well-formed UTF-8 without NUL),
     // then per column a varint of (length + 1), 0 for NULL, then the bytes.
     void appendRecord(const RecordSet& rs, std::string& into) const;
@@ -117,6 +176,11 @@ private:
     std::vector<Block> m_blocks;
     std::size_t m_stored = 0;  // bytes of records in the blocks
     std::size_t m_garbage = 0; // of which replaced or removed
+    struct Order {
+        bool built = false;
+        std::vector<quint32> rows;
+    };
+    std::array<Order, TicketList::kColumns> m_sorted;
 };
 
 } // namespace wc

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace wc {
 
@@ -36,7 +37,35 @@ bool emptySearch(int searchItem, const QString& text)
 {
     return text.isEmpty() || TicketIndex::searchColumn(searchItem) < 0;
 }
+
+std::atomic<qint64> g_quickStepsForTest{0};
+
+qint64 quickSteps()
+{
+    const qint64 t = g_quickStepsForTest.load();
+    return t > 0 ? t : TicketListFeed::kQuickSteps;
+}
+
+std::atomic<int> g_rowsSortedAsideForTest{0};
+
+int rowsSortedAside()
+{
+    const int t = g_rowsSortedAsideForTest.load();
+    return t > 0 ? t : TicketListFeed::kRowsSortedAside;
+}
+
+// The list box's order of two cells' texts as shown (a TAB shows as a blank).
+bool shownBefore(QStringView a, QStringView b, bool descending)
+{
+    if (!a.contains(QLatin1Char('\t')) && !b.contains(QLatin1Char('\t')))
+        return listBoxBefore(a, b, descending);
+    return listBoxBefore(withoutTabs(a.toString()), withoutTabs(b.toString()), descending);
+}
 } // namespace
+
+void TicketListFeed::setQuickStepsForTest(qint64 steps) { g_quickStepsForTest = steps; }
+
+void TicketListFeed::setRowsSortedAsideForTest(int rows) { g_rowsSortedAsideForTest = rows; }
 
 TicketListFeed::TicketListFeed(QObject* parent) : QObject(parent)
 {
@@ -57,6 +86,46 @@ void TicketListFeed::attach(ListBox* list)
     m_list = list;
     m_list->setRowSource(this);
 }
+
+int TicketListFeed::sortCell() const
+{
+    if (!m_list)
+        return -1;
+    const int c = m_list->sortColumn();
+    return c >= 0 && c < TicketList::kColumns ? c : -1;
+}
+
+bool TicketListFeed::sortDescending() const
+{
+    return m_list && m_list->listModel()->sortOrder() == Qt::DescendingOrder;
+}
+
+int TicketListFeed::knownCount() const
+{
+    if (m_waiting || m_mode == Mode::Partial)
+        return -1;
+    return rowCount();
+}
+
+class TicketListFeed::CountWatch {
+public:
+    // Only the outermost of nested watches tells.
+    explicit CountWatch(TicketListFeed& feed) : m_feed(feed), m_known(feed.knownCount() >= 0)
+    {
+        ++m_feed.m_countWatches;
+    }
+    ~CountWatch()
+    {
+        if (--m_feed.m_countWatches == 0 && !m_known && m_feed.knownCount() >= 0)
+            emit m_feed.countKnown();
+    }
+    CountWatch(const CountWatch&) = delete;
+    CountWatch& operator=(const CountWatch&) = delete;
+
+private:
+    TicketListFeed& m_feed;
+    bool m_known;
+};
 
 // ---------------------------------------------------------------- the copy
 
@@ -82,10 +151,41 @@ bool TicketListFeed::indexCurrent(Database& db)
         return true;
     // Written by another program, or by a part of this one that did not say: read
     // it all again, and ask the database meanwhile.
-    m_index.reset();
-    if (m_rebuilds++ < 8)
-        startBuilding(db.databaseFile());
+    dropIndex();
+    startBuilding(db.databaseFile());
     return false;
+}
+
+bool TicketListFeed::onlyOwnWrites(Database& db)
+{
+    // total_changes() counts this connection's own writes; data_version moves only
+    // when another connection committed, and schema_version when a table changed.
+    Counters now;
+    if (!readCounters(db, now) || now.dataVersion != m_counters.dataVersion
+        || now.schemaVersion != m_counters.schemaVersion)
+        return false;
+    m_counters = now;
+    return true;
+}
+
+void TicketListFeed::dropIndex()
+{
+    // The rows shown keep the copy they were read from (m_shownFrom) until the next
+    // refresh.
+    m_index.reset();
+}
+
+void TicketListFeed::ensureBuilding()
+{
+    if (m_index || m_building || !m_db)
+        return;
+    if (m_buildFailed) {
+        Counters now;
+        if (!readCounters(*m_db, now) || now == m_failedCounters)
+            return;
+        m_buildFailed = false; // the file changed: it may be copied now
+    }
+    startBuilding(m_db->databaseFile());
 }
 
 void TicketListFeed::startBuilding(const QString& path)
@@ -99,7 +199,9 @@ void TicketListFeed::startBuilding(const QString& path)
     m_building = true;
     m_pendingIds.clear();
     m_pendingImport = false;
-    m_builder = std::thread([this, path] {
+    // The order of the list's sort column is made there too, off the GUI thread.
+    const int cell = sortCell();
+    m_builder = std::thread([this, path, cell] {
         auto index = std::make_shared<TicketIndex>();
         bool ok = false;
         {
@@ -109,9 +211,32 @@ void TicketListFeed::startBuilding(const QString& path)
             if (db.connect() && db.execute(QStringLiteral("PRAGMA query_only = 1")))
                 ok = TicketIndex::build(db, *index, &m_cancel);
         }
+        if (ok && cell >= 0 && !m_cancel)
+            index->sortedRows(cell);
         {
             std::lock_guard<std::mutex> lock(m_resultMutex);
             m_result = ok ? index : nullptr;
+            m_resultReady = true;
+        }
+        if (!m_cancel)
+            QMetaObject::invokeMethod(this, [this] { takeResult(); }, Qt::QueuedConnection);
+    });
+}
+
+void TicketListFeed::startSorting(std::shared_ptr<TicketIndex> index, int cell)
+{
+    stopBuilding();
+    m_cancel = false;
+    m_building = true;
+    m_pendingIds.clear();
+    m_pendingImport = false;
+    // Nothing else touches the copy meanwhile: the feed has let go of it (changes wait
+    // in m_pendingIds), and the rows shown from it are only read.
+    m_builder = std::thread([this, index = std::move(index), cell] {
+        index->sortedRows(cell);
+        {
+            std::lock_guard<std::mutex> lock(m_resultMutex);
+            m_result = index;
             m_resultReady = true;
         }
         if (!m_cancel)
@@ -141,6 +266,7 @@ void TicketListFeed::takeResult()
         m_result.reset();
         m_resultReady = false;
     }
+    // The builder has finished: it only posted this call.
     if (m_builder.joinable())
         m_builder.join();
     m_building = false;
@@ -158,6 +284,19 @@ bool TicketListFeed::waitForIndex(int ms)
     return m_index != nullptr;
 }
 
+bool TicketListFeed::waitForAnswer(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    if (m_list)
+        m_list->runDeferredRefresh();
+    while (m_waiting && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_waiting)
+            QThread::msleep(1);
+    }
+    return !m_waiting;
+}
+
 bool TicketListFeed::catchUp(Database& db, TicketIndex& index)
 {
     for (const qint64 id : m_pendingIds) {
@@ -173,29 +312,43 @@ bool TicketListFeed::catchUp(Database& db, TicketIndex& index)
 
 void TicketListFeed::delivered(std::shared_ptr<TicketIndex> index)
 {
-    if (!index || !m_db)
-        return; // the database is asked instead
-    Counters before = m_counters;
-    if (!catchUp(*m_db, *index))
+    const CountWatch watch(*this);
+    if (!m_db) {
+        emit copyAttemptEnded();
         return;
+    }
     Counters now;
-    if (!readCounters(*m_db, now))
+    const Counters before = m_counters;
+    if (!index || !catchUp(*m_db, *index) || !readCounters(*m_db, now)) {
+        // No copy of this file (a table it cannot follow, a failing read): the database
+        // answers every search until the file changes.
+        m_buildFailed = true;
+        readCounters(*m_db, m_failedCounters);
+        emit copyAttemptEnded();
+        if (m_waiting && m_list)
+            refresh(*m_db, m_searchItem, m_text, m_option);
         return;
+    }
     if (!(now == before)) {
         // Changed meanwhile in a way no one reported: once more.
-        if (m_rebuilds++ < 8)
-            startBuilding(m_db->databaseFile());
+        startBuilding(m_db->databaseFile());
         return;
     }
     m_counters = now;
+    const int cell = sortCell();
+    if (cell >= 0 && !index->hasSortedRows(cell) && index->size() > rowsSortedAside()) {
+        // The list is sorted by a column whose order this copy lacks: made there too.
+        startSorting(std::move(index), cell);
+        return;
+    }
     m_index = std::move(index);
 
-    if (m_mode == Mode::Partial && m_list) {
+    if (m_list && m_mode == Mode::Partial && !m_waiting && sortCell() < 0) {
         // The unsearched list read so far is the start of the copy's list: the rest is
         // added below it, and the selection stays.
         const std::vector<qint64>& all = m_index->ids();
         const int k = m_rows.rowCount();
-        bool prefix = std::size_t(k) <= all.size() && m_list->sortColumn() < 0;
+        bool prefix = std::size_t(k) <= all.size();
         for (int r = 0; prefix && r < k; ++r)
             prefix = m_rows.id(r) == all[std::size_t(r)];
         if (prefix) {
@@ -208,24 +361,58 @@ void TicketListFeed::delivered(std::shared_ptr<TicketIndex> index)
             }
             m_mode = Mode::Index;
             m_shownFrom = m_index;
+            m_shownCell = -1;
             m_ids.assign(all.begin(), all.begin() + k);
             m_rows = TicketList();
             m_order.clear();
             m_fetched = TicketList();
             m_list->listModel()->insertSourceRows(k, int(all.size()) - k, [&] { m_ids = all; });
         } else {
-            std::vector<qint64> ids = all;
-            showIds(std::move(ids));
+            showFromIndex();
         }
+    } else if (m_list && (m_waiting || m_mode == Mode::Partial)) {
+        // The answer that waited for the copy; a sort keeps the row selected.
+        const qint64 reselect = m_reselect;
+        m_reselect = -1;
+        if (!showFromIndex())
+            refresh(*m_db, m_searchItem, m_text, m_option);
+        else if (reselect >= 0)
+            m_list->selectSilently(shownRowOf(reselect));
     }
     emit indexBuilt();
+    emit copyAttemptEnded();
 }
 
 // ---------------------------------------------------------------- refresh
 
+std::vector<qint64> TicketListFeed::orderedIds(TicketIndex& index, const std::vector<int>& rows, bool allRows)
+{
+    const int cell = sortCell();
+    if (cell >= 0)
+        return index.sortedIds(cell, sortDescending(), allRows ? nullptr : &rows);
+    std::vector<qint64> ids;
+    ids.reserve(rows.size());
+    for (const int r : rows)
+        ids.push_back(index.id(r));
+    return ids;
+}
+
+bool TicketListFeed::showFromIndex()
+{
+    if (!m_index || !m_list)
+        return false;
+    std::vector<int> rows;
+    if (!m_index->searchRows(m_searchItem, m_text, m_option, rows))
+        return false;
+    const bool all = rows.size() == std::size_t(m_index->size());
+    showIds(orderedIds(*m_index, rows, all));
+    m_waiting = false;
+    return true;
+}
+
 void TicketListFeed::showIds(std::vector<qint64> ids)
 {
-    if (m_mode == Mode::Index && m_shownFrom == m_index && m_list->sortColumn() < 0 && ids == m_ids) {
+    if (m_mode == Mode::Index && m_shownFrom == m_index && ids == m_ids) {
         // The same rows: their texts are read afresh, nothing is rebuilt.
         m_cache.clear();
         if (!m_ids.empty())
@@ -242,70 +429,96 @@ void TicketListFeed::showIds(std::vector<qint64> ids)
             m_fetched = TicketList();
         });
     }
+    m_shownCell = sortCell();
+    m_shownDescending = sortDescending();
     const int n = std::min<int>(int(m_ids.size()), kPrefetchRows);
     for (int r = 0; r < n; ++r)
         cellsOf(r);
 }
 
+void TicketListFeed::showRows(TicketList rows, bool partial, qint64 lastRowId)
+{
+    const int cell = partial ? -1 : sortCell();
+    m_list->listModel()->resetSource([&] {
+        m_mode = partial ? Mode::Partial : Mode::Rows;
+        m_rows = std::move(rows);
+        m_order.resize(std::size_t(m_rows.rowCount()));
+        std::iota(m_order.begin(), m_order.end(), 0);
+        m_lastRowId = lastRowId;
+        m_fetched = TicketList();
+        m_fetchedComplete = false;
+        m_ids.clear();
+        m_cache.clear();
+        m_shownFrom.reset();
+        if (cell >= 0)
+            sortRowsInMemory(cell, sortDescending());
+        m_shownCell = cell;
+        m_shownDescending = cell >= 0 && sortDescending();
+    });
+    m_waiting = false;
+}
+
 bool TicketListFeed::refresh(Database& db, int searchItem, const QString& text, SearchOption option)
 {
+    const CountWatch watch(*this);
     m_db = &db;
+    m_reselect = -1; // a refresh leaves no row selected
     ++m_refreshes;
     m_unshownSaves.clear();
     if (m_list)
         m_list->dropDeferredRefresh();
-    const bool all = emptySearch(searchItem, text);
-    const bool sorted = m_list && m_list->sortColumn() >= 0;
-    // A sorted list needs every row at once: the copy, when it is nearly there, is
-    // quicker than the database.
-    if (!m_index && m_building && sorted)
-        waitForIndexBlocking();
+    m_searchItem = searchItem;
+    m_text = text;
+    m_option = option;
+    if (!m_list)
+        return true;
 
-    if (indexCurrent(db)) {
-        std::vector<qint64> ids;
-        if (m_index->search(searchItem, text, option, ids)) {
-            m_searchItem = searchItem;
-            m_text = text;
-            m_option = option;
-            showIds(std::move(ids));
-            return true;
-        }
-    }
+    const bool current = indexCurrent(db);
+    if (current && showFromIndex())
+        return true;
 
     TicketStore store(db);
+    if (emptySearch(searchItem, text) && sortCell() < 0) {
+        // The first screen now, the rest as the user scrolls or as the copy arrives.
+        qint64 last = 0;
+        StoreResult<TicketList> r = store.listPage(std::numeric_limits<qint64>::min(), kFirstRows, &last);
+        if (r.failed())
+            return false;
+        const bool partial = r.value.rowCount() >= kFirstRows;
+        showRows(std::move(r.value), partial, last);
+        ensureBuilding();
+        return true;
+    }
+
+    // A search, or a sorted list: the database answers at once when that is quick. A
+    // longer answer (a large table) waits for the copy, and the list keeps its rows.
+    ensureBuilding();
+    const bool mayWait = !current && m_building;
     StoreResult<TicketList> r;
-    qint64 last = 0;
-    const bool partial = all && !sorted;
-    if (partial)
-        r = store.listPage(std::numeric_limits<qint64>::min(), kFirstRows, &last);
-    else
+    bool cutShort = false;
+    {
+        std::optional<Database::StepLimit> limit;
+        if (mayWait)
+            limit.emplace(db, quickSteps());
         r = store.listTickets(searchItem, text, option);
+        cutShort = limit && limit->reached();
+    }
+    if (cutShort) {
+        m_waiting = true;
+        return true;
+    }
     if (r.failed())
         return false;
-    m_list->listModel()->resetSource([&] {
-        m_searchItem = searchItem;
-        m_text = text;
-        m_option = option;
-        m_mode = partial && r.value.rowCount() >= kFirstRows ? Mode::Partial : Mode::Rows;
-        m_rows = std::move(r.value);
-        m_order.resize(std::size_t(m_rows.rowCount()));
-        std::iota(m_order.begin(), m_order.end(), 0);
-        m_lastRowId = last;
-        m_fetched = TicketList();
-        m_ids.clear();
-        m_cache.clear();
-        m_shownFrom.reset();
-    });
-    if (!m_index && !m_building && m_rebuilds++ < 8)
-        startBuilding(db.databaseFile());
+    showRows(std::move(r.value), false, 0);
     return true;
 }
 
-void TicketListFeed::waitForIndexBlocking()
+void TicketListFeed::sortRowsInMemory(int column, bool descending)
 {
-    if (m_builder.joinable())
-        m_builder.join();
-    takeResult();
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        return shownBefore(m_rows.cellView(a, column), m_rows.cellView(b, column), descending);
+    });
 }
 
 // ---------------------------------------------------------------- changes
@@ -316,16 +529,43 @@ int TicketListFeed::shownRowOf(qint64 id) const
     return it == m_ids.end() ? -1 : int(it - m_ids.begin());
 }
 
+int TicketListFeed::placeAmongShown(int indexRow, int without) const
+{
+    if (m_shownCell < 0) {
+        const qint64 id = m_index->id(indexRow);
+        return int(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
+    }
+    // Halving over the rows shown, which are in the copy's order of that column.
+    std::size_t lo = 0;
+    std::size_t hi = m_ids.size() - (without >= 0 ? 1 : 0);
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const std::size_t shown = without >= 0 && mid >= std::size_t(without) ? mid + 1 : mid;
+        const int r = m_index->rowOf(m_ids[shown]);
+        if (r >= 0 && m_index->sortsBefore(r, indexRow, m_shownCell, m_shownDescending))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return int(lo);
+}
+
 bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
 {
+    const CountWatch watch(*this);
     m_db = &db;
     if (m_index) {
-        if (!m_index->reload(db, id) || !readCounters(db, m_counters))
-            m_index.reset();
-    } else if (m_building) {
+        // Another program's write since the copy was last current is never hidden by
+        // this one: the copy is read again.
+        if (!onlyOwnWrites(db) || !m_index->reload(db, id)) {
+            dropIndex();
+            startBuilding(db.databaseFile());
+        }
+    } else if (m_building && onlyOwnWrites(db)) {
         m_pendingIds.push_back(id);
-        readCounters(db, m_counters);
     }
+    // (While building, another program's write leaves the counters apart: the copy is
+    // read again when it arrives.)
     if (!m_list)
         return true;
     if (!listToo) {
@@ -336,10 +576,11 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
     std::vector<qint64> saved = std::move(m_unshownSaves);
     m_unshownSaves.clear();
     saved.push_back(id);
-    if (m_mode != Mode::Index || !m_index || m_shownFrom != m_index || m_list->sortColumn() >= 0)
+    if (m_mode != Mode::Index || !m_index || m_shownFrom != m_index || m_waiting || m_shownCell != sortCell()
+        || (m_shownCell >= 0 && m_shownDescending != sortDescending()))
         return refresh(db, m_searchItem, m_text, m_option);
 
-    // Only the saved tickets' rows change: updated, added or taken away.
+    // Only the saved tickets' rows change: updated, moved, added or taken away.
     const QByteArray upper = TicketIndex::upperUtf8(m_text);
     ListBoxModel* model = m_list->listModel();
     for (const qint64 one : saved) {
@@ -348,12 +589,21 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
             && (emptySearch(m_searchItem, m_text) || m_index->matches(at, m_searchItem, upper, m_option));
         const int row = shownRowOf(one);
         m_cache.remove(one);
-        if (row >= 0 && shows) {
+        if (row >= 0 && shows && m_shownCell < 0) {
             model->sourceRowsChanged(row, row);
+        } else if (row >= 0 && shows) {
+            // Its place in the sorted rows, found without it.
+            const int pos = placeAmongShown(at, row);
+            model->moveSourceRow(row, pos, [&] {
+                if (pos < row)
+                    std::rotate(m_ids.begin() + pos, m_ids.begin() + row, m_ids.begin() + row + 1);
+                else if (pos > row)
+                    std::rotate(m_ids.begin() + row, m_ids.begin() + row + 1, m_ids.begin() + pos + 1);
+            });
         } else if (row >= 0) {
             model->removeSourceRows(row, 1, [&] { m_ids.erase(m_ids.begin() + row); });
         } else if (shows) {
-            const int pos = int(std::lower_bound(m_ids.begin(), m_ids.end(), one) - m_ids.begin());
+            const int pos = placeAmongShown(at);
             model->insertSourceRows(pos, 1, [&] { m_ids.insert(m_ids.begin() + pos, one); });
         }
     }
@@ -363,18 +613,21 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
 
 bool TicketListFeed::ticketDeleted(Database& db, qint64 id)
 {
+    const CountWatch watch(*this);
     m_db = &db;
     if (m_index) {
-        m_index->remove(id);
-        if (!readCounters(db, m_counters))
-            m_index.reset();
-    } else if (m_building) {
+        if (onlyOwnWrites(db)) {
+            m_index->remove(id);
+        } else {
+            dropIndex();
+            startBuilding(db.databaseFile());
+        }
+    } else if (m_building && onlyOwnWrites(db)) {
         m_pendingIds.push_back(id);
-        readCounters(db, m_counters);
     }
     if (!m_list)
         return true;
-    if (m_mode != Mode::Index || !m_index || m_shownFrom != m_index || !m_unshownSaves.empty())
+    if (m_mode != Mode::Index || !m_index || m_shownFrom != m_index || m_waiting || !m_unshownSaves.empty())
         return refresh(db, m_searchItem, m_text, m_option);
     const int row = shownRowOf(id);
     m_cache.remove(id);
@@ -388,11 +641,12 @@ void TicketListFeed::ticketsImported(Database& db)
 {
     m_db = &db;
     if (m_index) {
-        if (!m_index->appendNewer(db) || !readCounters(db, m_counters))
-            m_index.reset();
-    } else if (m_building) {
+        if (!onlyOwnWrites(db) || !m_index->appendNewer(db)) {
+            dropIndex();
+            startBuilding(db.databaseFile());
+        }
+    } else if (m_building && onlyOwnWrites(db)) {
         m_pendingImport = true;
-        readCounters(db, m_counters);
     }
 }
 
@@ -447,32 +701,88 @@ QString TicketListFeed::cell(int row, int column) const
     return withoutTabs(m_rows.cell(m_order[std::size_t(row)], column));
 }
 
-std::vector<int> TicketListFeed::sortRows(int column, bool descending)
+void TicketListFeed::sortRows(int column, bool descending, std::vector<int>& follow)
 {
-    const int n = rowCount();
-    std::vector<QString> keys(static_cast<std::size_t>(n));
-    for (int r = 0; r < n; ++r)
-        keys[std::size_t(r)] = cell(r, column);
-    std::vector<int> perm(static_cast<std::size_t>(n));
-    std::iota(perm.begin(), perm.end(), 0);
-    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-        return listBoxBefore(keys[std::size_t(a)], keys[std::size_t(b)], descending);
-    });
-    std::vector<int> newRowOf(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        newRowOf[std::size_t(perm[std::size_t(i)])] = i;
+    const CountWatch watch(*this);
+    if (column < 0 || column >= TicketList::kColumns)
+        return;
     if (m_mode == Mode::Index) {
-        std::vector<qint64> ids(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            ids[std::size_t(i)] = m_ids[std::size_t(perm[std::size_t(i)])];
-        m_ids = std::move(ids);
-    } else {
-        std::vector<int> order(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            order[std::size_t(i)] = m_order[std::size_t(perm[std::size_t(i)])];
-        m_order = std::move(order);
+        if (!m_shownFrom || (m_shownCell == column && m_shownDescending == descending))
+            return; // in that order already
+        if (!m_index && m_building) {
+            // A copy is on its way (read, or sorted) and sorts these rows when it comes.
+            if (!m_waiting)
+                m_reselect = selectedId();
+            m_waiting = true;
+            return;
+        }
+        if (m_index && m_shownFrom == m_index && !m_index->hasSortedRows(column)
+            && m_index->size() > rowsSortedAside()) {
+            // The order of a large copy is made off the GUI thread; the rows stay as
+            // they are until it is there.
+            m_reselect = selectedId();
+            m_waiting = true;
+            std::shared_ptr<TicketIndex> index = std::move(m_index);
+            m_index.reset();
+            startSorting(std::move(index), column);
+            return;
+        }
+        std::vector<qint64> followed;
+        for (const int r : follow)
+            followed.push_back(r >= 0 && r < rowCount() ? m_ids[std::size_t(r)] : -1);
+        // The rows shown, taken in the copy's order of that column.
+        TicketIndex& from = *m_shownFrom;
+        std::vector<int> rows;
+        const bool all = m_ids.size() == std::size_t(from.size());
+        if (!all) {
+            rows.reserve(m_ids.size());
+            for (const qint64 id : m_ids) {
+                const int r = from.rowOf(id);
+                if (r >= 0)
+                    rows.push_back(r);
+            }
+            std::sort(rows.begin(), rows.end());
+        }
+        m_ids = orderedIds(from, rows, all);
+        m_shownCell = column;
+        m_shownDescending = descending;
+        for (std::size_t k = 0; k < follow.size(); ++k)
+            follow[k] = followed[k] < 0 ? -1 : shownRowOf(followed[k]);
+        return;
     }
-    return newRowOf;
+    if (m_mode == Mode::Partial) {
+        // Not every row is read yet: the sorted answer comes with the copy.
+        if (!m_waiting)
+            m_reselect = selectedId();
+        m_waiting = true;
+        ensureBuilding();
+        return;
+    }
+    if (m_shownCell == column && m_shownDescending == descending)
+        return;
+    std::vector<int> followed;
+    for (const int r : follow)
+        followed.push_back(r >= 0 && r < rowCount() ? m_order[std::size_t(r)] : -1);
+    sortRowsInMemory(column, descending);
+    m_shownCell = column;
+    m_shownDescending = descending;
+    for (std::size_t k = 0; k < follow.size(); ++k) {
+        const auto it = std::find(m_order.begin(), m_order.end(), followed[k]);
+        follow[k] = followed[k] < 0 || it == m_order.end() ? -1 : int(it - m_order.begin());
+    }
+}
+
+qint64 TicketListFeed::selectedId() const
+{
+    if (!m_list)
+        return -1;
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    const int row = rows.first().row();
+    if (row < 0 || row >= rowCount())
+        return -1;
+    return m_mode == Mode::Index ? m_ids[std::size_t(row)] : m_rows.id(m_order[std::size_t(row)]);
 }
 
 bool TicketListFeed::canFetchMore() const { return m_mode == Mode::Partial; }
@@ -499,16 +809,20 @@ int TicketListFeed::fetchAll()
 {
     if (m_mode != Mode::Partial || !m_db)
         return 0;
-    if (m_building) {
-        // The copy is on its way and quicker than reading the rest here: it adds the
-        // rest below the rows shown.
-        waitForIndexBlocking();
-        if (m_mode != Mode::Partial)
-            return 0;
-    }
+    // The rest, when the database gives it quickly; else the copy brings it.
     TicketStore store(*m_db);
     qint64 last = m_lastRowId;
-    StoreResult<TicketList> r = store.listPage(m_lastRowId, -1, &last);
+    StoreResult<TicketList> r;
+    bool cutShort = false;
+    {
+        Database::StepLimit limit(*m_db, quickSteps());
+        r = store.listPage(m_lastRowId, -1, &last);
+        cutShort = limit.reached();
+    }
+    if (cutShort) {
+        ensureBuilding();
+        return 0;
+    }
     if (r.failed()) {
         m_mode = Mode::Rows;
         return 0;
@@ -530,8 +844,10 @@ void TicketListFeed::acceptFetched()
     }
     m_lastRowId = m_fetchedLastRowId;
     m_fetched = TicketList();
-    if (m_fetchedComplete)
+    if (m_fetchedComplete) {
+        const CountWatch watch(*this);
         m_mode = Mode::Rows;
+    }
     m_fetchedComplete = false;
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 
-// The rows of the ticket list, fed to its list box without building the whole list on
-// the GUI thread:
+// The rows of the ticket list, fed to its list box without ever making the GUI thread
+// wait for the whole table:
 //   - the first screen comes from a small query (the first rows in the table's order),
 //     the rest as the user scrolls;
 //   - meanwhile a compact copy of the listed and searched columns (TicketIndex) is read
 //     on a thread of its own, from a connection of its own; once it is there, a search
-//     filters it in memory and cells are read from it as rows come into view;
-//   - until then, and whenever the copy may be out of date (the database changed in a
-//     way it was not told about, or its tables changed), the list's SELECT runs as it
-//     always did.
-// The rows and their order are those of the list's SELECT in every case.
+//     filters it in memory, a sorted list takes the copy's order of that column, and
+//     cells are read from it as rows come into view;
+//   - the order of a sorted column is made once on the copy; on a large copy it is
+//     made on that same thread, the copy handed over to it meanwhile, so a heading
+//     click never holds the window: the list shows the sorted rows when it is there;
+//   - until then, and whenever the copy is not current (the file changed in a way it
+//     was not told about: another program wrote, or its tables changed), the list's
+//     SELECT runs, but only as far as a small amount of work: an answer that needs
+//     more (a search of a large table) waits for the copy, which is read again at
+//     once, and the list keeps the rows it shows until then (answered() says whether
+//     it shows the answer; knownCount() is -1 until the count is known).
+// The rows and their order are those of the list's SELECT in every case, sorted as the
+// list box sorts a column (equal texts in the table's order).
 //
 // How the main window uses it (db: App::instance()->OrdersDB()):
 //   feed.attach(CustomersList);
@@ -19,6 +27,8 @@
 //   after a delete: feed.ticketDeleted(*db, id)
 //   after import:   feed.ticketsImported(*db), then the refresh.
 // A refresh leaves no row selected and raises no change, as a fill of the list does.
+// After each of its own writes the copy stays in use only if no other connection
+// wrote the file meanwhile; otherwise it is read again.
 
 #include "platform/ListBox.h"
 #include "tickets/TicketIndex.h"
@@ -53,8 +63,8 @@ public:
     bool refresh(Database& db, int searchItem, const QString& text, SearchOption option);
 
     // One ticket was written by a save: the copy follows; with `listToo` the list shows
-    // the change as a refresh would (its row updated, added or taken away, no row
-    // selected). False on a database failure (listToo only).
+    // the change as a refresh would (its row updated, moved, added or taken away, no
+    // row selected). False on a database failure (listToo only).
     bool ticketSaved(Database& db, qint64 id, bool listToo);
     // A delete committed (or found nothing): the copy and the list lose that ticket.
     // False on a database failure of the refresh it may need.
@@ -64,18 +74,40 @@ public:
 
     // The copy is built and in use.
     bool indexReady() const { return m_index != nullptr; }
+    // The list shows the rows of the last refresh (in the list's order), not rows kept
+    // while that answer waits for the copy.
+    bool answered() const { return !m_waiting; }
+    // The number of rows of the list's answer; -1 while it is not known yet (the rest
+    // of the table is still to be read, or the answer waits for the copy).
+    int knownCount() const;
+    // A reading of the copy is under way (copyAttemptEnded() follows).
+    bool copyInProgress() const { return m_building; }
     // Waits (handling events) until the copy is built or `ms` passed; for tests and
     // benchmarks.
     bool waitForIndex(int ms);
+    // Waits (handling events) until the list shows its answer or `ms` passed; for tests
+    // and benchmarks.
+    bool waitForAnswer(int ms);
     // How many refreshes ran (each one search of the copy or one query).
     int refreshCount() const { return m_refreshes; }
     // Memory held by the copy and the rows shown.
     std::size_t memoryBytes() const;
 
+    // How much work of SQLite a query on the GUI thread may take before the answer is
+    // left to the copy: virtual-machine steps, about ten thousand rows of the list's
+    // SELECT (some 10 ms).
+    static constexpr qint64 kQuickSteps = 100000;
+    // ---- test seam: another bound for the queries of every feed (0: kQuickSteps).
+    static void setQuickStepsForTest(qint64 steps);
+    // A copy of more rows than this has its orders made on the builder's thread.
+    static constexpr int kRowsSortedAside = 50000;
+    // ---- test seam: another such number for every feed (0: kRowsSortedAside).
+    static void setRowsSortedAsideForTest(int rows);
+
     // ListRowSource
     int rowCount() const override;
     QString cell(int row, int column) const override;
-    std::vector<int> sortRows(int column, bool descending) override;
+    void sortRows(int column, bool descending, std::vector<int>& follow) override;
     bool canFetchMore() const override;
     int fetchMore() override;
     void acceptFetched() override;
@@ -84,6 +116,10 @@ public:
 signals:
     // The copy is ready (built, or built again after a change it could not follow).
     void indexBuilt();
+    // A reading of the copy ended, whether or not it gave a copy.
+    void copyAttemptEnded();
+    // The list's count became known (see knownCount()).
+    void countKnown();
 
 private:
     enum class Mode {
@@ -103,31 +139,54 @@ private:
     // True when the copy still mirrors the database; otherwise drops it and starts a
     // new one.
     bool indexCurrent(Database& db);
+    // After a write of this program: true when no other connection wrote since the copy
+    // was last found current (the copy then takes the write's counters).
+    bool onlyOwnWrites(Database& db);
+    void dropIndex();
+    void ensureBuilding();
     void startBuilding(const QString& path);
+    // Hands the copy to the builder's thread to have the order of a cell made there.
+    void startSorting(std::shared_ptr<TicketIndex> index, int cell);
     void stopBuilding();
     void delivered(std::shared_ptr<TicketIndex> index);
     // Takes what the builder finished, if anything (on the GUI thread).
     void takeResult();
-    // Waits for the builder to finish and takes its copy.
-    void waitForIndexBlocking();
     // Applies what changed while the copy was being built.
     bool catchUp(Database& db, TicketIndex& index);
+    // The list's sort: its column and direction (-1: none).
+    int sortCell() const;
+    bool sortDescending() const;
+    // Shows the answer of the current search from the copy; false when the copy cannot
+    // answer it (the database must).
+    bool showFromIndex();
+    // The IDs of these rows of `index` (ascending), in the list's order.
+    std::vector<qint64> orderedIds(TicketIndex& index, const std::vector<int>& rows, bool allRows);
+    // Where a row of the copy goes among the rows shown (sorted or not), as if the
+    // shown row `without` (if any) were not there.
+    int placeAmongShown(int indexRow, int without = -1) const;
     // The list's row of a ticket in Index mode; -1 when not shown.
     int shownRowOf(qint64 id) const;
     void showIds(std::vector<qint64> ids);
-    // The rows of a Partial list, every one, now: from the copy if it is being built,
-    // else from the database.
-    int completePartial();
+    void showRows(TicketList rows, bool partial, qint64 lastRowId);
+    // Orders m_order (Rows and Partial) by the list's sort, comparing the cells' texts.
+    void sortRowsInMemory(int column, bool descending);
+    // The ticket of the row selected now (-1: none).
+    qint64 selectedId() const;
+    // Raises countKnown() when the count is known at its end and was not at its start.
+    class CountWatch;
     const Cells& cellsOf(int row) const;
 
     QPointer<ListBox> m_list;
     Database* m_db = nullptr;
 
-    // What the list shows.
+    // What the list shows, or is to show once the copy is there.
     Mode m_mode = Mode::Rows;
     int m_searchItem = -1;
     QString m_text;
     SearchOption m_option = SearchOption::Contains;
+    bool m_waiting = false;     // the rows shown wait for the copy to give the answer
+    int m_shownCell = -1;       // the order the rows shown have (-1: the table's)
+    bool m_shownDescending = false;
     TicketList m_rows;          // Rows and Partial
     std::vector<int> m_order;   // Rows and Partial: list row -> row of m_rows
     qint64 m_lastRowId = 0;     // Partial: the row ID to read on from
@@ -147,13 +206,20 @@ private:
     bool m_resultReady = false;
     std::atomic_bool m_cancel{false};
     bool m_building = false;
+    // The copy could not be made of the file as it was then (the counters of then):
+    // the database answers every search until the file changes.
+    bool m_buildFailed = false;
+    Counters m_failedCounters;
     // Changes made while the copy was being built, applied when it arrives.
     std::vector<qint64> m_pendingIds;
+    // The ticket selected when a sort had to wait for the copy: selected again when the
+    // sorted rows are shown (-1: none).
+    qint64 m_reselect = -1;
     // Saves the list did not show yet (made while record navigation ran).
     std::vector<qint64> m_unshownSaves;
     bool m_pendingImport = false;
-    int m_rebuilds = 0;
     int m_refreshes = 0;
+    int m_countWatches = 0;
 };
 
 } // namespace wc

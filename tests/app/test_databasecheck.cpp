@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
+#include "tickets/TicketListFeed.h"
 #include "tickets/TicketStore.h"
 
 #include <QDir>
@@ -278,15 +279,22 @@ TEST_F(DatabaseCheckTest, AWriterOfAnotherProgramStillWaitsForTheBusyTimeout)
 
 // ---------------------------------------------------------------- start-up
 
-TEST_F(AppFixture, StartUpChecksTheFileOnceTheListIsShown)
+TEST_F(AppFixture, StartUpChecksTheFileOnceTheListHasReadItsCopy)
 {
     makeDatabase(App::databasePath(), 3000);
     damageADataPage(App::databasePath());
     const QByteArray before = test::readFile(App::databasePath());
     ASSERT_TRUE(startApplication());
+    ASSERT_TRUE(MainWindow::existing() != nullptr);
+    // The list shows and reads its copy of the tickets; the check does not read the
+    // file at the same time, it starts once that reading has ended.
+    TicketListFeed* feed = MainWindow::existing()->ticketFeed();
+    ASSERT_TRUE(feed->copyInProgress());
+    EXPECT_EQ(App::instance()->findChild<DatabaseCheck*>(), nullptr);
+    QSignalSpy ended(feed, &TicketListFeed::copyAttemptEnded);
+    ASSERT_TRUE(ended.wait(20000));
     auto* check = App::instance()->findChild<DatabaseCheck*>();
     ASSERT_NE(check, nullptr);
-    EXPECT_TRUE(MainWindow::existing() != nullptr);
     if (!check->isDone()) {
         QSignalSpy spy(check, &DatabaseCheck::done);
         ASSERT_TRUE(spy.wait(20000));

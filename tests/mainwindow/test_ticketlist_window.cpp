@@ -1,10 +1,12 @@
-// The ticket list of the main window at work: keys typed ahead cost one refresh, and
-// the Save button changes the saved ticket's row only.
+// The ticket list of the main window at work: keys typed ahead cost one refresh, the
+// Save button changes the saved ticket's row only, nothing the user does waits for the
+// list's copy of the tickets, and a ticket another program wrote is never hidden.
 #include "test_tickets_support.h"
 
 #include "TestEnv.h"
 #include "tickets/TicketListFeed.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 
 namespace wc::test {
@@ -75,6 +77,106 @@ TEST_F(TicketWindowTest, ImportedTicketsJoinTheSearchedList)
     // The copy found them too: a new search in memory lists them.
     ctl<MaskedEdit>(w, "CustomerSearchFor")->setText(QStringLiteral("one"));
     EXPECT_EQ(listColumn(3), (QStringList{"Imported One", "Not this one"}));
+}
+
+// The window opened as start-up opens it, before any event is handled: the list's copy
+// of the tickets cannot have arrived yet.
+class TicketListStartTest : public TicketWindowTest {
+protected:
+    void openWithoutEvents()
+    {
+        w = MainWindow::instance();
+        w->eventOpen();
+        list = w->findChild<ListBox*>(QStringLiteral("CustomersList"));
+        caption = w->findChild<QLabel*>(QStringLiteral("ticketviewnum"));
+        ASSERT_TRUE(list && caption);
+        ASSERT_FALSE(w->ticketFeed()->indexReady());
+    }
+    void TearDown() override
+    {
+        TicketListFeed::setQuickStepsForTest(0);
+        TicketWindowTest::TearDown();
+    }
+    ListBox* list = nullptr;
+    QLabel* caption = nullptr;
+};
+
+TEST_F(TicketListStartTest, TheCaptionsCountNeverWaitsForTheList)
+{
+    addTickets(100);
+    TicketListFeed::setQuickStepsForTest(1); // as with a large file: nothing is read in full at once
+    openWithoutEvents();
+    list->setListIndex(3);
+    EXPECT_EQ(caption->text(), QStringLiteral("Ticket 4 of loading\u2026"));
+    ASSERT_TRUE(w->ticketFeed()->waitForIndex(10000));
+    EXPECT_EQ(caption->text(), QStringLiteral("Ticket 4 of 100"));
+    list->setListIndex(5);
+    EXPECT_EQ(caption->text(), QStringLiteral("Ticket 6 of 100"));
+}
+
+TEST_F(TicketListStartTest, TheNextTicketAfterTheRowsShownIsTheNextInTheFile)
+{
+    addTickets(100);
+    TicketListFeed::setQuickStepsForTest(1);
+    openWithoutEvents();
+    const int shown = list->listModel()->rowCount();
+    ASSERT_LT(shown, 100); // the first screen; the rest is still to be read
+    list->setListIndex(shown - 1);
+    ASSERT_TRUE(menu("GotoNextRecord"));
+    EXPECT_EQ(selected(), shown); // read on, not back to the first row
+    EXPECT_EQ(list->cell(selected(), 0), TicketIdText::fromId(shown + 1));
+    // (the next page held the rest: the count is known now)
+    EXPECT_EQ(caption->text(), QStringLiteral("Ticket %1 of 100").arg(shown + 1));
+}
+
+TEST_F(TicketListStartTest, AHeadingClickBeforeTheCopySortsWhenItArrives)
+{
+    for (int i = 1; i <= 100; ++i)
+        addTicket({QStringLiteral("Company %1").arg(i), QStringLiteral("First"), QStringLiteral("Last %1").arg(i % 7),
+                   QStringLiteral("Job")});
+    TicketListFeed::setQuickStepsForTest(1); // as with a large file: nothing is read in full at once
+    openWithoutEvents();
+    const QString firstRow = list->cell(0, 0);
+    QHeaderView* header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_EQ(list->sortColumn(), 2);
+    EXPECT_FALSE(w->ticketFeed()->answered()); // the click did not wait
+    EXPECT_EQ(list->cell(0, 0), firstRow);
+    ASSERT_TRUE(w->ticketFeed()->waitForAnswer(10000));
+    QStringList lasts;
+    for (int r = 0; r < list->listCount(); ++r)
+        lasts << list->cell(r, 2);
+    ASSERT_EQ(lasts.size(), 100);
+    QStringList sorted = lasts;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(lasts, sorted);
+    EXPECT_EQ(list->cell(0, 0), QStringLiteral("00007")); // "Last 0" first, equal names by ID
+}
+
+TEST_F(TicketWindowTest, ATicketAnotherProgramAddedIsFoundAfterASave)
+{
+    addTickets(5);
+    openWindow();
+    ASSERT_TRUE(w->ticketFeed()->waitForIndex(10000));
+    // A second program adds a ticket after this one read the list, before it saves.
+    Database other;
+    other.setDatabaseFile(App::databasePath());
+    ASSERT_TRUE(other.connect());
+    ASSERT_TRUE(other.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('Zebra Print')")));
+    selectTicket(2);
+    showPage(1);
+    w->findChild<TextArea*>(QStringLiteral("jobdescription"))->setText(QStringLiteral("edited"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("SaveCustomer")), Qt::LeftButton);
+    EXPECT_EQ(columnOf(2, QStringLiteral("jobdescription")), "edited");
+    QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("CustomerSearchFor")), QStringLiteral("zebra"));
+    EXPECT_EQ(listColumn(3), QStringList{QStringLiteral("Zebra Print")});
+    // The list's copy is read again and finds it too.
+    ASSERT_TRUE(w->ticketFeed()->waitForIndex(10000));
+    w->findChild<QLineEdit*>(QStringLiteral("CustomerSearchFor"))->setText(QStringLiteral("print"));
+    EXPECT_EQ(listColumn(3), QStringList{QStringLiteral("Zebra Print")});
+    EXPECT_TRUE(w->ticketFeed()->indexReady());
 }
 
 } // namespace

@@ -100,6 +100,30 @@ TEST_F(DatabaseTest, RollbackUndoesAndKeepsTheFailedStatementsError)
     EXPECT_EQ(rs.idxField(1).integerValue(), 0);
 }
 
+TEST_F(DatabaseTest, AStepLimitStopsOnlyWhatRunsPastItWhileItLives)
+{
+    const QString count = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                         "SELECT count(*) FROM n");
+    {
+        Database::StepLimit limit(db, 100000);
+        RecordSet small = db.select(count, {100});
+        ASSERT_FALSE(db.error()) << db.errorMessage().toStdString();
+        EXPECT_EQ(small.idxField(1).integerValue(), 100);
+        EXPECT_FALSE(limit.reached());
+    }
+    {
+        Database::StepLimit limit(db, 100000);
+        RecordSet big = db.select(count, {200000});
+        EXPECT_TRUE(db.error());
+        EXPECT_TRUE(limit.reached());
+        EXPECT_TRUE(db.errorMessage().contains(QLatin1String("interrupt"))) << db.errorMessage().toStdString();
+    }
+    // Gone with its object: the same statement runs to its end.
+    RecordSet big = db.select(count, {200000});
+    ASSERT_FALSE(db.error()) << db.errorMessage().toStdString();
+    EXPECT_EQ(big.idxField(1).integerValue(), 200000);
+}
+
 TEST_F(DatabaseTest, LastInsertIdIsTheNewRowsId)
 {
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('a')")));

@@ -1,8 +1,10 @@
 // The in-memory copy of the ticket list against SQLite's own query: the same IDs in
 // the same order for every search item, option and text, over values chosen to trip
 // a hand-made LIKE (letters beyond ASCII, wildcards in values and texts, quotes, empty
-// values, NULLs, numbers, broken UTF-8, NULs).
+// values, NULLs, numbers, broken UTF-8, NULs); and its sorted orders against the list
+// box sorting SQLite's rows itself.
 #include "app/Schema.h"
+#include "platform/ListBox.h"
 #include "platform/Database.h"
 #include "TestEnv.h"
 #include "tickets/TicketIndex.h"
@@ -67,6 +69,55 @@ protected:
             addValue(QString::fromLatin1(e));
         ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID IN (3, 17)"))); // gaps in the IDs
         addText(QStringLiteral("after the gap"));
+    }
+
+    // Texts that trip a sort: equal once folded, equal for their first eight characters
+    // or more, letters that fold to ASCII, letters beyond the first plane, TABs.
+    void fillSortingTable()
+    {
+        const char* const texts[] = {
+            "smith", "Smith", "SMITH", "smith", "Smithers", "smith ", "smith\t", "smith\tx", "smith x", "Smit",
+            "abcdefgh", "ABCDEFGH", "abcdefghi", "abcdefgh i", "abcdefghabcdefghZ", "ABCDEFGHABCDEFGHz",
+            "abcdefghabcdefgh", "abcdefghabcdefgh\xC3\xA9", "abcdefghabcdefghE", "\xE2\x84\xAA" "elvin", "kelvin",
+            "KELVIN", "\xC5\xBF" "un", "sun", "SUN", "\xC3\x9F", "ss", "\xE1\xBA\x9E", "\xF0\x90\x90\x80" "x",
+            "\xF0\x90\x90\xA8" "x", "\xF0\x90\x90\x80" "y", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xEE\x80\x80",
+            "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", "zzz", "Z", "[", "_", "`", "@", "0", "00007", "12", "9",
+            "", " ", "  ", "\t",
+        };
+        for (const char* t : texts)
+            addText(QString::fromUtf8(t));
+        for (const char* e : {"NULL", "12345", "-7", "X'C3'", "X'616200636465'", "CAST(X'616200' AS TEXT)",
+                              "CAST(X'736D69746800' AS TEXT)", "CAST(X'C3A961' AS TEXT)", "X'EDA080'"})
+            addValue(QString::fromLatin1(e));
+        // IDs past five digits, whose text sorts apart from their number.
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (ID, Company, LastName) VALUES (123456, 'smith', "
+                                              "'Smith'), (99999, 'SMITH', 'x')")));
+    }
+
+    // The list box's own sort of SQLite's rows: the IDs in that order.
+    std::vector<qint64> sortedBySqliteAndListBox(int cell, bool descending)
+    {
+        const StoreResult<TicketList> sql = TicketStore(db).listTickets(-1, QString());
+        EXPECT_TRUE(sql.ok());
+        ListBox list;
+        list.setColumnCount(TicketList::kColumns);
+        list.setSortColumn(cell, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        list.setRowsFrom(sql.value);
+        std::vector<qint64> ids;
+        for (int r = 0; r < list.listCount(); ++r)
+            ids.push_back(*TicketIdText::toId(QString(list.cell(r, 0)).remove(QLatin1Char('-')))
+                          * (list.cell(r, 0).startsWith(QLatin1Char('-')) ? -1 : 1));
+        return ids;
+    }
+
+    void expectSortedAsTheListBox(TicketIndex& index, const char* when)
+    {
+        for (int cell = 0; cell < TicketList::kColumns; ++cell) {
+            for (const bool descending : {false, true}) {
+                EXPECT_EQ(index.sortedIds(cell, descending, nullptr), sortedBySqliteAndListBox(cell, descending))
+                    << when << ": cell " << cell << (descending ? " descending" : " ascending");
+            }
+        }
     }
 
     // The searches compared: every item, every option, every text.
@@ -188,6 +239,116 @@ TEST_F(TicketIndexTest, ATableWhoseIdIsNotTheRowIdIsNotCopied)
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (ID, Company) VALUES (9, 'a'), (3, 'b')")));
     TicketIndex index;
     EXPECT_FALSE(TicketIndex::build(db, index));
+}
+
+TEST_F(TicketIndexTest, SortedRowsAreTheListBoxsSortOfSqlitesRows)
+{
+    fillTrickyTable();
+    fillSortingTable();
+    TicketIndex index;
+    ASSERT_TRUE(TicketIndex::build(db, index)) << db.errorMessage().toStdString();
+    expectSortedAsTheListBox(index, "built");
+    // A search's rows picked out of an order keep that order.
+    std::vector<int> rows;
+    ASSERT_TRUE(index.searchRows(1, QStringLiteral("smi"), SearchOption::Contains, rows));
+    std::vector<qint64> picked = index.sortedIds(2, false, &rows);
+    std::vector<qint64> all = index.sortedIds(2, false, nullptr);
+    std::vector<qint64> found;
+    ASSERT_TRUE(index.search(1, QStringLiteral("smi"), SearchOption::Contains, found));
+    std::erase_if(all, [&](qint64 id) { return std::find(found.begin(), found.end(), id) == found.end(); });
+    EXPECT_EQ(picked, all);
+    EXPECT_GT(picked.size(), 5u);
+}
+
+TEST_F(TicketIndexTest, OrdersMadeOnSeveralThreadsAreTheSame)
+{
+    fillTrickyTable();
+    fillSortingTable();
+    ASSERT_TRUE(db.begin());
+    for (int i = 0; i < 400; ++i)
+        addText(QStringLiteral("%1 Smith").arg(i % 37) + (i % 3 ? QStringLiteral("\u00e9") : QStringLiteral("e")));
+    ASSERT_TRUE(db.commit());
+    TicketIndex::setRowsPerSortThreadForTest(40); // every table is a large one
+    TicketIndex index;
+    ASSERT_TRUE(TicketIndex::build(db, index));
+    expectSortedAsTheListBox(index, "on several threads");
+    TicketIndex::setRowsPerSortThreadForTest(0);
+}
+
+TEST_F(TicketIndexTest, SortedRowsFollowEveryChangeOneRowAtATime)
+{
+    fillSortingTable();
+    TicketIndex index;
+    ASSERT_TRUE(TicketIndex::build(db, index));
+    for (int cell = 0; cell < TicketList::kColumns; ++cell)
+        index.sortedRows(cell);
+    struct Step {
+        const char* sql;
+        qint64 reload; // 0: an import (appendNewer); -1: a delete followed by remove()
+    };
+    const Step steps[] = {
+        {"UPDATE Customers SET LastName = 'smith', Company = 'Smith' WHERE ID = 30", 30},
+        {"UPDATE Customers SET LastName = 'aaa' WHERE ID = 1", 1},
+        {"UPDATE Customers SET LastName = NULL, FirstName = 'SMITH' WHERE ID = 2", 2},
+        {"DELETE FROM Customers WHERE ID = 4", -4},
+        {"DELETE FROM Customers WHERE ID = 5", 5},
+        {"INSERT INTO Customers (ID, LastName, Company) VALUES (4, 'Smith', 'between')", 4},
+        {"INSERT INTO Customers (LastName, Company, jobdescription) VALUES ('smith', 'new', 'x'), ('ZZZ', 'smith', ''), "
+         "('Smith', 'Smith', NULL), ('\xC3\x89T\xC3\x89', 'abcdefgh', 'abcdefgh')",
+         0},
+        {"INSERT INTO Customers (LastName) VALUES ('one more')", 0},
+        {"UPDATE Customers SET jobdescription = CAST(X'736D69746800' AS TEXT) WHERE ID = 6", 6},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(db.execute(QString::fromUtf8(s.sql))) << s.sql;
+        if (s.reload > 0)
+            ASSERT_TRUE(index.reload(db, s.reload));
+        else if (s.reload < 0)
+            index.remove(-s.reload);
+        else
+            ASSERT_TRUE(index.appendNewer(db));
+        for (int cell = 0; cell < TicketList::kColumns; ++cell)
+            ASSERT_TRUE(index.hasSortedRows(cell)); // kept, not made again
+        expectSortedAsTheListBox(index, s.sql);
+    }
+}
+
+TEST(TicketIndexCompare, ComparesStoredTextsAsTheListBoxComparesTheirStrings)
+{
+    // Pairs that differ in one place: case, letters folding to ASCII or beyond it,
+    // the planes beyond the first (a surrogate pair against a character above it),
+    // TABs, lengths, and values that are no plain UTF-8 (NUL, broken bytes).
+    const QByteArray texts[] = {
+        "", " ", "\t", "a", "A", "a\tb", "a b", "A\tB", "ab", "abc", "ABD", "abcdefghij", "ABCDEFGHIK",
+        "k", "K", "\xE2\x84\xAA", "s", "S", "\xC5\xBF", "\xC3\x9F", "ss", "\xE1\xBA\x9E", "\xC3\xA9", "\xC3\x89",
+        "e", "f", "\xC4\xB0", "i", "\xC4\xB1", "\xCE\xA3", "\xCF\x83", "\xCF\x82", "\xF0\x90\x90\x80",
+        "\xF0\x90\x90\xA8", "\xF0\x90\x90\x81", "\xF0\x9F\x98\x80", "\xEE\x80\x80", "\xEF\xBF\xBD",
+        "\xED\x9F\xBF", "x\xF0\x90\x90\x80", "x\xEE\x80\x80", QByteArray("a\0b", 3), QByteArray("a\0", 2),
+        "\xC3", "\xC3(", "\x80", "\xFF", "\xED\xA0\x80", "\xEF\xBF\xBF", "[", "_", "`", "@", "{", "~", "\x7F",
+    };
+    auto listBox = [](const QByteArray& a, const QByteArray& b) {
+        QString sa = QString::fromUtf8(a);
+        QString sb = QString::fromUtf8(b);
+        sa.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        sb.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return listBoxBefore(sa, sb, false) ? -1 : listBoxBefore(sb, sa, false) ? 1 : 0;
+    };
+    int compared = 0;
+    for (const QByteArray& a : texts) {
+        for (const QByteArray& b : texts) {
+            for (const QByteArray& tail : {QByteArray(), QByteArray("z"), QByteArray("\xC3\xA9")}) {
+                const QByteArray x = a + tail;
+                const QByteArray y = b + tail;
+                const int mine = TicketIndex::compareListText(x, TicketIndex::isPlainUtf8(x), y, TicketIndex::isPlainUtf8(y));
+                EXPECT_EQ(mine, listBox(x, y)) << x.toHex().toStdString() << " / " << y.toHex().toStdString();
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 9000);
+    EXPECT_TRUE(TicketIndex::isPlainUtf8("Z\xC3\xBCrich \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(TicketIndex::isPlainUtf8(QByteArray("a\0b", 3)));
+    EXPECT_FALSE(TicketIndex::isPlainUtf8("\xC3("));
 }
 
 struct LikeCase {

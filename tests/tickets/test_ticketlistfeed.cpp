@@ -1,6 +1,8 @@
 // The ticket list's rows fed to a list box: the first screen from a small query, the
 // rest as the copy arrives or as the user scrolls, and the same rows and order as the
-// list's SELECT in every state.
+// list's SELECT in every state: unsorted, or sorted as the list box sorts those rows
+// itself; before the copy (the database's quick answer, or an answer that waits for
+// the copy) and after it; and after writes of this program and of another one.
 #include "app/Schema.h"
 #include "platform/Database.h"
 #include "platform/ListBox.h"
@@ -8,11 +10,20 @@
 #include "tickets/TicketListFeed.h"
 #include "tickets/TicketStore.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace wc;
 
 namespace {
+
+// Every query on the GUI thread is "too long" while this lives: answers wait for the
+// copy, as with a large table.
+struct NoQuickAnswers {
+    NoQuickAnswers() { TicketListFeed::setQuickStepsForTest(1); }
+    ~NoQuickAnswers() { TicketListFeed::setQuickStepsForTest(0); }
+};
 
 class TicketListFeedTest : public ::testing::Test {
 protected:
@@ -56,6 +67,39 @@ protected:
         for (int i = 0; i < r.value.rowCount(); ++i)
             ids.push_back(r.value.id(i));
         return ids;
+    }
+
+    // SQLite's rows for the search, sorted by the list box itself (no sort: as they come).
+    std::vector<qint64> sortedSqlIds(int item, const QString& text, int cell, bool descending)
+    {
+        const StoreResult<TicketList> r = TicketStore(db).listTickets(item, text);
+        EXPECT_TRUE(r.ok());
+        ListBox own;
+        own.setColumnCount(TicketList::kColumns);
+        if (cell >= 0)
+            own.setSortColumn(cell, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        own.setRowsFrom(r.value);
+        std::vector<qint64> ids;
+        for (int i = 0; i < own.listCount(); ++i)
+            ids.push_back(own.cell(i, 0).toLongLong());
+        return ids;
+    }
+
+    // Tickets whose names sort in interesting ways: equal but for case, TABs, letters
+    // beyond ASCII, a long shared start.
+    void addMixedTickets()
+    {
+        const char* const names[] = {"smith", "SMITH", "Smith\tJr", "Smith Jr", "\xC3\x96sterberg", "osterberg",
+                                     "Zoe", "zo\xC3\xAB", "Smithsonian Institution West", "Smithsonian Institution East",
+                                     "", "\xE2\x84\xAA" "elvin", "kelvin"};
+        ASSERT_TRUE(db.begin());
+        for (const char* n : names) {
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (Company, LastName, FirstName, jobdescription) "
+                                                  "VALUES (?, ?, ?, ?)"),
+                                   {QString::fromUtf8(n).toUpper(), QString::fromUtf8(n), QStringLiteral("F"),
+                                    QStringLiteral("Job for ") + QString::fromUtf8(n)}));
+        }
+        ASSERT_TRUE(db.commit());
     }
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -231,6 +275,253 @@ TEST_F(TicketListFeedTest, SortedByAHeadingTheOrderIsTheListBoxs)
     for (int r = 0; r < own.listCount(); ++r)
         byListBox.push_back(own.cell(r, 0).toLongLong());
     EXPECT_EQ(bySql, byListBox);
+}
+
+TEST_F(TicketListFeedTest, SortedListsAreSqlitesRowsInTheListBoxsOrderBeforeAndAfterTheCopy)
+{
+    addTickets(150);
+    addMixedTickets();
+    const std::pair<int, const char*> searches[] = {{0, ""}, {1, "smi"}, {0, "company 1"}, {0, "%5"}, {1, "zzz"},
+                                                    {1, "o"}};
+    const int cells[] = {0, 1, 2, 3, 7};
+    int compared = 0;
+    int waited = 0;
+    for (const auto& [item, text] : searches) {
+        const QString t = QString::fromLatin1(text);
+        for (const int cell : cells) {
+            for (const bool descending : {false, true}) {
+                const std::vector<qint64> expected = sortedSqlIds(item, t, cell, descending);
+                const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+                const std::string what = std::string(text) + " by " + std::to_string(cell) + (descending ? " desc" : "");
+                {
+                    // Before the copy, answered at once by the database; then sorted
+                    // by a heading click on the rows shown.
+                    list.setSortColumn(-1);
+                    TicketListFeed feed;
+                    feed.attach(&list);
+                    ASSERT_TRUE(feed.refresh(db, item, t, SearchOption::Contains));
+                    list.setSortColumn(cell, order);
+                    EXPECT_EQ(shownIds(), expected) << "clicked before the copy: " << what;
+                    ASSERT_TRUE(feed.refresh(db, item, t, SearchOption::Contains));
+                    EXPECT_TRUE(feed.answered());
+                    EXPECT_EQ(shownIds(), expected) << "before the copy: " << what;
+                    // The copy's order of that column, for a refresh and for a click.
+                    ASSERT_TRUE(feed.waitForIndex(10000));
+                    ASSERT_TRUE(feed.refresh(db, item, t, SearchOption::Contains));
+                    EXPECT_EQ(shownIds(), expected) << "from the copy: " << what;
+                    list.setSortColumn(-1);
+                    ASSERT_TRUE(feed.refresh(db, item, t, SearchOption::Contains));
+                    list.setSortColumn(cell, order);
+                    EXPECT_EQ(shownIds(), expected) << "clicked with the copy: " << what;
+                }
+                {
+                    // Before the copy, an answer too long for the GUI thread: the copy
+                    // gives it.
+                    NoQuickAnswers slow;
+                    list.setSortColumn(cell, order);
+                    TicketListFeed feed;
+                    feed.attach(&list);
+                    ASSERT_TRUE(feed.refresh(db, item, t, SearchOption::Contains));
+                    waited += feed.answered() ? 0 : 1; // (a search that finds nothing is quick)
+                    ASSERT_TRUE(feed.waitForAnswer(10000));
+                    EXPECT_EQ(shownIds(), expected) << "waited for the copy: " << what;
+                }
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 60);
+    EXPECT_GE(waited, 50);
+}
+
+TEST_F(TicketListFeedTest, ALongSearchBeforeTheCopyWaitsForItAndTheNextKeyReplacesIt)
+{
+    addTickets(300);
+    NoQuickAnswers slow;
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+    const std::vector<qint64> firstScreen = shownIds();
+    ASSERT_LT(firstScreen.size(), 300u);
+    EXPECT_TRUE(feed.answered());
+    EXPECT_EQ(feed.knownCount(), -1); // the rest is still to be read
+
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("smi"), SearchOption::Contains));
+    EXPECT_FALSE(feed.answered());
+    EXPECT_EQ(shownIds(), firstScreen); // kept until the answer comes
+    EXPECT_EQ(list.listCount(), int(firstScreen.size())); // counting waits for nothing
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("jon"), SearchOption::Contains));
+    EXPECT_FALSE(feed.answered());
+
+    QSignalSpy known(&feed, &TicketListFeed::countKnown);
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_TRUE(feed.indexReady());
+    EXPECT_EQ(shownIds(), sqlIds(1, QStringLiteral("jon")));
+    EXPECT_EQ(feed.knownCount(), 100);
+    EXPECT_EQ(known.count(), 1);
+}
+
+TEST_F(TicketListFeedTest, AHeadingClickBeforeTheCopyIsAnsweredByTheCopy)
+{
+    addTickets(300);
+    addMixedTickets();
+    NoQuickAnswers slow;
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+    const std::vector<qint64> firstScreen = shownIds();
+    list.setSortColumn(2, Qt::DescendingOrder);
+    EXPECT_FALSE(feed.answered());
+    EXPECT_EQ(shownIds(), firstScreen);
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(-1, QString(), 2, true));
+}
+
+TEST_F(TicketListFeedTest, ASortedListMovesOnlyTheSavedRow)
+{
+    addTickets(90);
+    addMixedTickets();
+    TicketListFeed feed;
+    feed.attach(&list);
+    list.setSortColumn(2, Qt::DescendingOrder);
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true));
+    int resets = 0;
+    QObject::connect(list.listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    struct Step {
+        const char* sql;
+        qint64 id;
+    };
+    const Step steps[] = {
+        {"UPDATE Customers SET LastName = 'Aardvarks' WHERE ID = 1", 1},   // moves to the end
+        {"UPDATE Customers SET LastName = 'smith' WHERE ID = 2", 2},       // joins equal names
+        {"UPDATE Customers SET LastName = 'Brown' WHERE ID = 3", 3},       // leaves the search
+        {"UPDATE Customers SET jobdescription = 'edited' WHERE ID = 4", 4}, // stays where it is
+        {"UPDATE Customers SET LastName = 'Szymanski' WHERE ID = 6", 6},   // moves up
+        {"INSERT INTO Customers (LastName, Company) VALUES ('Smith', 'New')", 104},
+        {"INSERT INTO Customers (LastName, Company) VALUES ('zzz', 'Other')", 105},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(db.execute(QString::fromLatin1(step.sql)));
+        ASSERT_TRUE(feed.ticketSaved(db, step.id, true));
+        EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true)) << step.sql;
+    }
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID = 5")));
+    ASSERT_TRUE(feed.ticketDeleted(db, 5));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true));
+    // A refresh that changes nothing rebuilds nothing.
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true));
+    EXPECT_EQ(resets, 0);
+    EXPECT_TRUE(feed.indexReady());
+}
+
+TEST_F(TicketListFeedTest, TheOrderOfALargeCopyIsMadeOffTheGuiThread)
+{
+    addTickets(200);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20); // every copy here is a large one
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    const std::vector<qint64> unsorted = shownIds();
+
+    // A heading click: the rows stay as they are, the copy is away being sorted.
+    list.setSortColumn(3, Qt::DescendingOrder);
+    EXPECT_FALSE(feed.answered());
+    EXPECT_FALSE(feed.indexReady());
+    EXPECT_EQ(shownIds(), unsorted);
+    // Meanwhile a save and a delete: they reach the copy when it is back.
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET Company = 'AAA first', LastName = 'Smythe' WHERE ID = 3")));
+    ASSERT_TRUE(feed.ticketSaved(db, 3, false));
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID = 1")));
+    ASSERT_TRUE(feed.ticketDeleted(db, 1));
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 3, true));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 3, true));
+
+    // The other way round: that order is kept, nothing goes away.
+    list.setSortColumn(3, Qt::AscendingOrder);
+    EXPECT_TRUE(feed.indexReady());
+    EXPECT_TRUE(feed.answered());
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 3, false));
+
+    // The row selected stays selected, quietly, when the sorted rows come.
+    list.setListIndex(5);
+    const QString selectedTicket = list.cell(5, 0);
+    int changes = 0;
+    QObject::connect(&list, &ListBox::change, [&] { ++changes; });
+    list.setSortColumn(1, Qt::DescendingOrder);
+    EXPECT_FALSE(feed.answered());
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 1, true));
+    ASSERT_GE(list.listIndex(), 0);
+    EXPECT_EQ(list.cell(list.listIndex(), 0), selectedTicket);
+    EXPECT_EQ(changes, 0);
+
+    // A copy read again while the list is sorted by another column comes sorted.
+    list.setSortColumn(7, Qt::AscendingOrder);
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    Database other;
+    other.setDatabaseFile(db.databaseFile());
+    ASSERT_TRUE(other.connect());
+    ASSERT_TRUE(other.execute(QStringLiteral("INSERT INTO Customers (LastName, jobdescription) VALUES ('Sims', 'a')")));
+    NoQuickAnswers slow;
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    EXPECT_FALSE(feed.answered());
+    list.setSortColumn(2, Qt::AscendingOrder); // while it is read
+    EXPECT_FALSE(feed.answered());
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, false));
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
+TEST_F(TicketListFeedTest, AnotherProgramsWriteIsNeverHiddenByThisOnesWrite)
+{
+    addTickets(50);
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    Database other;
+    other.setDatabaseFile(db.databaseFile());
+    ASSERT_TRUE(other.connect());
+    // Round after round: between this program's reads and its write, a second
+    // connection adds a ticket; this program saves, deletes or imports.
+    for (int round = 1; round <= 12; ++round) {
+        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+        ASSERT_TRUE(other.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES (?)"),
+                                  {QStringLiteral("Zebra Print %1").arg(round)}));
+        switch (round % 3) {
+        case 0:
+            ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = 'saved' WHERE ID = 1")));
+            ASSERT_TRUE(feed.ticketSaved(db, 1, true));
+            break;
+        case 1:
+            ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {round + 1}));
+            ASSERT_TRUE(feed.ticketDeleted(db, round + 1));
+            break;
+        default:
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('Imported')")));
+            feed.ticketsImported(db);
+            break;
+        }
+        ASSERT_TRUE(feed.refresh(db, 0, QStringLiteral("zebra"), SearchOption::Contains));
+        ASSERT_TRUE(feed.waitForAnswer(10000));
+        EXPECT_EQ(shownIds(), sqlIds(0, QStringLiteral("zebra"))) << "round " << round;
+        EXPECT_EQ(shownIds().size(), std::size_t(round));
+        // The copy is read again every time, and then equals the file.
+        ASSERT_TRUE(feed.waitForIndex(10000)) << "round " << round;
+        ASSERT_TRUE(feed.refresh(db, 0, QStringLiteral("e"), SearchOption::Contains));
+        EXPECT_EQ(shownIds(), sqlIds(0, QStringLiteral("e"))) << "round " << round;
+    }
 }
 
 TEST_F(TicketListFeedTest, AFailedRefreshKeepsTheRows)
