@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "tickets/TicketStore.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -238,6 +239,19 @@ int runBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+int runWindowBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray home = scratchDir().toLocal8Bit() + "/home";
+    QDir().mkpath(QString::fromLocal8Bit(home));
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    QApplication app(argc, argv);
+    return runBenchmarks(argc, argv);
 }
 
 } // namespace wc::bench

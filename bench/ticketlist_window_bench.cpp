@@ -712,16 +712,4 @@ BENCHMARK(BM_BeforeCopyCtrlEnd)->Apply(bench::ticketSizes);
 BENCHMARK(BM_BeforeCopyArrowDown)->Apply(bench::ticketSizes);
 BENCHMARK(BM_LongestStallUntilCopyReady)->Apply(onceManual);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The program's files in a scratch home, never the user's.
-    const QByteArray home = bench::scratchDir().toLocal8Bit() + "/home";
-    QDir().mkpath(QString::fromLocal8Bit(home));
-    qputenv("HOME", home);
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
-    qputenv("XDG_CACHE_HOME", home + "/.cache");
-    QApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return bench::runWindowBenchmarks(argc, argv); }
