@@ -75,6 +75,21 @@ protected:
         RecordView(*w).showTicket(t);
     }
 
+    // A ticket to ada@example.org sent, without a login, to a server that accepts the
+    // connection and never answers; the send is under way when this returns.
+    emailwindow* sendTo(HttpPeer& silent)
+    {
+        EXPECT_GT(silent.port(), 0);
+        emailwindow::setSmtpPortForTests(silent.port());
+        emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+        if (!e)
+            return nullptr;
+        e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+        e->PushButton1->click();
+        QTest::qWait(200);
+        return e;
+    }
+
     // Presses Send and waits until the outbox has finished.
     void send(emailwindow* e)
     {
@@ -281,13 +296,8 @@ TEST_F(MailWindowTest, RefusalsAndFailuresAreShownAsErrors)
 TEST_F(MailWindowTest, TheCloseBoxWhileSendingAbandonsTheSendCleanly)
 {
     HttpPeer silent;  // accepts and never greets
-    ASSERT_GT(silent.port(), 0);
-    emailwindow::setSmtpPortForTests(silent.port());
-    emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    emailwindow* e = sendTo(silent);
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
-    e->PushButton1->click();
-    QTest::qWait(200);
     EXPECT_TRUE(e->Socket1->sending());
     e->show();
     e->close();
@@ -305,13 +315,8 @@ TEST_F(MailWindowTest, TheCloseBoxWhileSendingAbandonsTheSendCleanly)
 TEST_F(MailWindowTest, EscapeLeavesTheWindowAndItsSendAlone)
 {
     HttpPeer silent;  // accepts and never greets
-    ASSERT_GT(silent.port(), 0);
-    emailwindow::setSmtpPortForTests(silent.port());
-    emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
+    emailwindow* e = sendTo(silent);
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
-    e->PushButton1->click();
-    QTest::qWait(200);
     ASSERT_TRUE(e->Socket1->sending());
     EXPECT_TRUE(menu("FileEmailTicket"));
     ASSERT_EQ(emailwindow::existing(), e);
