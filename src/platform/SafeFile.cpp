@@ -1,8 +1,13 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileIdentity.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <cerrno>
 #include <cstring>
@@ -89,6 +94,30 @@ QString finalFolder(const QString& path)
     return info.absolutePath();
 }
 
+// A protected file: the path it was registered under and the file it then was.
+struct ProtectedFile {
+    QString path;
+    Stamp identity;
+    QString reason;
+};
+
+QMutex& protectedMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QList<ProtectedFile>& protectedFiles()
+{
+    static QList<ProtectedFile> files;
+    return files;
+}
+
+bool sameFile(const Stamp& a, const Stamp& b)
+{
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- stamps
@@ -110,6 +139,40 @@ Stamp stampOf(const QFileDevice& file)
     return stampOfStat(st);
 }
 
+// ---------------------------------------------------------------- protected files
+
+void protect(const QString& path, const QString& reason)
+{
+    QMutexLocker lock(&protectedMutex());
+    QList<ProtectedFile>& files = protectedFiles();
+    files.removeIf([&](const ProtectedFile& f) { return f.path == path; });
+    files.append({path, stampOf(path), reason});
+}
+
+void unprotect(const QString& path)
+{
+    QMutexLocker lock(&protectedMutex());
+    protectedFiles().removeIf([&](const ProtectedFile& f) { return f.path == path; });
+}
+
+bool isProtected(const QString& path, QString* reason)
+{
+    const Stamp target = stampOf(path);
+    if (!target.exists)
+        return false;
+    QMutexLocker lock(&protectedMutex());
+    for (const ProtectedFile& f : protectedFiles()) {
+        // The file registered (still the one open even when its name has moved), or
+        // whatever file now has its name.
+        if (sameFile(target, f.identity) || isSameFile(path, f.path)) {
+            if (reason)
+                *reason = f.reason;
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- writing
 
 Writer::Writer(const QString& path, qsizetype chunkSize) : m_file(path), m_chunkSize(qMax<qsizetype>(chunkSize, 1))
@@ -126,6 +189,12 @@ bool Writer::open()
 {
     m_error = Error::None;
     m_errorString.clear();
+    // QSaveFile writes through a link to the file it names: a link (or any other
+    // path) to a protected file would replace that file.
+    if (isProtected(m_file.fileName(), &m_errorString)) {
+        m_error = Error::Protected;
+        return false;
+    }
     // QSaveFile would write "into" a folder's name and fail only at the end.
     if (QFileInfo(m_file.fileName()).isDir()) {
         m_errorString = QStringLiteral("the name is that of a folder");

@@ -7,8 +7,11 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +250,86 @@ TEST_F(SafeFileTest, PlacesThatCannotHoldAFile)
     EXPECT_FALSE(message.isEmpty());
     EXPECT_EQ(SafeFile::writeFile(m_dir->path(), "a"), SafeFile::Error::Open); // a folder
     EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
+
+// ---------------------------------------------------------------- protected files
+
+// A protected file (the open database) is never replaced, whatever path leads to it:
+// the writer refuses before it makes anything, with the reason given.
+TEST_F(SafeFileTest, AProtectedFileIsNeverWrittenOverByAnyPath)
+{
+    const QString folder = m_dir->path();
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("data")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("prefs")));
+    const QString db = folder + QStringLiteral("/data/WorkcardDB.rsd");
+    const QByteArray dbBytes("SQLite format 3\0 and the rest", 29);
+    ASSERT_TRUE(test::writeFile(db, dbBytes));
+    const QString prefs = folder + QStringLiteral("/prefs/");
+    ASSERT_TRUE(QFile::link(db, prefs + QStringLiteral("WK_Increment")));
+    ASSERT_TRUE(QFile::link(prefs + QStringLiteral("WK_Increment"), prefs + QStringLiteral("WorkcardCustomers")));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(prefs + QStringLiteral("hard")).constData()),
+              0);
+    const QString reason = QStringLiteral("This file is the test's database.");
+    SafeFile::protect(db, reason);
+
+    const QString paths[] = {
+        db,                                            // its own name
+        folder + QStringLiteral("/prefs/../data/WorkcardDB.rsd"), // another spelling
+        prefs + QStringLiteral("WK_Increment"),        // a symbolic link to it
+        prefs + QStringLiteral("WorkcardCustomers"),   // a link to that link
+        prefs + QStringLiteral("hard"),                // a hard link: the same inode
+    };
+    for (const QString& target : paths) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_TRUE(SafeFile::isProtected(target));
+        QString why;
+        EXPECT_EQ(SafeFile::writeFile(target, "1", &why), SafeFile::Error::Protected);
+        EXPECT_EQ(why, reason);
+        SafeFile::Writer w(target);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(w.error(), SafeFile::Error::Protected);
+        EXPECT_EQ(w.errorString(), reason);
+        EXPECT_FALSE(w.write("more"));
+        EXPECT_FALSE(w.commit());
+    }
+    EXPECT_EQ(test::readFile(db), dbBytes);
+    EXPECT_TRUE(QFileInfo(prefs + QStringLiteral("WK_Increment")).isSymLink());
+    // Nothing was made beside either name: no temporary file.
+    EXPECT_EQ(QDir(folder + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"WorkcardDB.rsd"});
+    EXPECT_EQ(QDir(prefs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"WK_Increment", "WorkcardCustomers", "hard"}));
+
+    // Other files are written as ever; a copy of the bytes is another file.
+    const QString copy = folder + QStringLiteral("/data/copy.rsd");
+    ASSERT_TRUE(test::writeFile(copy, dbBytes));
+    EXPECT_FALSE(SafeFile::isProtected(copy));
+    EXPECT_EQ(SafeFile::writeFile(copy, "new"), SafeFile::Error::None);
+    EXPECT_EQ(SafeFile::writeFile(prefs + QStringLiteral("WK_Increment.new"), "new"), SafeFile::Error::None);
+
+    // A file put in the protected one's place later is protected too (another copy of
+    // the program made the database anew).
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(test::writeFile(db, dbBytes));
+    EXPECT_EQ(SafeFile::writeFile(prefs + QStringLiteral("WK_Increment"), "1"), SafeFile::Error::Protected);
+    EXPECT_EQ(test::readFile(db), dbBytes);
+
+    SafeFile::unprotect(db);
+    EXPECT_FALSE(SafeFile::isProtected(prefs + QStringLiteral("WK_Increment")));
+}
+
+TEST_F(SafeFileTest, AProtectedFileThatMovedStaysProtected)
+{
+    // The open file keeps its inode when its name changes: that file stays protected.
+    const QString db = path(QStringLiteral("db.rsd"));
+    ASSERT_TRUE(test::writeFile(db, "db"));
+    SafeFile::protect(db, QStringLiteral("no"));
+    ASSERT_TRUE(QFile::rename(db, path(QStringLiteral("moved.rsd"))));
+    EXPECT_EQ(SafeFile::writeFile(path(QStringLiteral("moved.rsd")), "x"), SafeFile::Error::Protected);
+    EXPECT_EQ(test::readFile(path(QStringLiteral("moved.rsd"))), QByteArray("db"));
+    // Nothing at the registered name: nothing more is refused there.
+    EXPECT_EQ(SafeFile::writeFile(db, "x"), SafeFile::Error::None);
+    SafeFile::unprotect(db);
 }
 
 // ---------------------------------------------------------------- reading lines
