@@ -2,6 +2,7 @@
 
 #include "platform/FileIdentity.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -333,6 +335,48 @@ Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString,
     if (stamp)
         *stamp = ok ? out.stamp() : Stamp{};
     return ok ? Error::None : out.error();
+}
+
+// ---------------------------------------------------------------- leftovers
+
+bool isLeftoverName(const QString& name, const QString& target)
+{
+    if (name.size() != target.size() + 7 || !name.startsWith(target) || name.at(target.size()) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = target.size() + 1; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+int removeLeftovers(const QString& path, qint64 minAgeSeconds)
+{
+    const QFileInfo info(path);
+    const QString target = info.fileName();
+    if (target.isEmpty())
+        return 0;
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!isLeftoverName(name, target))
+            continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        // lstat: a link of that name is looked at, not what it leads to.
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec) <= minAgeSeconds)
+            continue;
+        if (::unlink(file.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 // ---------------------------------------------------------------- reading lines

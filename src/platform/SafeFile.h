@@ -132,6 +132,16 @@ private:
 // success, the stamp of the file written.
 Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString = nullptr, Stamp* stamp = nullptr);
 
+// A writer killed between its temporary file and the rename leaves that file beside
+// the target for good: the target's name, a dot and six letters (Qt's pattern for
+// QSaveFile, "NAME.XXXXXX" with A-Z and a-z). Removes those beside `path` last changed
+// more than `minAgeSeconds` ago (a younger one may be another program's write still
+// under way). Only plain files in `path`'s own folder are removed: a link of that name
+// is never followed, nor a folder removed. Returns how many were removed.
+int removeLeftovers(const QString& path, qint64 minAgeSeconds = 60);
+// Whether `name` is the name of such a temporary file of the target named `target`.
+bool isLeftoverName(const QString& name, const QString& target);
+
 // Reads a device line by line. A line ends at LF, CR LF or a lone CR; a UTF-8
 // byte-order mark at the start is skipped. The last line needs no line end. Holds one
 // chunk and one line at a time.
