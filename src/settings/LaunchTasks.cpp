@@ -21,9 +21,13 @@ void runLaunchTasks()
     // The settings line; its password arrives later from the credential store, so a
     // keyring that is slow or missing never holds up the start.
     const SettingsKeeper keeper = Settings::keeper();
-    const SettingsKeeper::LoadResult loaded = keeper.load();
+    QString why;
+    const SettingsKeeper::LoadResult loaded = keeper.load(&why);
+    const QString settingsPath = SettingsFiles::settingsPath(keeper.folder);
     if (loaded == SettingsKeeper::LoadResult::TooLarge)
-        Dialogs::message(Settings::tooLargeMessage(SettingsFiles::settingsPath(keeper.folder)), parent);
+        Dialogs::message(Settings::tooLargeMessage(settingsPath), parent);
+    else if (loaded == SettingsKeeper::LoadResult::Unreadable)
+        Dialogs::message(Settings::unreadableMessage(settingsPath, why), parent);
     const QString line = app->settings().line();
 
     if (leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)

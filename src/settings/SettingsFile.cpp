@@ -17,18 +17,28 @@ QString settingsPath(const QString& folder) { return folder + QStringLiteral("/W
 QString counterPath(const QString& folder) { return folder + QStringLiteral("/WK_Increment"); }
 
 
-ReadResult read(const QString& path, QByteArray* content)
+ReadResult read(const QString& path, QByteArray* content, QString* why)
 {
-    QFile file(path);
-    if (!file.exists())
-        return ReadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
+    const auto unreadable = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return ReadResult::Unreadable;
+    };
+    QFile file(path);
+    QString reason;
+    switch (SafeFile::openToRead(file, &reason)) {
+    case SafeFile::Error::None:
+        break;
+    case SafeFile::Error::Missing:
+        return ReadResult::Missing;
+    default:
+        return unreadable(reason);
+    }
     // One byte more than allowed tells a file that is too large, whatever its size
     // says (a file that grows meanwhile, a device).
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return ReadResult::Unreadable;
+        return unreadable(file.errorString());
     if (bytes.size() > kMaxFileSize)
         return ReadResult::TooLarge;
     *content = bytes;
@@ -37,11 +47,15 @@ ReadResult read(const QString& path, QByteArray* content)
 
 bool readWhole(const QString& path, QByteArray* content) { return read(path, content) == ReadResult::Read; }
 
-bool writeWhole(const QString& path, const QByteArray& content)
+bool writeWhole(const QString& path, const QByteArray& content, QString* why)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (why)
+            *why = QStringLiteral("its folder could not be made: %1").arg(folder);
         return false;
-    return SafeFile::writeFile(path, content) == SafeFile::Error::None;
+    }
+    return SafeFile::writeFile(path, content, why) == SafeFile::Error::None;
 }
 
 bool canWrite(const QString& path)
@@ -77,16 +91,24 @@ void SettingsKeeper::bindTo(SettingsStore& inForce)
         if (s)
             s->setPassword(state);
     };
+    fileKept = [s] { return s && s->fileKept(); };
+    keepFile = [s] {
+        if (s)
+            s->keepFile();
+    };
 }
 
-SettingsKeeper::LoadResult SettingsKeeper::load() const
+SettingsKeeper::LoadResult SettingsKeeper::load(QString* why) const
 {
     const QString path = SettingsFiles::settingsPath(folder);
     QByteArray content;
-    switch (SettingsFiles::read(path, &content)) {
+    switch (SettingsFiles::read(path, &content, why)) {
     case SettingsFiles::ReadResult::Missing:
         return LoadResult::NoFile;
     case SettingsFiles::ReadResult::Unreadable:
+        // Whatever the file holds, an OK must not replace it with settings typed anew.
+        if (keepFile)
+            keepFile();
         return LoadResult::Unreadable;
     case SettingsFiles::ReadResult::TooLarge:
         return LoadResult::TooLarge;
@@ -152,17 +174,29 @@ SettingsKeeper::LoadResult SettingsKeeper::load() const
     return LoadResult::Loaded;
 }
 
+QString SettingsKeeper::keptFileReason()
+{
+    return QStringLiteral("It could not be read when Workcard started, so Workcard will not change it until you quit.");
+}
+
 bool SettingsKeeper::store(const QString& line, std::function<void()> passwordNotKept) const
 {
     return store(line, PasswordEdit::Edited, std::move(passwordNotKept));
 }
 
-bool SettingsKeeper::store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept) const
+bool SettingsKeeper::store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept,
+                           QString* whyNotWritten) const
 {
     setLine(line);
-    // The new line is in force even when the file cannot be written; the caller tells.
-    const bool written =
-        SettingsFiles::writeWhole(SettingsFiles::settingsPath(folder), SettingsFiles::fileLine(line).toUtf8());
+    // The new line is in force even when the file is not written; the caller tells.
+    bool written = false;
+    if (fileKept && fileKept()) {
+        if (whyNotWritten)
+            *whyNotWritten = keptFileReason();
+    } else {
+        written = SettingsFiles::writeWhole(SettingsFiles::settingsPath(folder), SettingsFiles::fileLine(line).toUtf8(),
+                                            whyNotWritten);
+    }
     // A password field the user did not touch never changes what the store holds: it
     // may show nothing only because the store has not answered yet.
     if (edit == PasswordEdit::Untouched)

@@ -7,15 +7,23 @@
 #include "settings/Settings.h"
 #include "settings/SettingsLine.h"
 #include "platform/FileTypes.h"
+#include "platform/SafeFile.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <unistd.h>
 
 using namespace wc;
 using namespace wc::test;
@@ -357,3 +365,118 @@ TEST(SettingsFileSize, TheLimitSitsAtSixtyFourKilobytes)
     EXPECT_EQ(SettingsFiles::read(dir->filePath(QStringLiteral("none")), &content),
               SettingsFiles::ReadResult::Missing);
 }
+
+// ---------------------------------------------------------------- a settings file that can't be read
+
+namespace {
+
+// Something at the settings file's name that can't be read: named at start, never
+// written over in this run, and what OK confirms is in force until the program ends.
+TEST_F(LaunchTasks, AFolderAtTheSettingsFilesNameIsNamedAtStartAndKept)
+{
+    ASSERT_TRUE(QDir().mkpath(settingsFile() + QStringLiteral("/inside")));
+    openWindow();
+    drain();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The settings file could not be read: ") + settingsFile()))
+        << messages().first().toStdString();
+    EXPECT_EQ(messages().first(), Settings::unreadableMessage(settingsFile(), QStringLiteral("the name is that of a folder")));
+    // The file is there: no First Time Run.
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+
+    Dialogs::resetRecord();
+    for (const char* typed : {"smtp.example.org", ".two"}) {
+        prefwindow* p = prefwindow::instance();
+        p->showInFront();
+        QApplication::setActiveWindow(p);
+        drain();
+        p->serverFld->setFocus();
+        p->serverFld->end(false);
+        QTest::keyClicks(p->serverFld, QString::fromLatin1(typed));
+        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        drain();
+    }
+    EXPECT_EQ(messages(), QStringList(2, Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())));
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org.two"));
+    EXPECT_TRUE(QFileInfo(settingsFile() + QStringLiteral("/inside")).isDir());
+    // In force: the e-mail commands no longer refuse.
+    Dialogs::resetRecord();
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_FALSE(messages().contains(
+        QStringLiteral("You must configure your email settings in the preferences before emailing a ticket")));
+}
+
+// A real "no right to read": only a user other than root meets it. Runs inside
+// AsAnotherUser.NoRightToReadTheSettingsFile, as the user nobody when the tests run
+// as root.
+using NotRootChild = SettingsWindowTest;
+
+TEST_F(NotRootChild, DISABLED_NoRightToReadTheSettingsFile)
+{
+    ASSERT_NE(::geteuid(), 0u) << "runs inside AsAnotherUser.NoRightToReadTheSettingsFile only";
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::WriteOwner));
+    QFile probe(settingsFile());
+    ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file can be read after all";
+    const SafeFile::Stamp before = SafeFile::stampOf(settingsFile());
+
+    openWindow();
+    drain();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The settings file could not be read: ") + settingsFile()))
+        << messages().first().toStdString();
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    EXPECT_EQ(lineInForce(), QString());
+
+    Dialogs::resetRecord();
+    prefwindow* p = prefwindow::instance();
+    p->showInFront();
+    QApplication::setActiveWindow(p);
+    drain();
+    p->serverFld->setFocus();
+    QTest::keyClicks(p->serverFld, QStringLiteral("typed.example.org"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("typed.example.org"));
+    // The very same file, unchanged.
+    EXPECT_EQ(SafeFile::stampOf(settingsFile()), before);
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("s,u,,f,0,0,0,30"));
+}
+
+TEST(AsAnotherUser, NoRightToReadTheSettingsFile)
+{
+    // Root reads every file: as root the case runs again as the user nobody.
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments = {QStringLiteral("--gtest_also_run_disabled_tests"),
+                             QStringLiteral("--gtest_filter=NotRootChild.*")};
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        ASSERT_FALSE(setpriv.isEmpty()) << "setpriv (util-linux) is not installed";
+        arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), program}
+            + arguments;
+        program = setpriv;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The child makes its own home there, where the user nobody can write.
+    env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(QStringLiteral("/"));
+    child.start(program, arguments);
+    const bool finished = child.waitForStarted(5000) && child.waitForFinished(120000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test."))) << output.toStdString();
+}
+
+} // namespace

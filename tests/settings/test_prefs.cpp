@@ -255,7 +255,8 @@ TEST_F(Prefs, SettingsFileThatCannotBeWrittenLeavesTheNewLineInForce)
     drain();
     // The user is told, once, with the file's name; the new settings are in force.
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages().first(), Settings::notSavedMessage(settingsFile()));
+    EXPECT_EQ(messages().first(),
+              Settings::notSavedMessage(settingsFile(), QStringLiteral("the name is that of a folder")));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
@@ -456,7 +457,8 @@ TEST_F(Prefs, SettingsThatCannotBeWrittenInAReadOnlyPlaceAreReported)
     QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
     QTest::mouseClick(p->PushButton1, Qt::LeftButton);
     drain();
-    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile())});
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(
+                              settingsFile(), QStringLiteral("its folder could not be made: %1").arg(folder))});
     EXPECT_EQ(readFile(folder), QByteArray("x"));
     ASSERT_TRUE(QFile::remove(folder));
 }

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -300,6 +301,46 @@ TEST_F(BoundKeeperTest, AnEditedPasswordBeforeTheAnswerIsNotOverwritten)
     EXPECT_EQ(inForce.line(), QStringLiteral("s,u,,f,1,0,0,30"));
     EXPECT_EQ(inForce.password(), SettingsStore::Password::None);
     EXPECT_FALSE(store.hasEntry);
+}
+
+// ---------------------------------------------------------------- a file that can't be read
+
+TEST_F(BoundKeeperTest, AFileThatCannotBeReadIsKeptForTheRun)
+{
+    // A folder in the file's place: there, but not a file that can be read.
+    ASSERT_TRUE(QDir().mkpath(filePath() + QStringLiteral("/inside")));
+    QString why;
+    EXPECT_EQ(keeper.load(&why), SettingsKeeper::LoadResult::Unreadable);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(inForce.fileKept());
+
+    // Every OK of the run: in force, nothing written, the reason told.
+    for (const char* typed : {"s,u,,f,1,0,1,30", "t,u,pw,f,0,0,0,9"}) {
+        why.clear();
+        EXPECT_FALSE(keeper.store(QString::fromLatin1(typed), SettingsKeeper::PasswordEdit::Edited, {}, &why));
+        EXPECT_EQ(inForce.line(), QString::fromLatin1(typed));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    drain();
+    EXPECT_TRUE(QFileInfo(filePath() + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(QDir(keeper.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"WorkcardEmailSettings"});
+    // The password is the store's business, as ever.
+    EXPECT_EQ(store.password, QStringLiteral("pw"));
+}
+
+TEST_F(BoundKeeperTest, AFileThatOpensButFailsToReadIsKeptForTheRun)
+{
+    // A real read failure, whoever runs the test: /proc/self/mem opens as a plain file,
+    // but its first bytes can't be read. Not "no file", so nothing is written over it.
+    ASSERT_TRUE(QDir().mkpath(keeper.folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), filePath()));
+    QString why;
+    EXPECT_EQ(keeper.load(&why), SettingsKeeper::LoadResult::Unreadable);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(inForce.fileKept());
+    EXPECT_FALSE(keeper.store(QStringLiteral("s,u,,f,1,0,1,30"), {}));
+    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
 }
 
 TEST_F(KeeperTest, StoreSaysWhetherTheFileWasWritten)
