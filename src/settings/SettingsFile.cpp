@@ -34,6 +34,9 @@ ReadResult read(const QString& path, QByteArray* content, QString* why)
     default:
         return unreadable(reason);
     }
+    // The open database is never one of the settings' files, whatever path leads to it.
+    if (SafeFile::isProtected(path, &reason))
+        return unreadable(reason);
     // One byte more than allowed tells a file that is too large, whatever its size
     // says (a file that grows meanwhile, a device).
     const QByteArray bytes = file.read(kMaxFileSize + 1);
@@ -60,6 +63,8 @@ bool writeWhole(const QString& path, const QByteArray& content, QString* why)
 
 bool canWrite(const QString& path)
 {
+    if (SafeFile::isProtected(path))
+        return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);

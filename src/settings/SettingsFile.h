@@ -26,18 +26,20 @@ constexpr qint64 kMaxFileSize = 64 * 1024;
 enum class ReadResult { Read, Missing, Unreadable, TooLarge };
 // The whole content of a file of at most kMaxFileSize bytes; a larger file is not read.
 // Unreadable: something is there that can't be read (a folder, no right to read it, a
-// failure part way); `why` then receives the reason.
+// failure part way) or that is a protected file (the open database, by any path: it is
+// never taken for one of these files); `why` then receives the reason.
 ReadResult read(const QString& path, QByteArray* content, QString* why = nullptr);
 // The same; false for anything but ReadResult::Read.
 bool readWhole(const QString& path, QByteArray* content);
 
 // Writes `content` as the whole file, making its folder when needed. The old file is
-// replaced only once the new content is completely on disk; on any failure it stays
-// as it was, false is returned and `why` receives the reason. Every file of the
-// settings is written here.
+// replaced only once the new content is completely on disk; on any failure, a protected
+// target (the open database) among them, it stays as it was, false is returned and
+// `why` receives the reason. Every file of the settings is written here.
 bool writeWhole(const QString& path, const QByteArray& content, QString* why = nullptr);
 
-// True when the file can be created or replaced (tried and left untouched).
+// True when the file can be created or replaced (tried and left untouched); never for
+// a protected file.
 bool canWrite(const QString& path);
 
 // The line as the settings file holds it: field 3 (the password) left empty, the

@@ -366,9 +366,122 @@ TEST(SettingsFileSize, TheLimitSitsAtSixtyFourKilobytes)
               SettingsFiles::ReadResult::Missing);
 }
 
-// ---------------------------------------------------------------- a settings file that can't be read
+// ---------------------------------------------------------------- files that lead to the database
 
 namespace {
+
+// The launch tasks and the settings windows with the settings' files as links to the
+// open database: the database stays byte for byte as it was, and usable.
+class LinksToTheDatabase : public LaunchTasks {
+protected:
+    void linkToDatabase(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(App::databasePath(), path));
+    }
+    void expectDatabaseWhole(const QByteArray& before)
+    {
+        EXPECT_EQ(readFile(App::databasePath()), before);
+        // Still a database with its tickets, and it takes a new one.
+        EXPECT_EQ(ticketCount(), 1);
+        addTicket({QStringLiteral("After"), {}, {}, {}});
+        EXPECT_EQ(ticketCount(), 2);
+    }
+    QString refusal() const { return App::databaseRefusal(App::databasePath()); }
+
+    // The Preferences window as a click into it shows it; `typed` typed into its
+    // server field, then OK.
+    void preferencesOk(const QString& typed)
+    {
+        prefwindow* p = prefwindow::instance();
+        p->showInFront();
+        QApplication::setActiveWindow(p);
+        drain();
+        p->serverFld->setFocus();
+        QTest::keyClicks(p->serverFld, typed);
+        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        drain();
+    }
+};
+
+TEST_F(LinksToTheDatabase, TheLaunchCounterNeverWritesThroughALink)
+{
+    // The reminder is due at this very launch: the counter would be written at once.
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,1,1"));
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    linkToDatabase(counterFile());
+    const QByteArray before = readFile(App::databasePath());
+    openWindow();
+    drain();
+    // The counter fails silently, as it does when its file can't be written: no step,
+    // no reminder, and the database as it was.
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(counterFile()).isSymLink());
+    expectDatabaseWhole(before);
+}
+
+TEST_F(LinksToTheDatabase, ASettingsFileThatLeadsToTheDatabaseIsNamedAtStartAndNeverWritten)
+{
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    linkToDatabase(settingsFile());
+    const QByteArray before = readFile(App::databasePath());
+    openWindow();
+    drain();
+    // Not read as settings: no line, no "password" from its bytes into the keyring,
+    // no First Time Run offering to write over it.
+    EXPECT_EQ(messages(), QStringList{Settings::unreadableMessage(settingsFile(), refusal())});
+    EXPECT_TRUE(lineInForce().isEmpty()); // (a failure would print the whole database)
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    EXPECT_EQ(readFile(App::databasePath()), before);
+
+    Dialogs::resetRecord();
+    preferencesOk(QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(messages(),
+              QStringList{Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
+    expectDatabaseWhole(before);
+}
+
+TEST_F(LinksToTheDatabase, AnOkRefusedByTheDatabaseSaysWhy)
+{
+    // The settings were read at start; then the file's name comes to lead to the
+    // database (another program, or the user, made the link meanwhile).
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    openWindow();
+    drain();
+    ASSERT_TRUE(messages().isEmpty());
+    linkToDatabase(settingsFile());
+    const QByteArray before = readFile(App::databasePath());
+    preferencesOk(QStringLiteral(".new"));
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), refusal())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("s.new"));
+    expectDatabaseWhole(before);
+}
+
+TEST_F(LinksToTheDatabase, FirstTimeRunOkSaysWhyAndLeavesTheDatabaseWhole)
+{
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    openWindow();
+    firsttimerun* f = firsttimerun::existing();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->isVisible());
+    linkToDatabase(settingsFile());
+    const QByteArray before = readFile(App::databasePath());
+    f->serverFld->setFocus();
+    QTest::keyClicks(f->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), refusal())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
+    EXPECT_FALSE(f->isVisible());
+    expectDatabaseWhole(before);
+}
+
+// ---------------------------------------------------------------- a settings file that can't be read
 
 // Something at the settings file's name that can't be read: named at start, never
 // written over in this run, and what OK confirms is in force until the program ends.

@@ -5,6 +5,7 @@
 #include "test_settings_support.h"
 
 #include "platform/CredentialStore.h"
+#include "platform/SafeFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLine.h"
 
@@ -301,6 +302,80 @@ TEST_F(BoundKeeperTest, AnEditedPasswordBeforeTheAnswerIsNotOverwritten)
     EXPECT_EQ(inForce.line(), QStringLiteral("s,u,,f,1,0,0,30"));
     EXPECT_EQ(inForce.password(), SettingsStore::Password::None);
     EXPECT_FALSE(store.hasEntry);
+}
+
+// ---------------------------------------------------------------- the open database
+
+// The settings file, or the counter, as a link to a file that must never be written
+// over (the open database): nothing reads it as settings, nothing writes through it.
+class ProtectedTarget : public KeeperTest {
+protected:
+    void SetUp() override
+    {
+        KeeperTest::SetUp();
+        database = dir->path() + QStringLiteral("/WorkcardDB.rsd");
+        ASSERT_TRUE(writeFile(database, "s,u,oldpw,f,1,0,1,30"));
+        SafeFile::protect(database, QStringLiteral("This file is the database."));
+    }
+    void TearDown() override { SafeFile::unprotect(database); }
+
+    QString database;
+};
+
+TEST_F(ProtectedTarget, TheMoveOfAnOlderPasswordNeverWritesThroughALink)
+{
+    // The older file is read, and its password goes to the store; before the store has
+    // answered, the file's name comes to lead to the database (which here holds the
+    // very same bytes).
+    ASSERT_TRUE(writeFile(filePath(), "s,u,oldpw,f,1,0,1,30"));
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+    ASSERT_TRUE(QFile::remove(filePath()));
+    ASSERT_TRUE(QFile::link(database, filePath()));
+    drain();
+    EXPECT_EQ(store.password, QStringLiteral("oldpw"));
+    EXPECT_EQ(readFile(database), QByteArray("s,u,oldpw,f,1,0,1,30"));
+    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+}
+
+TEST_F(ProtectedTarget, IsNeitherReadAsSettingsNorWrittenOver)
+{
+    ASSERT_TRUE(QDir().mkpath(keeper.folder));
+    ASSERT_TRUE(QFile::link(database, filePath()));
+    ASSERT_TRUE(QFile::link(database, SettingsFiles::counterPath(keeper.folder)));
+
+    QByteArray content;
+    QString why;
+    EXPECT_EQ(SettingsFiles::read(filePath(), &content, &why), SettingsFiles::ReadResult::Unreadable);
+    EXPECT_EQ(why, QStringLiteral("This file is the database."));
+    EXPECT_FALSE(SettingsFiles::canWrite(SettingsFiles::counterPath(keeper.folder)));
+    why.clear();
+    EXPECT_FALSE(SettingsFiles::writeWhole(SettingsFiles::counterPath(keeper.folder), "1", &why));
+    EXPECT_EQ(why, QStringLiteral("This file is the database."));
+
+    // At start: not read (no password moved out of it), kept for the run.
+    bool kept = false;
+    keeper.fileKept = [&] { return kept; };
+    keeper.keepFile = [&] { kept = true; };
+    EXPECT_EQ(keeper.load(&why), SettingsKeeper::LoadResult::Unreadable);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(sets, 0);
+    drain();
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_FALSE(store.hasEntry);
+
+    // An OK: in force, the file (the database) untouched, and the reason told.
+    why.clear();
+    EXPECT_FALSE(keeper.store(QStringLiteral("n,u,pw,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Untouched, {}, &why));
+    EXPECT_EQ(line, QStringLiteral("n,u,pw,f,0,0,0,9"));
+    EXPECT_FALSE(why.isEmpty());
+    // Even were the file not kept, the write through the link is refused.
+    kept = false;
+    why.clear();
+    EXPECT_FALSE(keeper.store(QStringLiteral("n,u,pw,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Edited, {}, &why));
+    EXPECT_EQ(why, QStringLiteral("This file is the database."));
+    drain();
+    EXPECT_EQ(readFile(database), QByteArray("s,u,oldpw,f,1,0,1,30"));
+    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
 }
 
 // ---------------------------------------------------------------- a file that can't be read
