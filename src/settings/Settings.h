@@ -34,7 +34,7 @@ QString unreadableMessage(const QString& path, const QString& reason);
 // read at start) and why, and, once a run, in a message after the store has answered,
 // when the password is kept for this run only. A password field the user did not edit
 // since the window filled it keeps the password in force and leaves the credential
-// store as it is.
+// store as it is (but for an older file's password, see SettingsKeeper::store).
 struct WindowFields {
     QLineEdit* server;
     QLineEdit* userName;

@@ -83,6 +83,25 @@ QString fileLine(const QString& line)
 
 } // namespace SettingsFiles
 
+namespace {
+
+// An older file's password goes into the store; only once the store holds it is the
+// file rewritten without it, and only when nothing has rewritten the file since it held
+// `content`.
+void movePasswordToStore(CredentialStore& credentials, QObject* context, const QString& path,
+                         const QByteArray& content, const QString& password)
+{
+    credentials.write(password, context, [path, content](CredentialStore::Outcome outcome) {
+        if (outcome != CredentialStore::Outcome::Done)
+            return;
+        QByteArray now;
+        if (SettingsFiles::readWhole(path, &now) && now == content)
+            SettingsFiles::writeWhole(path, SettingsFiles::fileLine(QString::fromUtf8(content)).toUtf8());
+    });
+}
+
+} // namespace
+
 void SettingsKeeper::bindTo(SettingsStore& inForce)
 {
     QPointer<SettingsStore> s(&inForce);
@@ -165,16 +184,8 @@ SettingsKeeper::LoadResult SettingsKeeper::load(QString* why) const
             // No answer: still not known.
         });
     } else {
-        // A file from before the password moved to the store: the password goes there,
-        // and only once it is safely there is the file rewritten without it (and only
-        // when no OK has rewritten the file meanwhile).
-        credentials->write(password, context, [path, content, line](CredentialStore::Outcome outcome) {
-            if (outcome != CredentialStore::Outcome::Done)
-                return;
-            QByteArray now;
-            if (SettingsFiles::readWhole(path, &now) && now == content)
-                SettingsFiles::writeWhole(path, SettingsFiles::fileLine(line).toUtf8());
-        });
+        // A file from before the password moved to the store.
+        movePasswordToStore(*credentials, context, path, content, password);
     }
     return LoadResult::Loaded;
 }
@@ -193,21 +204,37 @@ bool SettingsKeeper::store(const QString& line, PasswordEdit edit, std::function
                            QString* whyNotWritten) const
 {
     setLine(line);
+    const QString path = SettingsFiles::settingsPath(folder);
+    const QString password = SettingsLine::field(line, SettingsLine::Password);
+
+    // An untouched password that the file itself still holds (an older file's, which
+    // no store has confirmed taking yet) stays in the file: written without it, the
+    // file would lose the only lasting copy.
+    bool passwordStaysInFile = false;
+    if (edit == PasswordEdit::Untouched && !password.isEmpty()) {
+        QByteArray now;
+        passwordStaysInFile = SettingsFiles::readWhole(path, &now)
+            && SettingsLine::field(QString::fromUtf8(now), SettingsLine::Password) == password;
+    }
+    const QByteArray content = (passwordStaysInFile ? line : SettingsFiles::fileLine(line)).toUtf8();
+
     // The new line is in force even when the file is not written; the caller tells.
     bool written = false;
     if (fileKept && fileKept()) {
         if (whyNotWritten)
             *whyNotWritten = keptFileReason();
     } else {
-        written = SettingsFiles::writeWhole(SettingsFiles::settingsPath(folder), SettingsFiles::fileLine(line).toUtf8(),
-                                            whyNotWritten);
+        written = SettingsFiles::writeWhole(path, content, whyNotWritten);
     }
+
     // A password field the user did not touch never changes what the store holds: it
     // may show nothing only because the store has not answered yet.
-    if (edit == PasswordEdit::Untouched)
+    if (edit == PasswordEdit::Untouched) {
+        if (passwordStaysInFile && written && credentials)
+            movePasswordToStore(*credentials, context, path, content, password);
         return written;
+    }
 
-    const QString password = SettingsLine::field(line, SettingsLine::Password);
     if (setPasswordState)
         setPasswordState(password.isEmpty() ? SettingsStore::Password::None : SettingsStore::Password::Known);
     if (!credentials) {

@@ -90,8 +90,10 @@ struct SettingsKeeper {
     // kept as it is for this run (the old file stays as it was; the new line is in
     // force anyway), with the reason in `whyNotWritten`. With an edited password the
     // password replaces the store's entry (an empty password removes it); an untouched
-    // one leaves the store as it is. When a password could not be put into the store,
-    // `passwordNotKept` runs later on the GUI thread.
+    // one leaves the store as it is, except a password that the settings file still
+    // holds (an older file's): the file keeps it until the store has taken it, and it is
+    // rewritten without it only then. When an edited password could not be put into the
+    // store, `passwordNotKept` runs later on the GUI thread.
     bool store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept,
                QString* whyNotWritten = nullptr) const;
     // The same with the password edited.

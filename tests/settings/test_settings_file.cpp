@@ -418,6 +418,57 @@ TEST_F(BoundKeeperTest, AFileThatOpensButFailsToReadIsKeptForTheRun)
     EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
 }
 
+// ---------------------------------------------------------------- an older file's password
+
+// An OK that leaves the password field as it was: a password that the settings file
+// itself still holds leaves it only once the store has taken it.
+TEST_F(BoundKeeperTest, AnUntouchedOkKeepsTheOlderFilesPasswordUntilTheStoreHasIt)
+{
+    const struct {
+        const char* name;
+        bool available, silent;
+        const char* file; // after the OK and every answer
+    } cases[] = {
+        {"no store answers", false, false, "n,u,oldpw,f,0,0,0,9"},
+        {"a store that never answers", true, true, "n,u,oldpw,f,0,0,0,9"},
+        {"a store that takes it", true, false, "n,u,,f,0,0,0,9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(filePath(), "s,u,oldpw,f,1,0,1,30"));
+        store.available = c.available;
+        store.silent = c.silent;
+        store.hasEntry = false;
+        store.password.clear();
+        inForce.setLine(QString());
+        // The OK comes before the store has answered the start's move.
+        EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+        EXPECT_TRUE(keeper.store(QStringLiteral("n,u,oldpw,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Untouched,
+                                 [] { ADD_FAILURE() << "the password is not lost: no notice"; }));
+        drain();
+        EXPECT_EQ(fileContent(), QByteArray(c.file));
+        EXPECT_EQ(inForce.line(), QStringLiteral("n,u,oldpw,f,0,0,0,9"));
+        if (c.available && !c.silent) {
+            EXPECT_EQ(store.password, QStringLiteral("oldpw"));
+        }
+    }
+}
+
+TEST_F(BoundKeeperTest, AnUntouchedPasswordTheFileNoLongerHoldsIsNotWrittenToIt)
+{
+    // The password came from the store (or was typed): it never goes into the file.
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,0,1,30"));
+    store.hasEntry = true;
+    store.password = QStringLiteral("pw");
+    keeper.load();
+    drain();
+    ASSERT_EQ(inForce.line(), QStringLiteral("s,u,pw,f,1,0,1,30"));
+    store.available = false;
+    EXPECT_TRUE(keeper.store(QStringLiteral("n,u,pw,f,1,0,1,30"), SettingsKeeper::PasswordEdit::Untouched, {}));
+    drain();
+    EXPECT_EQ(fileContent(), QByteArray("n,u,,f,1,0,1,30"));
+}
+
 TEST_F(KeeperTest, StoreSaysWhetherTheFileWasWritten)
 {
     EXPECT_TRUE(keeper.store(QStringLiteral("s,u,,f,1,0,1,30"), {}));
