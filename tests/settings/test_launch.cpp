@@ -592,4 +592,49 @@ TEST(AsAnotherUser, NoRightToReadTheSettingsFile)
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
+// ---------------------------------------------------------------- leftovers
+
+TEST_F(LaunchTasks, TemporaryFilesLeftBesideTheThreeFilesGoAtStart)
+{
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    const QString folder = App::preferencesFolder() + QLatin1Char('/');
+    const auto make = [&](const char* name, qint64 age) {
+        const QString p = folder + QString::fromLatin1(name);
+        EXPECT_TRUE(writeFile(p, name));
+        EXPECT_TRUE(setChangedAgo(p, age));
+        return p;
+    };
+    const QString gone[] = {
+        make("WorkcardEmailSettings.AbCdEf", 120),
+        make("WK_Increment.GhIjKl", 3600),
+        make("WorkcardCustomers.MnOpQr", 86400),
+    };
+    const QString kept[] = {
+        make("WorkcardCustomers.YoUngg", 5),           // young: maybe another copy's write
+        make("WorkcardEmailSettings.AbC1Ef", 3600),    // a digit: not the writer's pattern
+        make("WK_Increment.GhIjKl~", 3600),            // a character more
+        make("WorkcardSettings.AbCdEf", 3600),         // not one of the three files
+        make("notes.txt", 3600),
+    };
+    const QString folderLeft = folder + QStringLiteral("WK_Increment.Folder");
+    ASSERT_TRUE(QDir().mkpath(folderLeft));
+    ASSERT_TRUE(setChangedAgo(folderLeft, 3600));
+    auto outside = freshDir();
+    const QString outsideFile = outside->path() + QStringLiteral("/keep.txt");
+    ASSERT_TRUE(writeFile(outsideFile, "outside"));
+    const QString linkOut = folder + QStringLiteral("WorkcardCustomers.LinkOu");
+    ASSERT_TRUE(QFile::link(outsideFile, linkOut));
+    ASSERT_TRUE(setChangedAgo(linkOut, 3600));
+
+    openWindow();
+    for (const QString& p : gone)
+        EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    for (const QString& p : kept)
+        EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
+    EXPECT_TRUE(QFileInfo(folderLeft).isDir());
+    EXPECT_TRUE(QFileInfo(linkOut).isSymLink());
+    EXPECT_EQ(readFile(outsideFile), QByteArray("outside"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("s,u,,f,0,0,0,30"));
+}
+
 } // namespace
