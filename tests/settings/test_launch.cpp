@@ -370,6 +370,21 @@ TEST(SettingsFileSize, TheLimitSitsAtSixtyFourKilobytes)
 
 namespace {
 
+// The Preferences window as a click into it shows it; `typed` typed at the end of its
+// server field, then OK.
+void preferencesOk(const QString& typed)
+{
+    prefwindow* p = prefwindow::instance();
+    p->showInFront();
+    QApplication::setActiveWindow(p);
+    drain();
+    p->serverFld->setFocus();
+    p->serverFld->end(false);
+    QTest::keyClicks(p->serverFld, typed);
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+}
+
 // The launch tasks and the settings windows with the settings' files as links to the
 // open database: the database stays byte for byte as it was, and usable.
 class LinksToTheDatabase : public LaunchTasks {
@@ -389,20 +404,6 @@ protected:
         EXPECT_EQ(ticketCount(), 2);
     }
     QString refusal() const { return App::databaseRefusal(App::databasePath()); }
-
-    // The Preferences window as a click into it shows it; `typed` typed into its
-    // server field, then OK.
-    void preferencesOk(const QString& typed)
-    {
-        prefwindow* p = prefwindow::instance();
-        p->showInFront();
-        QApplication::setActiveWindow(p);
-        drain();
-        p->serverFld->setFocus();
-        QTest::keyClicks(p->serverFld, typed);
-        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
-        drain();
-    }
 };
 
 TEST_F(LinksToTheDatabase, TheLaunchCounterNeverWritesThroughALink)
@@ -498,17 +499,8 @@ TEST_F(LaunchTasks, AFolderAtTheSettingsFilesNameIsNamedAtStartAndKept)
     EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
 
     Dialogs::resetRecord();
-    for (const char* typed : {"smtp.example.org", ".two"}) {
-        prefwindow* p = prefwindow::instance();
-        p->showInFront();
-        QApplication::setActiveWindow(p);
-        drain();
-        p->serverFld->setFocus();
-        p->serverFld->end(false);
-        QTest::keyClicks(p->serverFld, QString::fromLatin1(typed));
-        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
-        drain();
-    }
+    for (const char* typed : {"smtp.example.org", ".two"})
+        preferencesOk(QString::fromLatin1(typed));
     EXPECT_EQ(messages(), QStringList(2, Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org.two"));
     EXPECT_TRUE(QFileInfo(settingsFile() + QStringLiteral("/inside")).isDir());
@@ -542,14 +534,7 @@ TEST_F(NotRootChild, DISABLED_NoRightToReadTheSettingsFile)
     EXPECT_EQ(lineInForce(), QString());
 
     Dialogs::resetRecord();
-    prefwindow* p = prefwindow::instance();
-    p->showInFront();
-    QApplication::setActiveWindow(p);
-    drain();
-    p->serverFld->setFocus();
-    QTest::keyClicks(p->serverFld, QStringLiteral("typed.example.org"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
-    drain();
+    preferencesOk(QStringLiteral("typed.example.org"));
     EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("typed.example.org"));
     // The very same file, unchanged.
