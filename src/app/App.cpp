@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileTypes.h"
 #include "platform/MenuHandlers.h"
+#include "platform/SafeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,9 +91,18 @@ bool App::eventOpen()
         if (m_createFailed)
             return false;
     }
+    // No whole-file write replaces the open database, whatever path leads to it: a
+    // settings, counter or address-book file that is a link to it is refused.
+    SafeFile::protect(databasePath(), databaseRefusal(databasePath()));
     m_autoQuit = true;
     QApplication::setQuitOnLastWindowClosed(true);
     return true;
+}
+
+QString App::databaseRefusal(const QString& path)
+{
+    return QStringLiteral("This file is Workcard's own database (%1): Workcard never writes anything else over it.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void App::CreateDatabaseFile()
@@ -117,8 +127,10 @@ bool App::createTables() { return Schema::createMissingTables(*m_ordersDB); }
 
 void App::eventClose()
 {
-    if (m_ordersDB)
+    if (m_ordersDB) {
         m_ordersDB->close();
+        SafeFile::unprotect(databasePath());
+    }
 }
 
 void App::DisplayDatabaseError(bool rollback)

@@ -58,6 +58,9 @@ public:
     static QString applicationDataFolder();
     static QString preferencesFolder();
     static QString databasePath();
+    // Why a whole-file write to the database at `path` is refused (eventOpen() makes
+    // the open database a protected file of SafeFile).
+    static QString databaseRefusal(const QString& path);
 
     bool autoQuit() const { return m_autoQuit; }
 

@@ -36,6 +36,11 @@ public:
     bool passwordNoticeShown() const { return m_passwordNoticeShown; }
     void setPasswordNoticeShown() { m_passwordNoticeShown = true; }
 
+    // A settings file that could not be read at start is left as it is until the end
+    // of the run: what it holds is unknown, so no OK writes over it.
+    bool fileKept() const { return m_fileKept; }
+    void keepFile() { m_fileKept = true; }
+
 signals:
     void changed(const QString& line);
 
@@ -43,6 +48,7 @@ private:
     QString m_line;
     Password m_password = Password::NotKnownYet;
     bool m_passwordNoticeShown = false;
+    bool m_fileKept = false;
 };
 
 } // namespace wc

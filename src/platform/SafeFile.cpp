@@ -1,11 +1,18 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileIdentity.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,6 +96,30 @@ QString finalFolder(const QString& path)
     return info.absolutePath();
 }
 
+// A protected file: the path it was registered under and the file it then was.
+struct ProtectedFile {
+    QString path;
+    Stamp identity;
+    QString reason;
+};
+
+QMutex& protectedMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QList<ProtectedFile>& protectedFiles()
+{
+    static QList<ProtectedFile> files;
+    return files;
+}
+
+bool sameFile(const Stamp& a, const Stamp& b)
+{
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- stamps
@@ -110,6 +141,40 @@ Stamp stampOf(const QFileDevice& file)
     return stampOfStat(st);
 }
 
+// ---------------------------------------------------------------- protected files
+
+void protect(const QString& path, const QString& reason)
+{
+    QMutexLocker lock(&protectedMutex());
+    QList<ProtectedFile>& files = protectedFiles();
+    files.removeIf([&](const ProtectedFile& f) { return f.path == path; });
+    files.append({path, stampOf(path), reason});
+}
+
+void unprotect(const QString& path)
+{
+    QMutexLocker lock(&protectedMutex());
+    protectedFiles().removeIf([&](const ProtectedFile& f) { return f.path == path; });
+}
+
+bool isProtected(const QString& path, QString* reason)
+{
+    const Stamp target = stampOf(path);
+    if (!target.exists)
+        return false;
+    QMutexLocker lock(&protectedMutex());
+    for (const ProtectedFile& f : protectedFiles()) {
+        // The file registered (still the one open even when its name has moved), or
+        // whatever file now has its name.
+        if (sameFile(target, f.identity) || isSameFile(path, f.path)) {
+            if (reason)
+                *reason = f.reason;
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- writing
 
 Writer::Writer(const QString& path, qsizetype chunkSize) : m_file(path), m_chunkSize(qMax<qsizetype>(chunkSize, 1))
@@ -126,6 +191,12 @@ bool Writer::open()
 {
     m_error = Error::None;
     m_errorString.clear();
+    // QSaveFile writes through a link to the file it names: a link (or any other
+    // path) to a protected file would replace that file.
+    if (isProtected(m_file.fileName(), &m_errorString)) {
+        m_error = Error::Protected;
+        return false;
+    }
     // QSaveFile would write "into" a folder's name and fail only at the end.
     if (QFileInfo(m_file.fileName()).isDir()) {
         m_errorString = QStringLiteral("the name is that of a folder");
@@ -264,6 +335,48 @@ Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString,
     if (stamp)
         *stamp = ok ? out.stamp() : Stamp{};
     return ok ? Error::None : out.error();
+}
+
+// ---------------------------------------------------------------- leftovers
+
+bool isLeftoverName(const QString& name, const QString& target)
+{
+    if (name.size() != target.size() + 7 || !name.startsWith(target) || name.at(target.size()) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = target.size() + 1; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+int removeLeftovers(const QString& path, qint64 minAgeSeconds)
+{
+    const QFileInfo info(path);
+    const QString target = info.fileName();
+    if (target.isEmpty())
+        return 0;
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!isLeftoverName(name, target))
+            continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        // lstat: a link of that name is looked at, not what it leads to.
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec) <= minAgeSeconds)
+            continue;
+        if (::unlink(file.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 // ---------------------------------------------------------------- reading lines

@@ -39,10 +39,11 @@ namespace wc::SafeFile {
 
 enum class Error {
     None,
-    Open,    // the file could not be created or opened
-    Write,   // writing, flushing, syncing or replacing the file failed
-    Read,    // reading failed
-    Missing, // there is no file to read (openToRead() only)
+    Open,      // the file could not be created or opened
+    Write,     // writing, flushing, syncing or replacing the file failed
+    Read,      // reading failed
+    Missing,   // there is no file to read (openToRead() only)
+    Protected, // the target is a protected file (see protect()): nothing was touched
 };
 
 // Which file a path named at one moment and how it was then: its device and inode
@@ -64,6 +65,16 @@ Stamp stampOf(const QString& path);
 // The stamp of an open file: exactly the file that is being read or was written.
 Stamp stampOf(const QFileDevice& file);
 
+// Files that no whole-file write may replace: the running program registers its open
+// database here. A Writer whose target is one of them (by device and inode, links
+// followed: the path itself, another spelling, a symbolic or a hard link) refuses it at
+// open() with Error::Protected and the reason given here as its errorString, before
+// anything is made or touched.
+void protect(const QString& path, const QString& reason);
+void unprotect(const QString& path);
+// True when `path` leads to a protected file; `reason`, when given, receives why.
+bool isProtected(const QString& path, QString* reason = nullptr);
+
 // Writes a file in chunks and replaces the old one only when all went well.
 class Writer {
 public:
@@ -73,7 +84,8 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // Starts writing; false (Error::Open) when the file can't be made there.
+    // Starts writing; false (Error::Open) when the file can't be made there, or
+    // (Error::Protected) when the target is a protected file.
     bool open();
     // Adds bytes; full chunks go to the temporary file. False on a write failure,
     // after which the writing is cancelled and every further call fails.
@@ -119,6 +131,16 @@ private:
 // when given, receives the system's description of a failure; `stamp`, after a
 // success, the stamp of the file written.
 Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString = nullptr, Stamp* stamp = nullptr);
+
+// A writer killed between its temporary file and the rename leaves that file beside
+// the target for good: the target's name, a dot and six letters (Qt's pattern for
+// QSaveFile, "NAME.XXXXXX" with A-Z and a-z). Removes those beside `path` last changed
+// more than `minAgeSeconds` ago (a younger one may be another program's write still
+// under way). Only plain files in `path`'s own folder are removed: a link of that name
+// is never followed, nor a folder removed. Returns how many were removed.
+int removeLeftovers(const QString& path, qint64 minAgeSeconds = 60);
+// Whether `name` is the name of such a temporary file of the target named `target`.
+bool isLeftoverName(const QString& name, const QString& target);
 
 // Reads a device line by line. A line ends at LF, CR LF or a lone CR; a UTF-8
 // byte-order mark at the start is skipped. The last line needs no line end. Holds one

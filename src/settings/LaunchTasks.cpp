@@ -1,9 +1,11 @@
 #include "settings/LaunchTasks.h"
 
+#include "addressbook/CustomerFile.h"
 #include "app/App.h"
 #include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
+#include "platform/SafeFile.h"
 #include "settings/FirstTimeRun.h"
 #include "settings/LaunchCounter.h"
 #include "settings/PrefWindow.h"
@@ -18,16 +20,27 @@ void runLaunchTasks()
     App* app = App::instance();
     QWidget* parent = app->mainWindow();
 
+    // Temporary files of writes that a crash or a kill cut short, before anything
+    // writes these files in this run.
+    const QString folder = App::preferencesFolder();
+    for (const QString& file :
+         {SettingsFiles::settingsPath(folder), SettingsFiles::counterPath(folder), CustomerFile::path(folder)})
+        SafeFile::removeLeftovers(file);
+
     // The settings line; its password arrives later from the credential store, so a
     // keyring that is slow or missing never holds up the start.
     const SettingsKeeper keeper = Settings::keeper();
-    const SettingsKeeper::LoadResult loaded = keeper.load();
+    QString why;
+    const SettingsKeeper::LoadResult loaded = keeper.load(&why);
+    const QString settingsPath = SettingsFiles::settingsPath(keeper.folder);
     if (loaded == SettingsKeeper::LoadResult::TooLarge)
-        Dialogs::message(Settings::tooLargeMessage(SettingsFiles::settingsPath(keeper.folder)), parent);
+        Dialogs::message(Settings::tooLargeMessage(settingsPath), parent);
+    else if (loaded == SettingsKeeper::LoadResult::Unreadable)
+        Dialogs::message(Settings::unreadableMessage(settingsPath, why), parent);
     const QString line = app->settings().line();
 
     if (leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
-        LaunchCounter::runReminder(App::preferencesFolder(), line, parent);
+        LaunchCounter::runReminder(folder, line, parent);
 
     // The update check decides from the line itself whether the settings ask for it.
     prefwindow::instance()->hide();

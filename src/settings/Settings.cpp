@@ -30,11 +30,11 @@ QString passwordNotKeptMessage()
         "until you quit. After that you will need to enter it again in the Preferences.");
 }
 
-QString notSavedMessage(const QString& path)
+QString notSavedMessage(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Your settings could not be saved in the file \"%1\". They are in use until you quit; "
-                          "the file keeps the settings it had.")
-        .arg(path);
+    return QStringLiteral("Your settings could not be saved in the file \"%1\".\n\n%2\n\nThey are in use until you "
+                          "quit; the file keeps the settings it had.")
+        .arg(path, reason);
 }
 
 QString tooLargeMessage(const QString& path)
@@ -44,6 +44,14 @@ QString tooLargeMessage(const QString& path)
                           "it is; you can enter them again in the Preferences.")
         .arg(path)
         .arg(SettingsFiles::kMaxFileSize / 1024);
+}
+
+QString unreadableMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The settings file could not be read: %1\n\n%2\n\nWorkcard starts without your settings "
+                          "and will not change the file until you quit; settings you confirm in the Preferences are "
+                          "in use until then.")
+        .arg(path, reason);
 }
 
 void storeFromWindow(const WindowFields& f)
@@ -67,6 +75,7 @@ void storeFromWindow(const WindowFields& f)
 
     const SettingsKeeper k = keeper();
     QPointer<SettingsStore> store(&inForce);
+    QString why;
     const bool written = k.store(f.work->text(),
                                  passwordEdited ? SettingsKeeper::PasswordEdit::Edited
                                                 : SettingsKeeper::PasswordEdit::Untouched,
@@ -79,9 +88,10 @@ void storeFromWindow(const WindowFields& f)
                                      store->setPasswordNoticeShown();
                                      App* a = App::instance();
                                      Dialogs::message(passwordNotKeptMessage(), a ? a->mainWindow() : nullptr);
-                                 });
+                                 },
+                                 &why);
     if (!written)
-        Dialogs::message(notSavedMessage(SettingsFiles::settingsPath(k.folder)), app->mainWindow());
+        Dialogs::message(notSavedMessage(SettingsFiles::settingsPath(k.folder), why), app->mainWindow());
 }
 
 void readOlderSettingsFile()

@@ -20,17 +20,21 @@ SettingsKeeper keeper();
 
 // What a settings window's OK tells when the password could not go into the store.
 QString passwordNotKeptMessage();
-// What a settings window's OK tells when the settings file could not be written.
-QString notSavedMessage(const QString& path);
+// What a settings window's OK tells when the settings file could not be written, and
+// why.
+QString notSavedMessage(const QString& path, const QString& reason);
 // What the start tells when the settings file is too large to be read.
 QString tooLargeMessage(const QString& path);
+// What the start tells when the settings file is there but could not be read, and why.
+QString unreadableMessage(const QString& path, const QString& reason);
 
 // The OK of a settings window: composes the line from the window's fields into its
 // work field, stores it from there (line in force, file, credential store), tells the
-// user when the file could not be written, and, once a run, in a message after the
-// store has answered, when the password is kept for this run only. A password field
-// the user did not edit since the window filled it keeps the password in force and
-// leaves the credential store as it is.
+// user when the file could not be written (or is kept as it is because it could not be
+// read at start) and why, and, once a run, in a message after the store has answered,
+// when the password is kept for this run only. A password field the user did not edit
+// since the window filled it keeps the password in force and leaves the credential
+// store as it is (but for an older file's password, see SettingsKeeper::store).
 struct WindowFields {
     QLineEdit* server;
     QLineEdit* userName;

@@ -17,18 +17,31 @@ QString settingsPath(const QString& folder) { return folder + QStringLiteral("/W
 QString counterPath(const QString& folder) { return folder + QStringLiteral("/WK_Increment"); }
 
 
-ReadResult read(const QString& path, QByteArray* content)
+ReadResult read(const QString& path, QByteArray* content, QString* why)
 {
-    QFile file(path);
-    if (!file.exists())
-        return ReadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
+    const auto unreadable = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return ReadResult::Unreadable;
+    };
+    QFile file(path);
+    QString reason;
+    switch (SafeFile::openToRead(file, &reason)) {
+    case SafeFile::Error::None:
+        break;
+    case SafeFile::Error::Missing:
+        return ReadResult::Missing;
+    default:
+        return unreadable(reason);
+    }
+    // The open database is never one of the settings' files, whatever path leads to it.
+    if (SafeFile::isProtected(path, &reason))
+        return unreadable(reason);
     // One byte more than allowed tells a file that is too large, whatever its size
     // says (a file that grows meanwhile, a device).
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return ReadResult::Unreadable;
+        return unreadable(file.errorString());
     if (bytes.size() > kMaxFileSize)
         return ReadResult::TooLarge;
     *content = bytes;
@@ -37,15 +50,21 @@ ReadResult read(const QString& path, QByteArray* content)
 
 bool readWhole(const QString& path, QByteArray* content) { return read(path, content) == ReadResult::Read; }
 
-bool writeWhole(const QString& path, const QByteArray& content)
+bool writeWhole(const QString& path, const QByteArray& content, QString* why)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (why)
+            *why = QStringLiteral("its folder could not be made: %1").arg(folder);
         return false;
-    return SafeFile::writeFile(path, content) == SafeFile::Error::None;
+    }
+    return SafeFile::writeFile(path, content, why) == SafeFile::Error::None;
 }
 
 bool canWrite(const QString& path)
 {
+    if (SafeFile::isProtected(path))
+        return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
@@ -64,6 +83,25 @@ QString fileLine(const QString& line)
 
 } // namespace SettingsFiles
 
+namespace {
+
+// An older file's password goes into the store; only once the store holds it is the
+// file rewritten without it, and only when nothing has rewritten the file since it held
+// `content`.
+void movePasswordToStore(CredentialStore& credentials, QObject* context, const QString& path,
+                         const QByteArray& content, const QString& password)
+{
+    credentials.write(password, context, [path, content](CredentialStore::Outcome outcome) {
+        if (outcome != CredentialStore::Outcome::Done)
+            return;
+        QByteArray now;
+        if (SettingsFiles::readWhole(path, &now) && now == content)
+            SettingsFiles::writeWhole(path, SettingsFiles::fileLine(QString::fromUtf8(content)).toUtf8());
+    });
+}
+
+} // namespace
+
 void SettingsKeeper::bindTo(SettingsStore& inForce)
 {
     QPointer<SettingsStore> s(&inForce);
@@ -77,16 +115,24 @@ void SettingsKeeper::bindTo(SettingsStore& inForce)
         if (s)
             s->setPassword(state);
     };
+    fileKept = [s] { return s && s->fileKept(); };
+    keepFile = [s] {
+        if (s)
+            s->keepFile();
+    };
 }
 
-SettingsKeeper::LoadResult SettingsKeeper::load() const
+SettingsKeeper::LoadResult SettingsKeeper::load(QString* why) const
 {
     const QString path = SettingsFiles::settingsPath(folder);
     QByteArray content;
-    switch (SettingsFiles::read(path, &content)) {
+    switch (SettingsFiles::read(path, &content, why)) {
     case SettingsFiles::ReadResult::Missing:
         return LoadResult::NoFile;
     case SettingsFiles::ReadResult::Unreadable:
+        // Whatever the file holds, an OK must not replace it with settings typed anew.
+        if (keepFile)
+            keepFile();
         return LoadResult::Unreadable;
     case SettingsFiles::ReadResult::TooLarge:
         return LoadResult::TooLarge;
@@ -138,18 +184,15 @@ SettingsKeeper::LoadResult SettingsKeeper::load() const
             // No answer: still not known.
         });
     } else {
-        // A file from before the password moved to the store: the password goes there,
-        // and only once it is safely there is the file rewritten without it (and only
-        // when no OK has rewritten the file meanwhile).
-        credentials->write(password, context, [path, content, line](CredentialStore::Outcome outcome) {
-            if (outcome != CredentialStore::Outcome::Done)
-                return;
-            QByteArray now;
-            if (SettingsFiles::readWhole(path, &now) && now == content)
-                SettingsFiles::writeWhole(path, SettingsFiles::fileLine(line).toUtf8());
-        });
+        // A file from before the password moved to the store.
+        movePasswordToStore(*credentials, context, path, content, password);
     }
     return LoadResult::Loaded;
+}
+
+QString SettingsKeeper::keptFileReason()
+{
+    return QStringLiteral("It could not be read when Workcard started, so Workcard will not change it until you quit.");
 }
 
 bool SettingsKeeper::store(const QString& line, std::function<void()> passwordNotKept) const
@@ -157,18 +200,41 @@ bool SettingsKeeper::store(const QString& line, std::function<void()> passwordNo
     return store(line, PasswordEdit::Edited, std::move(passwordNotKept));
 }
 
-bool SettingsKeeper::store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept) const
+bool SettingsKeeper::store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept,
+                           QString* whyNotWritten) const
 {
     setLine(line);
-    // The new line is in force even when the file cannot be written; the caller tells.
-    const bool written =
-        SettingsFiles::writeWhole(SettingsFiles::settingsPath(folder), SettingsFiles::fileLine(line).toUtf8());
+    const QString path = SettingsFiles::settingsPath(folder);
+    const QString password = SettingsLine::field(line, SettingsLine::Password);
+
+    // An untouched password that the file itself still holds (an older file's, which
+    // no store has confirmed taking yet) stays in the file: written without it, the
+    // file would lose the only lasting copy.
+    bool passwordStaysInFile = false;
+    if (edit == PasswordEdit::Untouched && !password.isEmpty()) {
+        QByteArray now;
+        passwordStaysInFile = SettingsFiles::readWhole(path, &now)
+            && SettingsLine::field(QString::fromUtf8(now), SettingsLine::Password) == password;
+    }
+    const QByteArray content = (passwordStaysInFile ? line : SettingsFiles::fileLine(line)).toUtf8();
+
+    // The new line is in force even when the file is not written; the caller tells.
+    bool written = false;
+    if (fileKept && fileKept()) {
+        if (whyNotWritten)
+            *whyNotWritten = keptFileReason();
+    } else {
+        written = SettingsFiles::writeWhole(path, content, whyNotWritten);
+    }
+
     // A password field the user did not touch never changes what the store holds: it
     // may show nothing only because the store has not answered yet.
-    if (edit == PasswordEdit::Untouched)
+    if (edit == PasswordEdit::Untouched) {
+        if (passwordStaysInFile && written && credentials)
+            movePasswordToStore(*credentials, context, path, content, password);
         return written;
+    }
 
-    const QString password = SettingsLine::field(line, SettingsLine::Password);
     if (setPasswordState)
         setPasswordState(password.isEmpty() ? SettingsStore::Password::None : SettingsStore::Password::Known);
     if (!credentials) {

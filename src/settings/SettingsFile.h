@@ -25,16 +25,21 @@ constexpr qint64 kMaxFileSize = 64 * 1024;
 
 enum class ReadResult { Read, Missing, Unreadable, TooLarge };
 // The whole content of a file of at most kMaxFileSize bytes; a larger file is not read.
-ReadResult read(const QString& path, QByteArray* content);
+// Unreadable: something is there that can't be read (a folder, no right to read it, a
+// failure part way) or that is a protected file (the open database, by any path: it is
+// never taken for one of these files); `why` then receives the reason.
+ReadResult read(const QString& path, QByteArray* content, QString* why = nullptr);
 // The same; false for anything but ReadResult::Read.
 bool readWhole(const QString& path, QByteArray* content);
 
 // Writes `content` as the whole file, making its folder when needed. The old file is
-// replaced only once the new content is completely on disk; on any failure it stays
-// as it was and false is returned. Every file of the settings is written here.
-bool writeWhole(const QString& path, const QByteArray& content);
+// replaced only once the new content is completely on disk; on any failure, a protected
+// target (the open database) among them, it stays as it was, false is returned and
+// `why` receives the reason. Every file of the settings is written here.
+bool writeWhole(const QString& path, const QByteArray& content, QString* why = nullptr);
 
-// True when the file can be created or replaced (tried and left untouched).
+// True when the file can be created or replaced (tried and left untouched); never for
+// a protected file.
 bool canWrite(const QString& path);
 
 // The line as the settings file holds it: field 3 (the password) left empty, the
@@ -56,6 +61,10 @@ struct SettingsKeeper {
     std::function<void(const QString&)> setLine;
     std::function<SettingsStore::Password()> passwordState;
     std::function<void(SettingsStore::Password)> setPasswordState;
+    // Whether the settings file is to be left as it is for the rest of the run, and
+    // the way to say so (may be left empty: the file is then always written).
+    std::function<bool()> fileKept;
+    std::function<void()> keepFile;
 
     void bindTo(SettingsStore& inForce);
 
@@ -67,22 +76,31 @@ struct SettingsKeeper {
     // the line in force has no settings; until then the password is not known yet. A
     // file still holding a password keeps it in force, moves it into the store and,
     // once the store has it, is rewritten without it. A missing, unreadable or too
-    // large file (over kMaxFileSize) changes nothing. Nothing is reported here.
-    LoadResult load() const;
+    // large file (over kMaxFileSize) changes nothing; an unreadable one (`why` receives
+    // the reason) is kept as it is for the rest of the run: what it holds is unknown.
+    // Nothing is reported here.
+    LoadResult load(QString* why = nullptr) const;
 
     // Whether the password field of a line being stored was edited by the user: only
     // then does the credential store's entry change.
     enum class PasswordEdit { Edited, Untouched };
 
     // At the OK of a settings window: the line is put in force and the file is written
-    // with an empty password field; false when the file could not be written (the old
-    // file stays as it was; the new line is in force anyway). With an edited password
-    // the password replaces the store's entry (an empty password removes it); an
-    // untouched one leaves the store as it is. When a password could not be put into
-    // the store, `passwordNotKept` runs later on the GUI thread.
-    bool store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept) const;
+    // with an empty password field; false when the file could not be written or is
+    // kept as it is for this run (the old file stays as it was; the new line is in
+    // force anyway), with the reason in `whyNotWritten`. With an edited password the
+    // password replaces the store's entry (an empty password removes it); an untouched
+    // one leaves the store as it is, except a password that the settings file still
+    // holds (an older file's): the file keeps it until the store has taken it, and it is
+    // rewritten without it only then. When an edited password could not be put into the
+    // store, `passwordNotKept` runs later on the GUI thread.
+    bool store(const QString& line, PasswordEdit edit, std::function<void()> passwordNotKept,
+               QString* whyNotWritten = nullptr) const;
     // The same with the password edited.
     bool store(const QString& line, std::function<void()> passwordNotKept) const;
+
+    // Why store() did not write a file that is kept for this run.
+    static QString keptFileReason();
 };
 
 } // namespace wc

@@ -7,8 +7,12 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cerrno>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +251,177 @@ TEST_F(SafeFileTest, PlacesThatCannotHoldAFile)
     EXPECT_FALSE(message.isEmpty());
     EXPECT_EQ(SafeFile::writeFile(m_dir->path(), "a"), SafeFile::Error::Open); // a folder
     EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
+
+// ---------------------------------------------------------------- protected files
+
+// A protected file (the open database) is never replaced, whatever path leads to it:
+// the writer refuses before it makes anything, with the reason given.
+TEST_F(SafeFileTest, AProtectedFileIsNeverWrittenOverByAnyPath)
+{
+    const QString folder = m_dir->path();
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("data")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("prefs")));
+    const QString db = folder + QStringLiteral("/data/WorkcardDB.rsd");
+    const QByteArray dbBytes("SQLite format 3\0 and the rest", 29);
+    ASSERT_TRUE(test::writeFile(db, dbBytes));
+    const QString prefs = folder + QStringLiteral("/prefs/");
+    ASSERT_TRUE(QFile::link(db, prefs + QStringLiteral("WK_Increment")));
+    ASSERT_TRUE(QFile::link(prefs + QStringLiteral("WK_Increment"), prefs + QStringLiteral("WorkcardCustomers")));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(prefs + QStringLiteral("hard")).constData()),
+              0);
+    const QString reason = QStringLiteral("This file is the test's database.");
+    SafeFile::protect(db, reason);
+
+    const QString paths[] = {
+        db,                                            // its own name
+        folder + QStringLiteral("/prefs/../data/WorkcardDB.rsd"), // another spelling
+        prefs + QStringLiteral("WK_Increment"),        // a symbolic link to it
+        prefs + QStringLiteral("WorkcardCustomers"),   // a link to that link
+        prefs + QStringLiteral("hard"),                // a hard link: the same inode
+    };
+    for (const QString& target : paths) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_TRUE(SafeFile::isProtected(target));
+        QString why;
+        EXPECT_EQ(SafeFile::writeFile(target, "1", &why), SafeFile::Error::Protected);
+        EXPECT_EQ(why, reason);
+        SafeFile::Writer w(target);
+        EXPECT_FALSE(w.open());
+        EXPECT_EQ(w.error(), SafeFile::Error::Protected);
+        EXPECT_EQ(w.errorString(), reason);
+        EXPECT_FALSE(w.write("more"));
+        EXPECT_FALSE(w.commit());
+    }
+    EXPECT_EQ(test::readFile(db), dbBytes);
+    EXPECT_TRUE(QFileInfo(prefs + QStringLiteral("WK_Increment")).isSymLink());
+    // Nothing was made beside either name: no temporary file.
+    EXPECT_EQ(QDir(folder + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"WorkcardDB.rsd"});
+    EXPECT_EQ(QDir(prefs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"WK_Increment", "WorkcardCustomers", "hard"}));
+
+    // Other files are written as ever; a copy of the bytes is another file.
+    const QString copy = folder + QStringLiteral("/data/copy.rsd");
+    ASSERT_TRUE(test::writeFile(copy, dbBytes));
+    EXPECT_FALSE(SafeFile::isProtected(copy));
+    EXPECT_EQ(SafeFile::writeFile(copy, "new"), SafeFile::Error::None);
+    EXPECT_EQ(SafeFile::writeFile(prefs + QStringLiteral("WK_Increment.new"), "new"), SafeFile::Error::None);
+
+    // A file put in the protected one's place later is protected too (another copy of
+    // the program made the database anew).
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(test::writeFile(db, dbBytes));
+    EXPECT_EQ(SafeFile::writeFile(prefs + QStringLiteral("WK_Increment"), "1"), SafeFile::Error::Protected);
+    EXPECT_EQ(test::readFile(db), dbBytes);
+
+    SafeFile::unprotect(db);
+    EXPECT_FALSE(SafeFile::isProtected(prefs + QStringLiteral("WK_Increment")));
+}
+
+TEST_F(SafeFileTest, AProtectedFileThatMovedStaysProtected)
+{
+    // The open file keeps its inode when its name changes: that file stays protected.
+    const QString db = path(QStringLiteral("db.rsd"));
+    ASSERT_TRUE(test::writeFile(db, "db"));
+    SafeFile::protect(db, QStringLiteral("no"));
+    ASSERT_TRUE(QFile::rename(db, path(QStringLiteral("moved.rsd"))));
+    EXPECT_EQ(SafeFile::writeFile(path(QStringLiteral("moved.rsd")), "x"), SafeFile::Error::Protected);
+    EXPECT_EQ(test::readFile(path(QStringLiteral("moved.rsd"))), QByteArray("db"));
+    // Nothing at the registered name: nothing more is refused there.
+    EXPECT_EQ(SafeFile::writeFile(db, "x"), SafeFile::Error::None);
+    SafeFile::unprotect(db);
+}
+
+// ---------------------------------------------------------------- leftovers
+
+
+TEST(SafeFileLeftovers, TheWritersTemporaryNamesExactly)
+{
+    const QString target = QStringLiteral("WK_Increment");
+    const struct {
+        const char* name;
+        bool leftover;
+    } cases[] = {
+        {"WK_Increment.AbCdEf", true},  {"WK_Increment.zzzzzz", true},   {"WK_Increment.QWERTY", true},
+        {"WK_Increment", false},        {"WK_Increment.AbCdE", false},   {"WK_Increment.AbCdEfG", false},
+        {"WK_Increment.AbC1Ef", false}, {"WK_Increment.Ab-dEf", false},  {"WK_Increment-AbCdEf", false},
+        {"WK_Increment.AbCdEf.bak", false}, {"xWK_Increment.AbCdEf", false}, {"wk_increment.AbCdEf", false},
+        {"WK_Increment.AbCdé1", false}, {"WK_Increment..AbCdE", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SafeFile::isLeftoverName(QString::fromUtf8(c.name), target), c.leftover) << c.name;
+}
+
+TEST_F(SafeFileTest, OldLeftoversBesideTheFileAreRemovedAndNothingElse)
+{
+    const QString target = path(QStringLiteral("WK_Increment"));
+    ASSERT_TRUE(test::writeFile(target, "7"));
+    ASSERT_TRUE(test::setChangedAgo(target, 3600));
+
+    // A real leftover: Qt's own temporary file beside the target, named as QSaveFile
+    // names its temporary file, left behind.
+    QString real;
+    {
+        QTemporaryFile tmp(target);
+        tmp.setAutoRemove(false);
+        ASSERT_TRUE(tmp.open());
+        real = tmp.fileName();
+    }
+    ASSERT_TRUE(SafeFile::isLeftoverName(QFileInfo(real).fileName(), QStringLiteral("WK_Increment")));
+    ASSERT_TRUE(test::setChangedAgo(real, 120));
+
+    const auto make = [&](const char* name, qint64 age) {
+        const QString p = path(QString::fromLatin1(name));
+        EXPECT_TRUE(test::writeFile(p, name));
+        EXPECT_TRUE(test::setChangedAgo(p, age));
+        return p;
+    };
+    const QString oldOne = make("WK_Increment.AbCdEf", 61);
+    const QString young = make("WK_Increment.GhIjKl", 30); // maybe another copy's write under way
+    const QString kept[] = {
+        young,
+        make("WK_Increment.AbC1Ef", 3600),     // a digit: not the writer's
+        make("WK_Increment.AbCdEfG", 3600),    // seven letters
+        make("WK_Increment.bak", 3600),        // three
+        make("WK_Increment.AbCdEf.bak", 3600), // something after it
+        make("Other.AbCdEf", 3600),            // another file's
+    };
+
+    // Old entries of the pattern that are no plain file: a folder and links, one of
+    // them to a plain file outside the folder, are neither removed nor followed.
+    auto outside = test::freshDir();
+    const QString outsideFile = outside->path() + QStringLiteral("/WK_Increment.Outsde");
+    ASSERT_TRUE(test::writeFile(outsideFile, "outside"));
+    ASSERT_TRUE(test::setChangedAgo(outsideFile, 3600));
+    const QString folderLeft = path(QStringLiteral("WK_Increment.Folder"));
+    ASSERT_TRUE(QDir().mkpath(folderLeft + QStringLiteral("/inside")));
+    ASSERT_TRUE(test::writeFile(folderLeft + QStringLiteral("/WK_Increment.AbCdEf"), "in a folder"));
+    ASSERT_TRUE(test::setChangedAgo(folderLeft, 3600));
+    const QString linkOut = path(QStringLiteral("WK_Increment.LinkOu"));
+    ASSERT_TRUE(QFile::link(outsideFile, linkOut));
+    ASSERT_TRUE(test::setChangedAgo(linkOut, 3600));
+    const QString linkToFolder = path(QStringLiteral("WK_Increment.LinkDr"));
+    ASSERT_TRUE(QFile::link(outside->path(), linkToFolder));
+    ASSERT_TRUE(test::setChangedAgo(linkToFolder, 3600));
+
+    EXPECT_EQ(SafeFile::removeLeftovers(target), 2);
+
+    EXPECT_FALSE(QFileInfo::exists(real));
+    EXPECT_FALSE(QFileInfo::exists(oldOne));
+    for (const QString& p : kept)
+        EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
+    EXPECT_EQ(test::readFile(target), QByteArray("7"));
+    EXPECT_TRUE(QFileInfo(folderLeft + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(test::readFile(folderLeft + QStringLiteral("/WK_Increment.AbCdEf")), QByteArray("in a folder"));
+    EXPECT_TRUE(QFileInfo(linkOut).isSymLink());
+    EXPECT_EQ(test::readFile(outsideFile), QByteArray("outside"));
+    EXPECT_TRUE(QFileInfo(linkToFolder).isSymLink());
+    EXPECT_TRUE(QFileInfo(outside->path()).isDir());
+
+    // Nothing left to remove; nothing at all beside a file in a missing folder.
+    EXPECT_EQ(SafeFile::removeLeftovers(target), 0);
+    EXPECT_EQ(SafeFile::removeLeftovers(path(QStringLiteral("no/such/WK_Increment"))), 0);
 }
 
 // ---------------------------------------------------------------- reading lines

@@ -7,15 +7,23 @@
 #include "settings/Settings.h"
 #include "settings/SettingsLine.h"
 #include "platform/FileTypes.h"
+#include "platform/SafeFile.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <unistd.h>
 
 using namespace wc;
 using namespace wc::test;
@@ -357,3 +365,261 @@ TEST(SettingsFileSize, TheLimitSitsAtSixtyFourKilobytes)
     EXPECT_EQ(SettingsFiles::read(dir->filePath(QStringLiteral("none")), &content),
               SettingsFiles::ReadResult::Missing);
 }
+
+// ---------------------------------------------------------------- files that lead to the database
+
+namespace {
+
+// The Preferences window as a click into it shows it; `typed` typed at the end of its
+// server field, then OK.
+void preferencesOk(const QString& typed)
+{
+    prefwindow* p = prefwindow::instance();
+    p->showInFront();
+    QApplication::setActiveWindow(p);
+    drain();
+    p->serverFld->setFocus();
+    p->serverFld->end(false);
+    QTest::keyClicks(p->serverFld, typed);
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+}
+
+// The launch tasks and the settings windows with the settings' files as links to the
+// open database: the database stays byte for byte as it was, and usable.
+class LinksToTheDatabase : public LaunchTasks {
+protected:
+    void linkToDatabase(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(App::databasePath(), path));
+    }
+    void expectDatabaseWhole(const QByteArray& before)
+    {
+        EXPECT_EQ(readFile(App::databasePath()), before);
+        // Still a database with its tickets, and it takes a new one.
+        EXPECT_EQ(ticketCount(), 1);
+        addTicket({QStringLiteral("After"), {}, {}, {}});
+        EXPECT_EQ(ticketCount(), 2);
+    }
+    QString refusal() const { return App::databaseRefusal(App::databasePath()); }
+};
+
+TEST_F(LinksToTheDatabase, TheLaunchCounterNeverWritesThroughALink)
+{
+    // The reminder is due at this very launch: the counter would be written at once.
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,1,1"));
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    linkToDatabase(counterFile());
+    const QByteArray before = readFile(App::databasePath());
+    openWindow();
+    drain();
+    // The counter fails silently, as it does when its file can't be written: no step,
+    // no reminder, and the database as it was.
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(counterFile()).isSymLink());
+    expectDatabaseWhole(before);
+}
+
+TEST_F(LinksToTheDatabase, ASettingsFileThatLeadsToTheDatabaseIsNamedAtStartAndNeverWritten)
+{
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    linkToDatabase(settingsFile());
+    const QByteArray before = readFile(App::databasePath());
+    openWindow();
+    drain();
+    // Not read as settings: no line, no "password" from its bytes into the keyring,
+    // no First Time Run offering to write over it.
+    EXPECT_EQ(messages(), QStringList{Settings::unreadableMessage(settingsFile(), refusal())});
+    EXPECT_TRUE(lineInForce().isEmpty()); // (a failure would print the whole database)
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    EXPECT_EQ(readFile(App::databasePath()), before);
+
+    Dialogs::resetRecord();
+    preferencesOk(QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(messages(),
+              QStringList{Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
+    expectDatabaseWhole(before);
+}
+
+TEST_F(LinksToTheDatabase, AnOkRefusedByTheDatabaseSaysWhy)
+{
+    // The settings were read at start; then the file's name comes to lead to the
+    // database (another program, or the user, made the link meanwhile).
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    openWindow();
+    drain();
+    ASSERT_TRUE(messages().isEmpty());
+    linkToDatabase(settingsFile());
+    const QByteArray before = readFile(App::databasePath());
+    preferencesOk(QStringLiteral(".new"));
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), refusal())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("s.new"));
+    expectDatabaseWhole(before);
+}
+
+TEST_F(LinksToTheDatabase, FirstTimeRunOkSaysWhyAndLeavesTheDatabaseWhole)
+{
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    openWindow();
+    firsttimerun* f = firsttimerun::existing();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->isVisible());
+    linkToDatabase(settingsFile());
+    const QByteArray before = readFile(App::databasePath());
+    f->serverFld->setFocus();
+    QTest::keyClicks(f->serverFld, QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), refusal())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
+    EXPECT_FALSE(f->isVisible());
+    expectDatabaseWhole(before);
+}
+
+// ---------------------------------------------------------------- a settings file that can't be read
+
+// Something at the settings file's name that can't be read: named at start, never
+// written over in this run, and what OK confirms is in force until the program ends.
+TEST_F(LaunchTasks, AFolderAtTheSettingsFilesNameIsNamedAtStartAndKept)
+{
+    ASSERT_TRUE(QDir().mkpath(settingsFile() + QStringLiteral("/inside")));
+    openWindow();
+    drain();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The settings file could not be read: ") + settingsFile()))
+        << messages().first().toStdString();
+    EXPECT_EQ(messages().first(), Settings::unreadableMessage(settingsFile(), QStringLiteral("the name is that of a folder")));
+    // The file is there: no First Time Run.
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+
+    Dialogs::resetRecord();
+    for (const char* typed : {"smtp.example.org", ".two"})
+        preferencesOk(QString::fromLatin1(typed));
+    EXPECT_EQ(messages(), QStringList(2, Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())));
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org.two"));
+    EXPECT_TRUE(QFileInfo(settingsFile() + QStringLiteral("/inside")).isDir());
+    // In force: the e-mail commands no longer refuse.
+    Dialogs::resetRecord();
+    EXPECT_TRUE(menu("FileEmailTicket"));
+    EXPECT_FALSE(messages().contains(
+        QStringLiteral("You must configure your email settings in the preferences before emailing a ticket")));
+}
+
+// A real "no right to read": only a user other than root meets it. Runs inside
+// AsAnotherUser.NoRightToReadTheSettingsFile, as the user nobody when the tests run
+// as root.
+using NotRootChild = SettingsWindowTest;
+
+TEST_F(NotRootChild, DISABLED_NoRightToReadTheSettingsFile)
+{
+    ASSERT_NE(::geteuid(), 0u) << "runs inside AsAnotherUser.NoRightToReadTheSettingsFile only";
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::WriteOwner));
+    QFile probe(settingsFile());
+    ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file can be read after all";
+    const SafeFile::Stamp before = SafeFile::stampOf(settingsFile());
+
+    openWindow();
+    drain();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The settings file could not be read: ") + settingsFile()))
+        << messages().first().toStdString();
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    EXPECT_EQ(lineInForce(), QString());
+
+    Dialogs::resetRecord();
+    preferencesOk(QStringLiteral("typed.example.org"));
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())});
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("typed.example.org"));
+    // The very same file, unchanged.
+    EXPECT_EQ(SafeFile::stampOf(settingsFile()), before);
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("s,u,,f,0,0,0,30"));
+}
+
+TEST(AsAnotherUser, NoRightToReadTheSettingsFile)
+{
+    // Root reads every file: as root the case runs again as the user nobody.
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments = {QStringLiteral("--gtest_also_run_disabled_tests"),
+                             QStringLiteral("--gtest_filter=NotRootChild.*")};
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        ASSERT_FALSE(setpriv.isEmpty()) << "setpriv (util-linux) is not installed";
+        arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), program}
+            + arguments;
+        program = setpriv;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The child makes its own home there, where the user nobody can write.
+    env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(QStringLiteral("/"));
+    child.start(program, arguments);
+    const bool finished = child.waitForStarted(5000) && child.waitForFinished(120000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test."))) << output.toStdString();
+}
+
+// ---------------------------------------------------------------- leftovers
+
+TEST_F(LaunchTasks, TemporaryFilesLeftBesideTheThreeFilesGoAtStart)
+{
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,0,0,30"));
+    const QString folder = App::preferencesFolder() + QLatin1Char('/');
+    const auto make = [&](const char* name, qint64 age) {
+        const QString p = folder + QString::fromLatin1(name);
+        EXPECT_TRUE(writeFile(p, name));
+        EXPECT_TRUE(setChangedAgo(p, age));
+        return p;
+    };
+    const QString gone[] = {
+        make("WorkcardEmailSettings.AbCdEf", 120),
+        make("WK_Increment.GhIjKl", 3600),
+        make("WorkcardCustomers.MnOpQr", 86400),
+    };
+    const QString kept[] = {
+        make("WorkcardCustomers.YoUngg", 5),           // young: maybe another copy's write
+        make("WorkcardEmailSettings.AbC1Ef", 3600),    // a digit: not the writer's pattern
+        make("WK_Increment.GhIjKl~", 3600),            // a character more
+        make("WorkcardSettings.AbCdEf", 3600),         // not one of the three files
+        make("notes.txt", 3600),
+    };
+    const QString folderLeft = folder + QStringLiteral("WK_Increment.Folder");
+    ASSERT_TRUE(QDir().mkpath(folderLeft));
+    ASSERT_TRUE(setChangedAgo(folderLeft, 3600));
+    auto outside = freshDir();
+    const QString outsideFile = outside->path() + QStringLiteral("/keep.txt");
+    ASSERT_TRUE(writeFile(outsideFile, "outside"));
+    const QString linkOut = folder + QStringLiteral("WorkcardCustomers.LinkOu");
+    ASSERT_TRUE(QFile::link(outsideFile, linkOut));
+    ASSERT_TRUE(setChangedAgo(linkOut, 3600));
+
+    openWindow();
+    for (const QString& p : gone)
+        EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    for (const QString& p : kept)
+        EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
+    EXPECT_TRUE(QFileInfo(folderLeft).isDir());
+    EXPECT_TRUE(QFileInfo(linkOut).isSymLink());
+    EXPECT_EQ(readFile(outsideFile), QByteArray("outside"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("s,u,,f,0,0,0,30"));
+}
+
+} // namespace

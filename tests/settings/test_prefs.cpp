@@ -255,7 +255,8 @@ TEST_F(Prefs, SettingsFileThatCannotBeWrittenLeavesTheNewLineInForce)
     drain();
     // The user is told, once, with the file's name; the new settings are in force.
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages().first(), Settings::notSavedMessage(settingsFile()));
+    EXPECT_EQ(messages().first(),
+              Settings::notSavedMessage(settingsFile(), QStringLiteral("the name is that of a folder")));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
@@ -443,6 +444,70 @@ TEST_F(Prefs, ThePasswordKeptForThisRunNoticeShowsOnceARun)
     EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
 }
 
+// An older settings file still holds the password. With no store to take it, an OK
+// that leaves the password field as it was writes the file with the password still in
+// it: the file's is the only lasting copy. A password typed anew is kept for this run
+// only, and the notice says so.
+TEST_F(Prefs, AnOlderFilesPasswordStaysInTheFileWhenNoStoreTakesIt)
+{
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "the store answers that it can't" : "the store never answers");
+        store.available = false;
+        store.silent = !answers;
+        ASSERT_TRUE(writeFile(settingsFile(), "smtp.example.org,jo,oldpw,jo@example.org,1,0,0,30"));
+        w->preferencesmethod();
+        drain();
+        Dialogs::resetRecord();
+
+        prefwindow* p = activatePrefs();
+        EXPECT_EQ(p->passwordFld->text(), QStringLiteral("oldpw"));
+        p->serverFld->setFocus();
+        QTest::keyClicks(p->serverFld, QStringLiteral(".new"));
+        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        drain();
+        EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org.new,jo,oldpw,jo@example.org,1,0,0,30"));
+        EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("oldpw"));
+        // Nothing is lost: no notice.
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    }
+
+    // A new password typed in: it never goes into the file; no store took it, so it
+    // is kept for this run only, and the notice says so.
+    store.silent = false;
+    prefwindow* p = activatePrefs();
+    p->passwordFld->setFocus();
+    p->passwordFld->selectAll();
+    QTest::keyClicks(p->passwordFld, QStringLiteral("newpw"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org.new,jo,,jo@example.org,1,0,0,30"));
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("newpw"));
+    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+}
+
+TEST_F(Prefs, AnOlderFilesPasswordLeavesTheFileOnceTheStoreHasIt)
+{
+    // The store comes to answer only after the OK (a keyring unlocked late).
+    store.silent = true;
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,oldpw,f,1,0,0,30"));
+    w->preferencesmethod();
+    drain();
+    prefwindow* p = activatePrefs();
+    p->serverFld->setFocus();
+    QTest::keyClicks(p->serverFld, QStringLiteral("2"));
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("s2,u,oldpw,f,1,0,0,30"));
+    store.silent = false;
+    p = activatePrefs();
+    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(store.password, QStringLiteral("oldpw"));
+    EXPECT_EQ(readFile(settingsFile()), QByteArray("s2,u,,f,1,0,0,30"));
+    EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("oldpw"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(Prefs, SettingsThatCannotBeWrittenInAReadOnlyPlaceAreReported)
 {
     // The preferences folder's place is taken by a plain file: nothing can be written
@@ -456,7 +521,8 @@ TEST_F(Prefs, SettingsThatCannotBeWrittenInAReadOnlyPlaceAreReported)
     QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
     QTest::mouseClick(p->PushButton1, Qt::LeftButton);
     drain();
-    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile())});
+    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(
+                              settingsFile(), QStringLiteral("its folder could not be made: %1").arg(folder))});
     EXPECT_EQ(readFile(folder), QByteArray("x"));
     ASSERT_TRUE(QFile::remove(folder));
 }

@@ -5,12 +5,14 @@
 #include "test_settings_support.h"
 
 #include "platform/CredentialStore.h"
+#include "platform/SafeFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,171 @@ TEST_F(BoundKeeperTest, AnEditedPasswordBeforeTheAnswerIsNotOverwritten)
     EXPECT_EQ(inForce.line(), QStringLiteral("s,u,,f,1,0,0,30"));
     EXPECT_EQ(inForce.password(), SettingsStore::Password::None);
     EXPECT_FALSE(store.hasEntry);
+}
+
+// ---------------------------------------------------------------- the open database
+
+// The settings file, or the counter, as a link to a file that must never be written
+// over (the open database): nothing reads it as settings, nothing writes through it.
+class ProtectedTarget : public KeeperTest {
+protected:
+    void SetUp() override
+    {
+        KeeperTest::SetUp();
+        database = dir->path() + QStringLiteral("/WorkcardDB.rsd");
+        ASSERT_TRUE(writeFile(database, "s,u,oldpw,f,1,0,1,30"));
+        SafeFile::protect(database, QStringLiteral("This file is the database."));
+    }
+    void TearDown() override { SafeFile::unprotect(database); }
+
+    QString database;
+};
+
+TEST_F(ProtectedTarget, TheMoveOfAnOlderPasswordNeverWritesThroughALink)
+{
+    // The older file is read, and its password goes to the store; before the store has
+    // answered, the file's name comes to lead to the database (which here holds the
+    // very same bytes).
+    ASSERT_TRUE(writeFile(filePath(), "s,u,oldpw,f,1,0,1,30"));
+    EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+    ASSERT_TRUE(QFile::remove(filePath()));
+    ASSERT_TRUE(QFile::link(database, filePath()));
+    drain();
+    EXPECT_EQ(store.password, QStringLiteral("oldpw"));
+    EXPECT_EQ(readFile(database), QByteArray("s,u,oldpw,f,1,0,1,30"));
+    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+}
+
+TEST_F(ProtectedTarget, IsNeitherReadAsSettingsNorWrittenOver)
+{
+    ASSERT_TRUE(QDir().mkpath(keeper.folder));
+    ASSERT_TRUE(QFile::link(database, filePath()));
+    ASSERT_TRUE(QFile::link(database, SettingsFiles::counterPath(keeper.folder)));
+
+    QByteArray content;
+    QString why;
+    EXPECT_EQ(SettingsFiles::read(filePath(), &content, &why), SettingsFiles::ReadResult::Unreadable);
+    EXPECT_EQ(why, QStringLiteral("This file is the database."));
+    EXPECT_FALSE(SettingsFiles::canWrite(SettingsFiles::counterPath(keeper.folder)));
+    why.clear();
+    EXPECT_FALSE(SettingsFiles::writeWhole(SettingsFiles::counterPath(keeper.folder), "1", &why));
+    EXPECT_EQ(why, QStringLiteral("This file is the database."));
+
+    // At start: not read (no password moved out of it), kept for the run.
+    bool kept = false;
+    keeper.fileKept = [&] { return kept; };
+    keeper.keepFile = [&] { kept = true; };
+    EXPECT_EQ(keeper.load(&why), SettingsKeeper::LoadResult::Unreadable);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(sets, 0);
+    drain();
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_FALSE(store.hasEntry);
+
+    // An OK: in force, the file (the database) untouched, and the reason told.
+    why.clear();
+    EXPECT_FALSE(keeper.store(QStringLiteral("n,u,pw,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Untouched, {}, &why));
+    EXPECT_EQ(line, QStringLiteral("n,u,pw,f,0,0,0,9"));
+    EXPECT_FALSE(why.isEmpty());
+    // Even were the file not kept, the write through the link is refused.
+    kept = false;
+    why.clear();
+    EXPECT_FALSE(keeper.store(QStringLiteral("n,u,pw,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Edited, {}, &why));
+    EXPECT_EQ(why, QStringLiteral("This file is the database."));
+    drain();
+    EXPECT_EQ(readFile(database), QByteArray("s,u,oldpw,f,1,0,1,30"));
+    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+}
+
+// ---------------------------------------------------------------- a file that can't be read
+
+TEST_F(BoundKeeperTest, AFileThatCannotBeReadIsKeptForTheRun)
+{
+    // A folder in the file's place: there, but not a file that can be read.
+    ASSERT_TRUE(QDir().mkpath(filePath() + QStringLiteral("/inside")));
+    QString why;
+    EXPECT_EQ(keeper.load(&why), SettingsKeeper::LoadResult::Unreadable);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(inForce.fileKept());
+
+    // Every OK of the run: in force, nothing written, the reason told.
+    for (const char* typed : {"s,u,,f,1,0,1,30", "t,u,pw,f,0,0,0,9"}) {
+        why.clear();
+        EXPECT_FALSE(keeper.store(QString::fromLatin1(typed), SettingsKeeper::PasswordEdit::Edited, {}, &why));
+        EXPECT_EQ(inForce.line(), QString::fromLatin1(typed));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    drain();
+    EXPECT_TRUE(QFileInfo(filePath() + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(QDir(keeper.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"WorkcardEmailSettings"});
+    // The password is the store's business, as ever.
+    EXPECT_EQ(store.password, QStringLiteral("pw"));
+}
+
+TEST_F(BoundKeeperTest, AFileThatOpensButFailsToReadIsKeptForTheRun)
+{
+    // A real read failure, whoever runs the test: /proc/self/mem opens as a plain file,
+    // but its first bytes can't be read. Not "no file", so nothing is written over it.
+    ASSERT_TRUE(QDir().mkpath(keeper.folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), filePath()));
+    QString why;
+    EXPECT_EQ(keeper.load(&why), SettingsKeeper::LoadResult::Unreadable);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(inForce.fileKept());
+    EXPECT_FALSE(keeper.store(QStringLiteral("s,u,,f,1,0,1,30"), {}));
+    EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+}
+
+// ---------------------------------------------------------------- an older file's password
+
+// An OK that leaves the password field as it was: a password that the settings file
+// itself still holds leaves it only once the store has taken it.
+TEST_F(BoundKeeperTest, AnUntouchedOkKeepsTheOlderFilesPasswordUntilTheStoreHasIt)
+{
+    const struct {
+        const char* name;
+        bool available, silent;
+        const char* file; // after the OK and every answer
+    } cases[] = {
+        {"no store answers", false, false, "n,u,oldpw,f,0,0,0,9"},
+        {"a store that never answers", true, true, "n,u,oldpw,f,0,0,0,9"},
+        {"a store that takes it", true, false, "n,u,,f,0,0,0,9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(filePath(), "s,u,oldpw,f,1,0,1,30"));
+        store.available = c.available;
+        store.silent = c.silent;
+        store.hasEntry = false;
+        store.password.clear();
+        inForce.setLine(QString());
+        // The OK comes before the store has answered the start's move.
+        EXPECT_EQ(keeper.load(), SettingsKeeper::LoadResult::Loaded);
+        EXPECT_TRUE(keeper.store(QStringLiteral("n,u,oldpw,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Untouched,
+                                 [] { ADD_FAILURE() << "the password is not lost: no notice"; }));
+        drain();
+        EXPECT_EQ(fileContent(), QByteArray(c.file));
+        EXPECT_EQ(inForce.line(), QStringLiteral("n,u,oldpw,f,0,0,0,9"));
+        if (c.available && !c.silent) {
+            EXPECT_EQ(store.password, QStringLiteral("oldpw"));
+        }
+    }
+}
+
+TEST_F(BoundKeeperTest, AnUntouchedPasswordTheFileNoLongerHoldsIsNotWrittenToIt)
+{
+    // The password came from the store (or was typed): it never goes into the file.
+    ASSERT_TRUE(writeFile(filePath(), "s,u,,f,1,0,1,30"));
+    store.hasEntry = true;
+    store.password = QStringLiteral("pw");
+    keeper.load();
+    drain();
+    ASSERT_EQ(inForce.line(), QStringLiteral("s,u,pw,f,1,0,1,30"));
+    store.available = false;
+    EXPECT_TRUE(keeper.store(QStringLiteral("n,u,pw,f,1,0,1,30"), SettingsKeeper::PasswordEdit::Untouched, {}));
+    drain();
+    EXPECT_EQ(fileContent(), QByteArray("n,u,,f,1,0,1,30"));
 }
 
 TEST_F(KeeperTest, StoreSaysWhetherTheFileWasWritten)

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace wc::test {
 
 namespace {
@@ -43,6 +48,15 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+bool setChangedAgo(const QString& path, qint64 seconds)
+{
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 QByteArray readFile(const QString& path)

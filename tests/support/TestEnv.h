@@ -35,4 +35,8 @@ QString pdfText(const QString& pdfPath);
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
+// Sets the time of last change of `path` to `seconds` ago: of a link itself, not of
+// what it leads to.
+bool setChangedAgo(const QString& path, qint64 seconds);
+
 } // namespace wc::test
