@@ -162,7 +162,16 @@ void MainWindow::listFollowsSaves()
     // The list left no row selected: the ticket that was selected is again, silently
     // (the record view keeps what it shows), and it is the row the window keeps.
     if (selectedId) {
-        const int now = ticketFeed()->rowOf(*selectedId);
+        int now = ticketFeed()->rowOf(*selectedId);
+        // A list read a screen at a time starts again at its first screen: it reads on
+        // as far as the row was.
+        while (now < 0 && CustomersList->listCount() <= row && CustomersList->listModel()->canFetchMore({})) {
+            const int before = CustomersList->listCount();
+            CustomersList->listModel()->fetchMore({});
+            if (CustomersList->listCount() == before)
+                break; // nothing more could be read
+            now = ticketFeed()->rowOf(*selectedId);
+        }
         CustomersList->selectSilently(now);
         if (now >= 0)
             m_databasenumber = now;

@@ -33,6 +33,7 @@ public:
 
     void TearDown() override
     {
+        TicketListFeed::setQuickStepsForTest(0);
         delete CustomerSelectWindow::existing();
         TicketWindowTest::TearDown();
         QFile::remove(CustomerFile::path(App::preferencesFolder()));
@@ -288,6 +289,34 @@ TEST_P(Steps, ATicketThatLeavesTheSearchIsDroppedAndTheStepGoesOn)
     EXPECT_EQ(listColumn(3), (QStringList{"Company 2", "Company 3"}));
     EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(selected(), 3), "Company 2");
     EXPECT_EQ(ctl<QLabel>(w, "ticketviewnum")->text(), "Ticket 2 of 2");
+}
+
+TEST_F(ListFollows, AStepFarDownAListStillBeingReadKeepsItsPlace)
+{
+    // As with a large file at start-up: the list is read a screen at a time, and the
+    // user has read on far below the first screen.
+    addTickets(100);
+    TicketListFeed::setQuickStepsForTest(1);
+    w = MainWindow::instance();
+    w->eventOpen(); // no events handled: the list's copy has not arrived
+    ListBox* list = ctl<ListBox>(w, "CustomersList");
+    while (list->listCount() < 80 && list->listModel()->canFetchMore({}))
+        list->listModel()->fetchMore({});
+    ASSERT_GE(list->listCount(), 80);
+    select(70);
+    showPage(1);
+    type("CustomerCompany", QStringLiteral("Renamed"));
+    ASSERT_FALSE(w->ticketFeed()->indexReady());
+    menu("GotoNextRecord");
+    TicketListFeed::setQuickStepsForTest(0);
+    EXPECT_EQ(selected(), 71);
+    EXPECT_EQ(w->loadedId(), 72);
+    EXPECT_EQ(list->cell(selected(), 0), TicketIdText::fromId(72));
+    EXPECT_EQ(list->cell(70, 3), "Renamed");
+    EXPECT_EQ(columnOf(71, QStringLiteral("Company")), "Renamed");
+    // The next step goes on from there.
+    menu("GotoNextRecord");
+    EXPECT_EQ(w->loadedId(), 73);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copy, Steps, ::testing::Bool(),
