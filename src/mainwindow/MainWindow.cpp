@@ -150,11 +150,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program, after the ticket shown is saved as
     // back-to-list saves it. When that save fails the edits are still on screen: the
-    // user chooses between quitting without them and going on.
+    // user chooses between quitting without them and going on. When the user kept
+    // the stored ticket over them (another program changed it), the window stays and
+    // shows it.
     m_arrowchange = 0; // no list refresh, no page change on the way out
-    const bool saved = saveBeforeLeaving();
+    const SaveOutcome saved = saveBeforeLeaving();
     m_arrowchange = 1;
-    if (!saved
+    if (saved == SaveOutcome::KeptStored) {
+        event->ignore();
+        return;
+    }
+    if (saved == SaveOutcome::Failed
         && Dialogs::question(QStringLiteral("The ticket could not be saved."),
                              QStringLiteral("Quit without saving your changes to it?"), QStringLiteral("Quit"),
                              QStringLiteral("Cancel"), this)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -114,21 +115,28 @@ public:
     bool _FileExportDatabaseasText_Action();
 
     // ------------------------------------------------------------ commands
+    // What a save of the ticket shown came to: Saved (or nothing to write), KeptStored
+    // (another program changed the stored row since it was shown and the user chose to
+    // keep that: nothing written, the record view shows the stored row) or Failed
+    // (reported; the edits stay on screen).
+    enum class SaveOutcome { Saved, KeptStored, Failed };
     // New Ticket of the menu and the toolbar: a ticket shown with edits is saved first
-    // (saveBeforeLeaving, as a navigation step: no list refresh; after a failed save
-    // nothing is cleared), then a new ticket with blank fields, grids and amounts,
-    // taxable, on the general page.
+    // (saveBeforeLeaving, as a navigation step: the list keeps its selection; after a
+    // save that did not write, nothing is cleared), then a new ticket with blank
+    // fields, grids and amounts, taxable, on the general page.
     void newTicketCommand();
     // One record-navigation step: saves the ticket shown (see saveBeforeLeaving),
-    // then moves the list's selection (next wraps, previous stops at row 0).
+    // then moves the list's selection (next wraps, previous stops at row 0) by the
+    // rows as they were, and then the list shows the save.
     void nextRecord();
     void previousRecord();
     // Saves the ticket shown before the record view leaves it, for every way out (back
     // to the list, the arrows, Order List, the toolbar's Listview, closing; New
-    // Ticket when there are edits): a loaded ticket always; a new ticket, or fields typed with no ticket
-    // loaded, only when a field was edited (they become a new ticket). Returns false
-    // when a save failed (the edits stay on screen).
-    bool saveBeforeLeaving();
+    // Ticket when there are edits), when a field was edited: a loaded ticket rewrites
+    // its row (asking first when another program changed it meanwhile); a new ticket,
+    // or fields typed with no ticket loaded, become a new ticket. A ticket nobody
+    // edited is not written. The way out goes on only after Saved.
+    SaveOutcome saveBeforeLeaving();
     // Order List (menu and toolbar): from a record page, saves as above and shows the
     // list; after a failed save the record page stays. Returns false then.
     bool leaveForList();
@@ -151,8 +159,14 @@ public:
     // ------------------------------------------------------------ ticket records
     void newticketmethod();
     // Saves the ticket shown; true on success. With arrowchange at 1 it refreshes
-    // the list and leaves pages 1 and 5 for the list.
+    // the list and leaves pages 1 and 5 for the list; at 0 the list shows the save at
+    // the next listFollowsSaves().
     bool saveticketmethod();
+    // The same, with what it came to. A loaded ticket is written only over its row as
+    // it was shown (loaded or last saved): when another program changed that row
+    // meanwhile, the user is asked whether to save this copy's version over it or keep
+    // the stored one, which is then shown; nothing is written without the user's say.
+    SaveOutcome saveTicket();
     void deletemethod();
     void UpdateCustomerList();
     // The ticket list follows a saved, deleted or imported ticket without a rebuild
@@ -160,6 +174,10 @@ public:
     void ticketSaved(qint64 id);
     void ticketDeleted(const QString& idText);
     void ticketsImported();
+    // After saves made while the record view leaves its ticket (arrowchange 0): the
+    // list shows them as the file holds them, its selection stays on the ticket it is
+    // on (wherever that row goes), and the caption takes the list's count.
+    void listFollowsSaves();
     // The rows of the ticket list (made on first use).
     TicketListFeed* ticketFeed();
     // Empties the customer, job-order and shipping texts and choices of the ticket on
@@ -251,6 +269,14 @@ private:
                        const QPixmap* picture);
     ListBox* makeGrid(const char* name, int pageIndex, int tab, const char* widths);
 
+    // Shows a ticket as stored (loaded, or kept over this copy's edits): both ID labels,
+    // the caption, every column; the record view holds it unedited.
+    void showStoredTicket(const Ticket& t);
+    // Another program changed the ticket's row since it was shown: true when the user
+    // says to save this copy's version over it.
+    bool askToSaveOverStored(qint64 id);
+    // The caption "Ticket N of M" takes the list's count as M.
+    void showListCount();
     // Back to the list from a record page; `reselect` for the general page's button.
     void backToList(bool reselect);
     // Today's date into the field, on the general page only.
@@ -525,6 +551,11 @@ private:
     int m_databasenumber = 0;
     RecordState m_recordState = RecordState::None;
     qint64 m_loadedId = 0;
+    // The loaded ticket's row as the file held it when shown (loaded or saved): a save
+    // writes only over that.
+    Ticket m_shownRow;
+    // A ticket saved while leaving it, not shown by the list yet (listFollowsSaves()).
+    std::optional<qint64> m_unlistedSave;
 
     QWidget* m_content = nullptr;
     QHash<QWidget*, QPoint> m_origin;

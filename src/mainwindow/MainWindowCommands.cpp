@@ -28,14 +28,15 @@ bool haveSettings()
 void MainWindow::newTicketCommand()
 {
     // Edits of the ticket shown are kept as every other way of leaving it keeps them:
-    // saved first, as a navigation step saves (the list keeps its rows and selection,
-    // the page stays). After a failed save the edits stay on screen and nothing is
-    // cleared.
+    // saved first, as a navigation step saves (the list shows the save and keeps its
+    // selection, the page stays). After a failed save the edits stay on screen and
+    // nothing is cleared; after keeping the stored ticket over them, that ticket stays.
     if (recordModified()) {
         m_arrowchange = 0;
-        const bool saved = saveBeforeLeaving();
+        const SaveOutcome saved = saveBeforeLeaving();
         m_arrowchange = 1;
-        if (!saved)
+        listFollowsSaves();
+        if (saved != SaveOutcome::Saved)
             return;
     }
     // newticketmethod() empties the customer fields, the grids and the amounts; the

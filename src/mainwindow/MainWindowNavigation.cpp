@@ -45,30 +45,26 @@ void MainWindow::PagePanel1_Change()
 
 // ---------------------------------------------------------------- saving first
 
-bool MainWindow::saveBeforeLeaving()
+MainWindow::SaveOutcome MainWindow::saveBeforeLeaving()
 {
-    switch (m_recordState) {
-    case RecordState::None:
-    case RecordState::New:
-        // A new ticket nobody typed into is dropped, not stored as a blank row; what
-        // was typed with no ticket loaded is kept as a new ticket, as Save Ticket does.
-        if (!recordModified())
-            return true;
-        break;
-    case RecordState::Loaded:
-        break;
+    // Only edits are written. A loaded ticket nobody edited stays as it is stored
+    // (writing it back would undo what another program saved meanwhile); a new ticket
+    // nobody typed into is dropped, not stored as a blank row. What was typed with no
+    // ticket loaded is kept as a new ticket, as Save Ticket does.
+    if (!recordModified()) {
+        // The list is refreshed as the save would have refreshed it.
+        if (m_recordState == RecordState::Loaded && m_arrowchange == 1)
+            UpdateCustomerList();
+        return SaveOutcome::Saved;
     }
-    const bool saved = saveticketmethod();
-    if (saved)
-        markRecordClean();
-    return saved;
+    return saveTicket();
 }
 
 // ---------------------------------------------------------------- back to the list
 
 bool MainWindow::leaveForList()
 {
-    if (PagePanel1->value() != 0 && !saveBeforeLeaving())
+    if (PagePanel1->value() != 0 && saveBeforeLeaving() != SaveOutcome::Saved)
         return false;
     showPage(0);
     return true;
@@ -82,8 +78,9 @@ void MainWindow::backToList(bool reselect)
         return;
     }
     // The save refreshes the list and leaves the record pages; after a failed save
-    // the record page stays with the edits on it.
-    if (!saveBeforeLeaving())
+    // the record page stays with the edits on it, and after keeping the stored ticket
+    // over them, with that ticket.
+    if (saveBeforeLeaving() != SaveOutcome::Saved)
         return;
     showPage(0);
     if (reselect && CustomersList->listCount() > 0)
@@ -173,28 +170,31 @@ void MainWindow::nextRecord()
         CustomersList->listModel()->fetchMore({});
     const int n = CustomersList->listCount();
     m_arrowchange = 0;
-    const bool saved = saveBeforeLeaving();
+    const bool saved = saveBeforeLeaving() == SaveOutcome::Saved;
     m_arrowchange = 1;
-    if (!saved || n == 0 || CustomersList->listCount() == 0)
-        return;
-    int row = CustomersList->listIndex() + 1;
-    if (row > n - 1)
-        row = 0; // from the last row back to the first
-    CustomersList->setListIndex(row);
+    if (saved && n > 0 && CustomersList->listCount() > 0) {
+        int row = CustomersList->listIndex() + 1;
+        if (row > n - 1)
+            row = 0; // from the last row back to the first
+        CustomersList->setListIndex(row);
+    }
+    // The step went by the rows the user saw; the list shows the save now.
+    listFollowsSaves();
 }
 
 void MainWindow::previousRecord()
 {
     m_arrowchange = 0;
-    const bool saved = saveBeforeLeaving();
+    const bool saved = saveBeforeLeaving() == SaveOutcome::Saved;
     m_arrowchange = 1;
-    if (!saved)
-        return;
-    const int row = CustomersList->listIndex();
-    if (row >= 1)
-        CustomersList->setListIndex(row - 1);
-    else if (row == 0)
-        CustomersList->setListIndex(0); // no wrap: the first row is read again
+    if (saved) {
+        const int row = CustomersList->listIndex();
+        if (row >= 1)
+            CustomersList->setListIndex(row - 1);
+        else if (row == 0)
+            CustomersList->setListIndex(0); // no wrap: the first row is read again
+    }
+    listFollowsSaves();
 }
 
 bool MainWindow::Canvas2_MouseDown(int, int)

@@ -110,15 +110,19 @@ TicketListFeed* MainWindow::ticketFeed()
         m_ticketFeed = new TicketListFeed(this);
         m_ticketFeed->attach(CustomersList);
         // A caption that waited for the list's count gets it when it is known.
-        connect(m_ticketFeed, &TicketListFeed::countKnown, this, [this] {
-            const QString loading = QStringLiteral(" of ") + QString::fromUtf8(kCountLoading);
-            const QString caption = ticketviewnum->text();
-            if (caption.startsWith(QStringLiteral("Ticket ")) && caption.endsWith(loading))
-                ticketviewnum->setText(ticketCaption(caption.mid(7, caption.size() - 7 - loading.size()),
-                                                     m_ticketFeed->knownCount()));
-        });
+        connect(m_ticketFeed, &TicketListFeed::countKnown, this, &MainWindow::showListCount);
     }
     return m_ticketFeed;
+}
+
+void MainWindow::showListCount()
+{
+    const QString caption = ticketviewnum->text();
+    const QString prefix = QStringLiteral("Ticket ");
+    const qsizetype of = caption.lastIndexOf(QStringLiteral(" of "));
+    if (!caption.startsWith(prefix) || of < prefix.size())
+        return; // "No Ticket Selected"
+    ticketviewnum->setText(ticketCaption(caption.mid(prefix.size(), of - prefix.size()), ticketFeed()->knownCount()));
 }
 
 void MainWindow::UpdateCustomerList()
@@ -138,6 +142,41 @@ void MainWindow::ticketSaved(qint64 id)
 {
     if (Database* db = ordersDB(); db && !ticketFeed()->ticketSaved(*db, id, m_arrowchange == 1))
         reportDatabaseError(false);
+    showListCount();
+}
+
+void MainWindow::listFollowsSaves()
+{
+    if (!m_unlistedSave)
+        return;
+    const qint64 saved = *m_unlistedSave;
+    m_unlistedSave.reset();
+    Database* db = ordersDB();
+    if (!db)
+        return;
+    const int row = CustomersList->listIndex();
+    const std::optional<qint64> selectedId
+        = row >= 0 ? TicketIdText::toId(CustomersList->cell(row, 0)) : std::optional<qint64>();
+    if (!ticketFeed()->ticketSaved(*db, saved, true))
+        reportDatabaseError(false);
+    // The list left no row selected: the ticket that was selected is again, silently
+    // (the record view keeps what it shows), and it is the row the window keeps.
+    if (selectedId) {
+        int now = ticketFeed()->rowOf(*selectedId);
+        // A list read a screen at a time starts again at its first screen: it reads on
+        // as far as the row was.
+        while (now < 0 && CustomersList->listCount() <= row && CustomersList->listModel()->canFetchMore({})) {
+            const int before = CustomersList->listCount();
+            CustomersList->listModel()->fetchMore({});
+            if (CustomersList->listCount() == before)
+                break; // nothing more could be read
+            now = ticketFeed()->rowOf(*selectedId);
+        }
+        CustomersList->selectSilently(now);
+        if (now >= 0)
+            m_databasenumber = now;
+    }
+    showListCount();
 }
 
 void MainWindow::ticketDeleted(const QString& idText)
@@ -152,6 +191,7 @@ void MainWindow::ticketDeleted(const QString& idText)
     }
     if (!ticketFeed()->ticketDeleted(*db, *id))
         reportDatabaseError(false);
+    showListCount();
 }
 
 void MainWindow::ticketsImported()
@@ -159,6 +199,7 @@ void MainWindow::ticketsImported()
     if (Database* db = ordersDB())
         ticketFeed()->ticketsImported(*db);
     UpdateCustomerList();
+    showListCount();
 }
 
 void MainWindow::UpdateOrderList() {}
@@ -231,7 +272,11 @@ void MainWindow::CustomersList_Change()
         markRecordClean();
         return;
     }
-    const Ticket& t = r.value;
+    showStoredTicket(r.value);
+}
+
+void MainWindow::showStoredTicket(const Ticket& t)
+{
     const QString id = QString::number(t.ID);
     StatCustomerNumber->setText(id);
     StatCustomerNumber1->setText(id);
@@ -240,52 +285,81 @@ void MainWindow::CustomersList_Change()
     RecordView(*this).showTicket(t);
     m_recordState = RecordState::Loaded;
     m_loadedId = t.ID;
+    m_shownRow = t;
     markRecordClean();
 }
 
 // ---------------------------------------------------------------- saving
 
-bool MainWindow::saveticketmethod()
+bool MainWindow::askToSaveOverStored(qint64 id)
+{
+    return Dialogs::question(QStringLiteral("This ticket was changed elsewhere."),
+                             QStringLiteral("Another program saved ticket %1 after it was shown here. Save your "
+                                            "version over it, or keep the stored one and show it?")
+                                 .arg(id),
+                             QStringLiteral("Save Mine"), QStringLiteral("Keep Stored"), this)
+        == Dialogs::Answer::Ok;
+}
+
+bool MainWindow::saveticketmethod() { return saveTicket() == SaveOutcome::Saved; }
+
+MainWindow::SaveOutcome MainWindow::saveTicket()
 {
     Database* db = ordersDB();
     if (!db)
-        return false;
+        return SaveOutcome::Failed;
     const Ticket t = RecordView(*this).ticket();
     // A loaded ticket rewrites its row, whatever its ID (a file another tool wrote may
-    // hold a ticket 0); a new one, or the fields with no ticket behind them, become a
-    // new row.
+    // hold a ticket 0), but only the row as it was shown: what another program saved
+    // there meanwhile is written over only when the user says so (asked again when it
+    // changes again while the question is open). A new ticket, or the fields with no
+    // ticket behind them, become a new row.
     TicketStore store(*db);
-    StoreResult<qint64> r;
+    StoreResult<Ticket> r;
     if (m_recordState == RecordState::Loaded) {
-        const StoreResult<Done> u = store.update(m_loadedId, t);
-        r.outcome = u.outcome;
-        r.value = m_loadedId;
+        r = store.updateShown(m_loadedId, t, m_shownRow);
+        while (r.changed()) {
+            if (!askToSaveOverStored(m_loadedId)) {
+                // Nothing of this copy's edits is written; the stored ticket is shown,
+                // in the list too.
+                showStoredTicket(r.value);
+                m_unlistedSave = r.value.ID;
+                listFollowsSaves();
+                return SaveOutcome::KeptStored;
+            }
+            r = store.updateShown(m_loadedId, t, r.value);
+        }
     } else {
-        r = store.insert(t);
+        r = store.insertShown(t);
     }
     if (r.notFound()) {
         Dialogs::message(QString::fromLatin1(kSaveOfMissingTicket), this);
-        return false;
+        return SaveOutcome::Failed;
     }
     if (r.failed()) {
         reportDatabaseError(true);
-        return false;
+        return SaveOutcome::Failed;
     }
 
-    // The saved ticket is the loaded one from now on: the next save updates it.
+    // The saved ticket is the loaded one from now on: the next save updates it, over
+    // the row as it was just written.
     m_recordState = RecordState::Loaded;
-    m_loadedId = r.value;
-    const QString id = QString::number(r.value);
+    m_loadedId = r.value.ID;
+    m_shownRow = r.value;
+    const QString id = QString::number(m_loadedId);
     StatCustomerNumber->setText(id);
     StatCustomerNumber1->setText(id);
     markRecordClean();
 
-    ticketSaved(r.value);
+    ticketSaved(m_loadedId);
     if (m_arrowchange == 1) {
         if (PagePanel1->value() == 1 || PagePanel1->value() == 5)
             PagePanel1->setValue(0);
+    } else {
+        // A way out saves: the list shows it once the way out has moved on.
+        m_unlistedSave = m_loadedId;
     }
-    return true;
+    return SaveOutcome::Saved;
 }
 
 void MainWindow::SaveCustomer_Action() { saveticketmethod(); }

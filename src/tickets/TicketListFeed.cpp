@@ -529,6 +529,17 @@ int TicketListFeed::shownRowOf(qint64 id) const
     return it == m_ids.end() ? -1 : int(it - m_ids.begin());
 }
 
+int TicketListFeed::rowOf(qint64 id) const
+{
+    if (m_mode == Mode::Index)
+        return shownRowOf(id);
+    for (std::size_t r = 0; r < m_order.size(); ++r) {
+        if (m_rows.id(m_order[r]) == id)
+            return int(r);
+    }
+    return -1;
+}
+
 int TicketListFeed::placeAmongShown(int indexRow, int without) const
 {
     if (m_shownCell < 0) {

@@ -80,6 +80,8 @@ public:
     // The number of rows of the list's answer; -1 while it is not known yet (the rest
     // of the table is still to be read, or the answer waits for the copy).
     int knownCount() const;
+    // The list row that shows the ticket; -1 when it is not shown.
+    int rowOf(qint64 id) const;
     // A reading of the copy is under way (copyAttemptEnded() follows).
     bool copyInProgress() const { return m_building; }
     // Waits (handling events) until the copy is built or `ms` passed; for tests and

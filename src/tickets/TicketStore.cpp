@@ -387,6 +387,18 @@ StoreResult<Ticket> TicketStore::load(qint64 id)
     return r;
 }
 
+bool TicketStore::insertRow(const Ticket& ticket)
+{
+    return m_db.execute(insertStatement(), columnValues(ticket));
+}
+
+bool TicketStore::updateRow(qint64 id, const Ticket& ticket)
+{
+    QVariantList values = columnValues(ticket);
+    values << id;
+    return m_db.execute(updateStatement(), values);
+}
+
 StoreResult<qint64> TicketStore::insert(const Ticket& ticket)
 {
     // A save is a transaction of its own. Inside a caller's transaction the begin
@@ -394,7 +406,7 @@ StoreResult<qint64> TicketStore::insert(const Ticket& ticket)
     // back here.
     if (!m_db.beginImmediate())
         return failure<qint64>();
-    if (!m_db.execute(insertStatement(), columnValues(ticket)))
+    if (!insertRow(ticket))
         return failAndRollBack<qint64>();
     StoreResult<qint64> r;
     r.value = m_db.lastInsertId();
@@ -403,19 +415,59 @@ StoreResult<qint64> TicketStore::insert(const Ticket& ticket)
     return r;
 }
 
+StoreResult<Ticket> TicketStore::insertShown(const Ticket& ticket)
+{
+    if (!m_db.beginImmediate())
+        return failure<Ticket>();
+    if (!insertRow(ticket))
+        return failAndRollBack<Ticket>();
+    // The row as the file holds it now, before any other writer can change it.
+    StoreResult<Ticket> r = load(m_db.lastInsertId());
+    if (r.failed())
+        return failAndRollBack<Ticket>();
+    if (!m_db.commit())
+        return failAndRollBack<Ticket>();
+    return r;
+}
+
 StoreResult<Done> TicketStore::update(qint64 id, const Ticket& ticket)
 {
-    QVariantList values = columnValues(ticket);
-    values << id;
     if (!m_db.beginImmediate())
         return failure<Done>();
-    if (!m_db.execute(updateStatement(), values))
+    if (!updateRow(id, ticket))
         return failAndRollBack<Done>();
     StoreResult<Done> r;
     if (m_db.changes() == 0)
         r.outcome = StoreOutcome::NotFound;
     if (!m_db.commit())
         return failAndRollBack<Done>();
+    return r;
+}
+
+StoreResult<Ticket> TicketStore::updateShown(qint64 id, const Ticket& ticket, const Ticket& asShown)
+{
+    // Immediate: from the check on, no other connection writes until the commit.
+    if (!m_db.beginImmediate())
+        return failure<Ticket>();
+    StoreResult<Ticket> now = load(id);
+    if (now.failed())
+        return failAndRollBack<Ticket>();
+    if (now.notFound() || now.value != asShown) {
+        // Deleted, or written by another program since it was read: nothing is
+        // written, and the caller gets the row as it is stored now.
+        if (now.ok())
+            now.outcome = StoreOutcome::Changed;
+        if (!m_db.rollback())
+            return failure<Ticket>();
+        return now;
+    }
+    if (!updateRow(id, ticket))
+        return failAndRollBack<Ticket>();
+    StoreResult<Ticket> r = load(id);
+    if (r.failed())
+        return failAndRollBack<Ticket>();
+    if (!m_db.commit())
+        return failAndRollBack<Ticket>();
     return r;
 }
 

@@ -23,15 +23,21 @@
 //
 //   Save (saveticketmethod): fill a Ticket from the controls (grids: GridText::write);
 //   the record view's state, never the ID's value, decides the path (a file another
-//   tool wrote may hold a ticket 0): a loaded ticket goes to update(loadedId, ticket),
-//   a ticket not saved yet (a new ticket or no ticket at all) to insert(ticket), then
+//   tool wrote may hold a ticket 0): a loaded ticket goes to
+//   updateShown(loadedId, ticket, asShown), asShown being the row as the window read
+//   it (the load's ticket, or the last save's value); a ticket not saved yet (a new
+//   ticket or no ticket at all) to insertShown(ticket), then
 //       if (r.ok())            put the ID into StatCustomerNumber and
-//                              StatCustomerNumber1; the record is now "loaded", so the
-//                              next save updates the same row;
+//                              StatCustomerNumber1 and keep r.value as the row as
+//                              shown; the record is now "loaded", so the next save
+//                              updates the same row;
+//       else if (r.changed())  another program wrote the row since: ask the user;
+//                              updateShown(loadedId, ticket, r.value) writes over it,
+//                              or show r.value (the stored one) and write nothing;
 //       else if (r.notFound()) keep the edits on screen and show
 //                              "The ticket could not be saved because it no longer exists.";
 //       else                   App::instance()->DisplayDatabaseError(true);
-//   Nothing is written in the last two cases; a save never leaves a transaction open,
+//   Nothing is written in the last three cases; a save never leaves a transaction open,
 //   and never runs inside one the caller opened (it is refused there).
 //
 //   Delete (deletemethod), after the confirmation: cell 0 of the selected row, then
@@ -64,6 +70,7 @@ class Database;
 enum class StoreOutcome {
     Ok,
     NotFound,       // no ticket has that ID (or the ID text is not an ID)
+    Changed,        // the row is not as the caller read it: nothing written
     DatabaseError,  // the database failed; errorCode/errorMessage, also left on the Database
 };
 
@@ -78,6 +85,7 @@ struct StoreResult {
 
     bool ok() const { return outcome == StoreOutcome::Ok; }
     bool notFound() const { return outcome == StoreOutcome::NotFound; }
+    bool changed() const { return outcome == StoreOutcome::Changed; }
     bool failed() const { return outcome == StoreOutcome::DatabaseError; }
 };
 struct Done {};
@@ -178,6 +186,16 @@ public:
     // Rewrites every column but ID of the row with that ID. NotFound, with nothing
     // written, when no row has it.
     StoreResult<Done> update(qint64 id, const Ticket& ticket);
+    // For a window that shows a stored ticket and writes it back: rewrites the row
+    // only while it still holds exactly `asShown` (every column, as load() reads
+    // them), checked in the write's own transaction, so no other writer comes in
+    // between. Otherwise nothing is written and the outcome is Changed, with the row as
+    // it is stored now in value. Ok: value is the row as now stored (the next save's
+    // `asShown`). NotFound, with nothing written, when no row has the ID.
+    StoreResult<Ticket> updateShown(qint64 id, const Ticket& ticket, const Ticket& asShown);
+    // insert(), giving the new row as stored (its ID included), read in the same
+    // transaction.
+    StoreResult<Ticket> insertShown(const Ticket& ticket);
     // insert() when ticket.ID is 0, otherwise update(ticket.ID); gives the ticket's ID.
     // For callers that know a ticket 0 cannot occur; the record view does not use it.
     StoreResult<qint64> save(const Ticket& ticket);
@@ -198,6 +216,10 @@ private:
     // Reads the rows of a list SELECT (ID first, then the seven texts, then, when
     // `lastRowId` is given, the row ID) into a list.
     StoreResult<TicketList> readList(const QString& sql, const QVariantList& params, qint64* lastRowId);
+
+    // The writes without their transaction, which the caller holds.
+    bool insertRow(const Ticket& ticket);
+    bool updateRow(qint64 id, const Ticket& ticket);
 
     template <typename T>
     StoreResult<T> failure();

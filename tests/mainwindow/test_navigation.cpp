@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, RecordNavigation, ::testing::Values(
 
 class NavigationTest : public MainWindowDbTest {};
 
-TEST_F(NavigationTest, StepSavesTheLoadedTicketWithoutRefreshingTheList)
+TEST_F(NavigationTest, StepSavesTheLoadedTicketAndTheListShowsTheSave)
 {
     addTickets(3);
     openWindow();
@@ -100,8 +100,8 @@ TEST_F(NavigationTest, StepSavesTheLoadedTicketWithoutRefreshingTheList)
     ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("Edited before the step"));
     QTest::mouseClick(ctl<Canvas>(w, "Canvas3"), Qt::LeftButton);
     EXPECT_EQ(columnOf(id, QStringLiteral("jobdescription")), "Edited before the step");
-    // The list keeps its rows (no refresh) and the step moved on.
-    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(0, 7), "Job 1");
+    // The step moved on by the rows as they were; then the list shows the saved row.
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->cell(0, 7), "Edited before the step");
     EXPECT_EQ(selected(), 1);
     EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "Job 2");
     EXPECT_EQ(page(), 1);

@@ -22,18 +22,6 @@ protected:
         showPage(p);
     }
 
-    // Clicks the cell, as a user does, and types the text over what it holds.
-    static void typeIntoCell(ListBox* grid, int row, int column, const QString& text)
-    {
-        const QModelIndex at = grid->model()->index(row, column);
-        grid->scrollTo(at);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(at).center());
-        auto* editor = qobject_cast<QLineEdit*>(grid->cellEditor());
-        ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-    }
-
     static QLineEdit* editorOf(ListBox* grid) { return qobject_cast<QLineEdit*>(grid->cellEditor()); }
 
     static void retype(QLineEdit* field, const QString& text)

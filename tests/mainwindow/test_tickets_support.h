@@ -38,6 +38,18 @@ inline void putGrid(ListBox* grid, const QString& gridText, int columns)
             grid->setCell(r, c, cells.cell(r, c));
 }
 
+// Clicks the cell, as a user does, and types the text over what it holds.
+inline void typeIntoCell(ListBox* grid, int row, int column, const QString& text)
+{
+    const QModelIndex at = grid->model()->index(row, column);
+    grid->scrollTo(at);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(at).center());
+    auto* editor = qobject_cast<QLineEdit*>(grid->cellEditor());
+    ASSERT_NE(editor, nullptr) << "no editor on " << row << "," << column;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+}
+
 // The ticket the record view shows; ID from the general page's label (0 when none).
 inline Ticket shownTicket(const MainWindow* w)
 {
@@ -150,6 +162,15 @@ protected:
                 return r;
         }
         return -1;
+    }
+
+    // Types the text over what the field holds, as the user does.
+    void type(const char* field, const QString& text)
+    {
+        auto* e = ctl<QLineEdit>(w, field);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
     }
 
     void selectTicket(qint64 id)

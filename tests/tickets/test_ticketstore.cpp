@@ -18,6 +18,40 @@ using wc::test::sampleTicket;
 
 namespace {
 
+// Another program writing the file: from construction on it holds the write lock with
+// its statement run, for a moment, and then commits (committed() waits for that).
+class WriterInProgress {
+public:
+    WriterInProgress(const QString& path, const QString& sql, const QVariantList& params)
+    {
+        std::promise<void> locked;
+        std::future<void> isLocked = locked.get_future();
+        m_thread = std::thread([this, path, sql, params, locked = std::move(locked)]() mutable {
+            Database other;
+            other.setDatabaseFile(path);
+            const bool ok = other.connect() && other.beginImmediate() && other.execute(sql, params);
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            m_committed = ok && other.commit();
+        });
+        isLocked.wait();
+    }
+    ~WriterInProgress()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool committed()
+    {
+        m_thread.join();
+        return m_committed;
+    }
+
+private:
+    std::thread m_thread;
+    bool m_committed = false;
+};
+
 class TicketStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -175,6 +209,153 @@ TEST_F(TicketStoreTest, SaveInsideAnOpenTransactionIsRefusedAndLeavesItAlone)
     // Outside it, saving works again.
     EXPECT_TRUE(store.save(t).ok());
     EXPECT_EQ(store.load(id).value.Company, QStringLiteral("changed"));
+}
+
+// ---------------------------------------------------------------- writing back a ticket shown
+
+TEST_F(TicketStoreTest, InsertShownGivesTheRowAsStored)
+{
+    TicketStore store(db);
+    Ticket t = sampleTicket();
+    const StoreResult<Ticket> r = store.insertShown(t);
+    ASSERT_TRUE(r.ok()) << r.errorMessage.toStdString();
+    EXPECT_GT(r.value.ID, 0);
+    t.ID = r.value.ID;
+    EXPECT_EQ(r.value, t);
+    EXPECT_EQ(store.load(t.ID).value, r.value);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(TicketStoreTest, UpdateShownWritesWhileTheRowIsAsShown)
+{
+    TicketStore store(db);
+    const qint64 id = store.insert(sampleTicket()).value;
+    const Ticket shown = store.load(id).value;
+    Ticket edited = shown;
+    edited.City = QStringLiteral("Bern");
+    const StoreResult<Ticket> r = store.updateShown(id, edited, shown);
+    ASSERT_TRUE(r.ok()) << r.errorMessage.toStdString();
+    EXPECT_EQ(r.value, edited);
+    EXPECT_EQ(store.load(id).value, edited);
+    // What it gives is what the next save compares with.
+    Ticket again = edited;
+    again.tracking = QStringLiteral("1Z-2");
+    ASSERT_TRUE(store.updateShown(id, again, r.value).ok());
+    EXPECT_EQ(store.load(id).value, again);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+// Another program writes one column of the row; the value differs from the sample's.
+QVariant otherValue(const TicketColumn& col, const Ticket& t)
+{
+    switch (col.kind) {
+    case ColumnKind::Text:
+        return col.value(t).toString() + QStringLiteral(" (elsewhere)");
+    case ColumnKind::Popup:
+        return col.value(t).toInt() == 1 ? 2 : 1;
+    case ColumnKind::Boolean:
+        return col.value(t).toBool() ? 0 : 1;
+    case ColumnKind::Grid:
+        return QStringLiteral("\telsewhere") + col.value(t).toString().mid(1);
+    case ColumnKind::Key:
+        break;
+    }
+    return {};
+}
+
+TEST_F(TicketStoreTest, UpdateShownOfARowChangedElsewhereWritesNothingAndGivesTheStoredRow)
+{
+    TicketStore store(db);
+    Database other;
+    other.setDatabaseFile(db.databaseFile());
+    ASSERT_TRUE(other.connect());
+    for (const TicketColumn& col : TicketColumns::all()) {
+        if (col.kind == ColumnKind::Key)
+            continue;
+        SCOPED_TRACE(col.column);
+        const qint64 id = store.insert(sampleTicket()).value;
+        const Ticket shown = store.load(id).value;
+        ASSERT_TRUE(other.execute(QStringLiteral("UPDATE Customers SET %1 = ? WHERE ID = ?").arg(QLatin1String(col.column)),
+                                  {otherValue(col, shown), id}));
+        const Ticket stored = store.load(id).value;
+        ASSERT_NE(stored, shown);
+
+        Ticket mine = shown;
+        mine.shipcomments = QStringLiteral("mine");
+        const StoreResult<Ticket> r = store.updateShown(id, mine, shown);
+        EXPECT_TRUE(r.changed());
+        EXPECT_EQ(r.value, stored);
+        EXPECT_EQ(store.load(id).value, stored) << "written over";
+        EXPECT_FALSE(db.inTransaction());
+
+        // Told to, with the stored row as the one now shown, it writes.
+        const StoreResult<Ticket> over = store.updateShown(id, mine, r.value);
+        ASSERT_TRUE(over.ok());
+        EXPECT_EQ(store.load(id).value, mine);
+    }
+}
+
+TEST_F(TicketStoreTest, UpdateShownOfADeletedRowWritesNothing)
+{
+    TicketStore store(db);
+    const qint64 id = store.insert(sampleTicket()).value;
+    const Ticket shown = store.load(id).value;
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
+    const StoreResult<Ticket> r = store.updateShown(id, shown, shown);
+    EXPECT_TRUE(r.notFound());
+    EXPECT_EQ(count(QStringLiteral("Customers")), 0);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(TicketStoreTest, UpdateShownChecksInsideItsWriteSoAWriterInProgressIsSeen)
+{
+    // Another program holds the write lock and is changing the row when the save
+    // starts: the save waits for it and then finds the row changed.
+    TicketStore store(db);
+    const qint64 id = store.insert(sampleTicket()).value;
+    const Ticket shown = store.load(id).value;
+    WriterInProgress writer(db.databaseFile(), QStringLiteral("UPDATE Customers SET City = 'Elsewhere' WHERE ID = ?"),
+                            {id});
+    Ticket mine = shown;
+    mine.City = QStringLiteral("Mine");
+    const StoreResult<Ticket> r = store.updateShown(id, mine, shown);
+    ASSERT_TRUE(writer.committed());
+    EXPECT_TRUE(r.changed()) << r.errorMessage.toStdString();
+    EXPECT_EQ(r.value.City, QStringLiteral("Elsewhere"));
+    EXPECT_EQ(store.load(id).value.City, QStringLiteral("Elsewhere"));
+}
+
+TEST_F(TicketStoreTest, FailedInsertShownAndUpdateShownWriteNothing)
+{
+    TicketStore store(db);
+    const qint64 id = store.insert(sampleTicket()).value;
+    const Ticket shown = store.load(id).value;
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "CREATE TRIGGER no_insert BEFORE INSERT ON Customers BEGIN SELECT RAISE(ABORT, 'insert refused'); END")));
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "CREATE TRIGGER no_update BEFORE UPDATE ON Customers BEGIN SELECT RAISE(ABORT, 'update refused'); END")));
+    const auto ins = store.insertShown(sampleTicket());
+    EXPECT_TRUE(ins.failed());
+    EXPECT_TRUE(ins.errorMessage.contains(QStringLiteral("insert refused")));
+    Ticket mine = shown;
+    mine.City = QStringLiteral("Mine");
+    const auto upd = store.updateShown(id, mine, shown);
+    EXPECT_TRUE(upd.failed());
+    EXPECT_TRUE(upd.errorMessage.contains(QStringLiteral("update refused")));
+    EXPECT_EQ(db.errorMessage(), upd.errorMessage); // left for the error report
+    EXPECT_EQ(count(QStringLiteral("Customers")), 1);
+    EXPECT_EQ(store.load(id).value, shown);
+    EXPECT_FALSE(db.inTransaction());
+
+    // Inside a caller's transaction both are refused and leave it open.
+    ASSERT_TRUE(db.execute(QStringLiteral("DROP TRIGGER no_insert")));
+    ASSERT_TRUE(db.execute(QStringLiteral("DROP TRIGGER no_update")));
+    ASSERT_TRUE(db.begin());
+    EXPECT_TRUE(store.insertShown(sampleTicket()).failed());
+    EXPECT_TRUE(store.updateShown(id, mine, shown).failed());
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_TRUE(db.rollback());
+    EXPECT_EQ(store.load(id).value, shown);
 }
 
 TEST_F(TicketStoreTest, LoadOfARowWithoutValuesReadsEmptyZeroAndFalse)
@@ -469,21 +650,11 @@ TEST_F(DeleteTest, WaitsForAnotherProgramsWritingInsteadOfFailing)
     // Another connection on the file is writing (holding the write lock for a
     // moment) when the delete starts: the delete waits for it, within the busy
     // timeout, and then succeeds.
-    std::promise<void> locked;
-    bool otherCommitted = false;
-    std::thread writer([&, path = db.databaseFile()] {
-        Database other;
-        other.setDatabaseFile(path);
-        const bool ok = other.connect() && other.beginImmediate()
-            && other.execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('other program')"));
-        locked.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        otherCommitted = ok && other.commit();
-    });
-    locked.get_future().wait();
+    WriterInProgress writer(db.databaseFile(),
+                            QStringLiteral("INSERT INTO Customers (Company) VALUES ('other program')"), {});
     TicketStore store(db);
     const auto r = store.deleteTicket(TicketIdText::fromId(victim));
-    writer.join();
+    const bool otherCommitted = writer.committed();
     EXPECT_TRUE(r.ok()) << r.errorMessage.toStdString();
     EXPECT_TRUE(otherCommitted);
     EXPECT_FALSE(db.inTransaction());
