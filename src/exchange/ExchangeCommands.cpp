@@ -75,6 +75,8 @@ bool exportTo(const QString& suggestedName, QWidget* parent,
     case ExchangeTransfer::Result::IoError:
         fileError(title, QStringLiteral("Could not write the customers file."));
         break;
+    case ExchangeTransfer::Result::NotText: // only a file read gives it
+        break;
     case ExchangeTransfer::Result::DbError:
         App::instance()->DisplayDatabaseError(false);
         break;
@@ -104,6 +106,10 @@ bool importCustomers(std::function<void()> refreshList)
         break;
     case ExchangeTransfer::Result::IoError:
         fileError(title, QStringLiteral("There was an error when reading the customers file."));
+        break;
+    case ExchangeTransfer::Result::NotText:
+        fileError(title, QStringLiteral("This file is not a text file, so nothing was imported. Choose a file "
+                                        "written by Export Workcards."));
         break;
     case ExchangeTransfer::Result::DbError:
         // The import has rolled back already; the report's own rollback finds nothing left.

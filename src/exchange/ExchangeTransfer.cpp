@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace wc::ExchangeTransfer {
 
 namespace {
@@ -23,6 +25,30 @@ QString insertSql()
         marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO Customers (") + ExchangeFile::columns().join(QStringLiteral(", "))
         + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+enum class Scan { Text, NotText, ReadError };
+
+// Reads the file once, a chunk at a time, for a NUL byte, which no text file holds and
+// nearly every other file does; then puts it back at its start. A file that can't be
+// read again from its start (a pipe) is not scanned: its lines are checked as they are
+// read.
+Scan scanForNul(QFile& file)
+{
+    if (file.isSequential())
+        return Scan::Text;
+    constexpr qint64 kChunk = 256 * 1024;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), kChunk);
+        if (n < 0)
+            return Scan::ReadError;
+        if (n == 0)
+            break;
+        if (std::memchr(chunk.constData(), '\0', size_t(n)))
+            return Scan::NotText;
+    }
+    return file.seek(0) ? Scan::Text : Scan::ReadError;
 }
 
 } // namespace
@@ -84,6 +110,16 @@ Result importTickets(Database& db, const QString& path, qint64* imported)
     QFile file(path);
     if (!SafeFile::openForReading(file))
         return Result::OpenError;
+    // Decided before anything is written: a PDF read as lines would give hundreds of
+    // tickets of junk.
+    switch (scanForNul(file)) {
+    case Scan::Text:
+        break;
+    case Scan::NotText:
+        return Result::NotText;
+    case Scan::ReadError:
+        return Result::IoError;
+    }
 
     if (!db.beginImmediate())
         return Result::DbError;
@@ -98,6 +134,12 @@ Result importTickets(Database& db, const QString& path, qint64* imported)
     QByteArray line;
     ExchangeFile::Record record;
     while (reader.readLine(line)) {
+        // The file changed since it was scanned, or could not be scanned.
+        if (line.contains('\0')) {
+            insert.close();
+            db.rollback();
+            return Result::NotText;
+        }
         // Each line is UTF-8 when it is valid UTF-8, else an older program's Latin-1:
         // a file pieced together from both keeps every line's accents.
         SafeFile::makeUtf8(line);

@@ -10,6 +10,7 @@
 #include "platform/FileTypes.h"
 #include "platform/SafeFile.h"
 #include "FileSizeLimit.h"
+#include "SampleTicket.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -312,6 +313,52 @@ TEST_F(ExchangeCommandsTest, ImportFailingInsertRollsBackAndReports)
     EXPECT_EQ(refreshed, 0);
     EXPECT_EQ(count(), 2);
     EXPECT_FALSE(db().inTransaction());
+}
+
+// A file that is not text, chosen by mistake (an invoice printed as a PDF, a picture):
+// a beep and "Import Error" with the reason; not one ticket added, the list not
+// refreshed, the database file as it was. A text file, Latin-1 or UTF-8, then imports.
+TEST_F(ExchangeCommandsTest, ImportRefusesAFileThatIsNotText)
+{
+    addTickets(2);
+    const QString pdf = path(QStringLiteral("invoice.pdf"));
+    Dialogs::setNextPrintFile(pdf);
+    ExchangeCommands::printInvoice(test::sampleTicket());
+    ASSERT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join('|').toStdString();
+    const QByteArray pdfBytes = test::readFile(pdf);
+    ASSERT_TRUE(pdfBytes.startsWith("%PDF-"));
+    ASSERT_TRUE(pdfBytes.contains('\0')); // what makes it "not text"
+    ASSERT_GT(pdfBytes.count('\n') + pdfBytes.count('\r'), 20); // many "lines" to make junk of
+
+    const QString picture = path(QStringLiteral("picture.png"));
+    ASSERT_TRUE(test::writeFile(picture, QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\n", 21)));
+
+    const QByteArray dbBytes = test::readFile(App::databasePath());
+    int refreshed = 0;
+    for (const QString& in : {pdf, picture}) {
+        Dialogs::resetRecord();
+        Dialogs::setNextFileName(in);
+        EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+        EXPECT_EQ(Dialogs::beepCount(), 1) << in.toStdString();
+        EXPECT_EQ(Dialogs::shownMessages(),
+                  QStringList{QStringLiteral("Import Error\n\nThis file is not a text file, so nothing was imported. "
+                                             "Choose a file written by Export Workcards.")});
+        EXPECT_EQ(refreshed, 0);
+        EXPECT_EQ(count(), 2);
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_TRUE(test::readFile(App::databasePath()) == dbBytes) << in.toStdString();
+    }
+
+    Dialogs::resetRecord();
+    const QString text = path(QStringLiteral("old.txt"));
+    ASSERT_TRUE(test::writeFile(text, "M\xFCller|,|Jos\xE9\r\nM\xC3\xBCller|,|Jos\xC3\xA9\r\n"));
+    Dialogs::setNextFileName(text);
+    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join('|').toStdString();
+    EXPECT_EQ(refreshed, 1);
+    RecordSet rs = db().select(QStringLiteral("SELECT count(*) FROM Customers WHERE Company = ? AND FirstName = ?"),
+                               {QStringLiteral("Müller"), QStringLiteral("José")});
+    EXPECT_EQ(rs.idxField(1).integerValue(), 2);
 }
 
 // ---------------------------------------------------------------- labels

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <thread>
+
 using namespace wc;
 using ExchangeTransfer::Result;
 
@@ -369,6 +373,86 @@ TEST_F(ExchangeTransferTest, ReadFailureRollsBackTheWholeImport)
     // A device that fails its first read.
     EXPECT_EQ(ExchangeTransfer::importTickets(db, QStringLiteral("/proc/self/mem")), Result::IoError);
     EXPECT_FALSE(db.inTransaction());
+}
+
+// A file that is not text (it holds a NUL byte) is refused before the database is
+// touched: no ticket, no transaction left open, the database file byte for byte as it
+// was. Where the NUL stands does not matter, nor how much text comes before it.
+TEST_F(ExchangeTransferTest, AFileThatIsNotTextIsRefusedAndNothingImported)
+{
+    insert(db, {{"Company", "Before"}});
+    const auto before = rows(db);
+    const QByteArray dbBytes = test::readFile(db.databaseFile());
+    ASSERT_FALSE(dbBytes.isEmpty());
+
+    QByteArray longText; // well past the first chunk a reader takes
+    for (int i = 0; i < 20000; ++i)
+        longText += "Company " + QByteArray::number(i) + "|,|First|,|Last\n";
+    QByteArray utf16("\xFF\xFE", 2); // UTF-16 with its byte-order mark
+    for (const QChar c : QStringLiteral("Acme|,|Ada\n"))
+        utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a picture's start", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20)},
+        {"a lone NUL", QByteArray(1, '\0')},
+        {"one NUL after 500 KB of good lines", longText + QByteArray("tail\0line\n", 10) + "after\n"},
+        {"a NUL at the very end", longText + QByteArray(1, '\0')},
+        {"UTF-16 text", utf16},
+    };
+    for (const auto& c : cases) {
+        const QString in = path(QStringLiteral("not-text.bin"));
+        ASSERT_TRUE(test::writeFile(in, c.bytes));
+        qint64 n = -1;
+        EXPECT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::NotText) << c.what;
+        EXPECT_EQ(n, 0) << c.what;
+        EXPECT_FALSE(db.inTransaction()) << c.what;
+        EXPECT_EQ(rows(db), before) << c.what;
+        EXPECT_TRUE(test::readFile(db.databaseFile()) == dbBytes) << c.what;
+    }
+
+    // The same long text without the NUL is a text file: every line a ticket.
+    const QString in = path(QStringLiteral("text.txt"));
+    ASSERT_TRUE(test::writeFile(in, longText));
+    qint64 n = -1;
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::Ok);
+    EXPECT_EQ(n, 20000);
+}
+
+// Control characters other than NUL are text: an old file with a form feed or an
+// escape still imports as it did, Latin-1 and UTF-8 lines alike.
+TEST_F(ExchangeTransferTest, ControlCharactersOtherThanNulStillImport)
+{
+    const QString in = path(QStringLiteral("old.txt"));
+    ASSERT_TRUE(test::writeFile(in, "M\xFCller\f|,|Jos\xE9\nM\xC3\xBCller\x1B|,|\x01\x7F\n"));
+    qint64 n = -1;
+    ASSERT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::Ok);
+    EXPECT_EQ(n, 2);
+    const auto r = rows(db);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].mid(0, 2), (QStringList{"text:Müller\f", "text:José"}));
+    EXPECT_EQ(r[1].mid(0, 2), (QStringList{"text:Müller\x1B", QStringLiteral("text:\x01\x7F")}));
+}
+
+// A pipe can't be read twice: its lines are checked as they come, and a NUL part way
+// rolls back the tickets of the lines before it.
+TEST_F(ExchangeTransferTest, ANulReadFromAPipeRollsBackTheLinesBeforeIt)
+{
+    insert(db, {{"Company", "Before"}});
+    const QString pipe = path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::thread writer([&pipe] {
+        QFile f(pipe);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("one\ntwo\nthree\0\nfour\n", 20));
+    });
+    qint64 n = -1;
+    EXPECT_EQ(ExchangeTransfer::importTickets(db, pipe, &n), Result::NotText);
+    writer.join();
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(db), 1);
 }
 
 TEST_F(ExchangeTransferTest, ImportOfAFileThatCannotBeOpened)

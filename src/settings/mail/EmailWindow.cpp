@@ -194,10 +194,28 @@ bool emailwindow::event(QEvent* e)
 
 void emailwindow::openForTicket()
 {
-    // A fresh start for the ticket on screen: everything composed anew.
-    m_composed = {};
+    const TicketOnScreen* screen = TicketOnScreen::current();
+    const qint64 ticketId = screen ? screen->ticket().ID : 0;
+    // Text typed for this ticket stays. A message changed for another ticket is never
+    // dropped unasked: "Replace" composes the subject and body afresh, "Keep" (or
+    // closing the question) leaves them as they are.
+    if (m_openedFor && *m_openedFor != ticketId && messageChanged()
+        && Dialogs::question(QStringLiteral("The e-mail window holds a message you changed for another ticket."),
+                             QStringLiteral("Replace it with a message for this ticket?"), QStringLiteral("Replace"),
+                             QStringLiteral("Keep"), isVisible() ? this : parentWidget())
+            == Dialogs::Answer::Ok) {
+        m_composed.subject.reset();
+        m_composed.body.reset();
+    }
+    m_openedFor = ticketId;
     compose();
     showInFront(this);
+}
+
+bool emailwindow::messageChanged() const
+{
+    return (m_composed.subject && subjectFld->text() != *m_composed.subject)
+        || (m_composed.body && bodyFld->text() != *m_composed.body);
 }
 
 void emailwindow::Event_Activate() { compose(); }

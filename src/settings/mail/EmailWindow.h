@@ -22,7 +22,11 @@ class TextArea;
 // The "Email Ticket" window. Opened for a ticket (openForTicket) it fills the mail
 // settings from the settings in force and composes the sender, subject and body from
 // the ticket on screen; each later activation fills the settings again and composes
-// again only the sender, subject and body the user has not changed since. Send queues the
+// again only the sender, subject and body the user has not changed since. Opened again
+// (Email Ticket once more), it keeps what the user typed when the ticket on screen is
+// the one the message was composed for; for another ticket, a subject or body the user
+// changed is replaced only when the user answers so (a typed sender always stays,
+// being the shop's and not the ticket's). Send queues the
 // message on the window's outbox (Socket1), starts sending on a worker thread and
 // hides the window; the outcome comes back later: a refusal or a failed connection is
 // shown as "Error: " and the server's reply or the reason. Send and Cancel hide the
@@ -40,7 +44,8 @@ public:
     void Socket1_MailSent();
     void Socket1_Error(const QString& reason);
     void Event_Activate();
-    // Shows the window for the ticket on screen, composed afresh (Email Ticket).
+    // Shows the window for the ticket on screen (Email Ticket): composes what the user
+    // has not changed; asks before a message changed for another ticket is replaced.
     void openForTicket();
 
     // The mail server's port: always 25; a test may point the window elsewhere.
@@ -86,6 +91,8 @@ private:
     emailwindow();
     void _CreateControls0();
     void compose();
+    // True when the user changed the subject or the body since they were composed.
+    bool messageChanged() const;
 
     // What was composed into each field last (none: nothing yet).
     struct Composed {
@@ -94,6 +101,8 @@ private:
         std::optional<QString> body;
     };
     Composed m_composed;
+    // The ticket (its ID, 0 for one not saved yet) the window was last opened for.
+    std::optional<qint64> m_openedFor;
 };
 
 } // namespace wc

@@ -167,12 +167,13 @@ TEST_F(MailWindowTest, WhatTheUserTypedSurvivesLaterActivations)
     EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
     EXPECT_EQ(e->serverFld->text(), QStringLiteral("smtp2.example.org"));
 
-    // Email Ticket again: composed afresh for the ticket on screen.
+    // Email Ticket again for the same ticket: what the user typed stays, unasked.
     EXPECT_TRUE(menu("FileEmailTicket"));
     EXPECT_EQ(emailwindow::existing(), e);
-    EXPECT_FALSE(e->bodyFld->text().contains(QLatin1String("Please call")));
-    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("shop@example.org"));
+    EXPECT_EQ(e->bodyFld->text(), typedBody);
+    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("desk@example.org"));
     EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MailWindowTest, TheAuthenticateBoxFollowsFieldFive)
