@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressbook/CustomerChanges.h"
 #include "platform/SafeFile.h"
 #include "platform/SingleInstance.h"
 #include "tickets/Ticket.h"
@@ -7,6 +8,8 @@
 #include <QList>
 #include <QPoint>
 #include <QWidget>
+
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -29,12 +32,16 @@ class MaskedEdit;
 // the next use makes it afresh from the file. OK and the double-click copy the
 // selected customer into the ticket open in the main window (nothing is saved there).
 //
-// The file and other copies of the program: when the hidden window is shown again
-// and the file changed since this window last read or wrote it (another copy of the
-// program saved its address book), the list is read afresh. A file that is there
-// but can't be read is reported and, for the rest of the run, never written over:
-// what it holds is unknown, and an empty list saved over it would wipe it. A file
-// that can't be written is reported; the rows stay in the window for the next save.
+// The file and other copies of the program: the window keeps the customers as it
+// last read or wrote them apart from the changes made here (CustomerChanges). When
+// the file changed since (another copy of the program saved its address book), it is
+// read again before any save and whenever the hidden window is shown again, and the
+// changes made here are carried over to it: a save with no changes here then writes
+// nothing, and one with changes keeps every customer the other copy added or changed.
+// A file that is there but can't be read is reported and, for the rest of the run,
+// never written over: what it holds is unknown, and an empty list saved over it would
+// wipe it. A file that can't be written is reported; the rows stay in the window for
+// the next save.
 class CustomerSelectWindow : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +50,8 @@ public:
     static CustomerSelectWindow* existing() { return SingleInstance<CustomerSelectWindow>::existing(); }
 
     // Brings the window up as it was left (from hidden or minimised). When it was
-    // hidden and the file changed since, the list is first read afresh.
+    // hidden and the file changed since, the list is first read afresh, with the
+    // changes not saved yet carried over.
     void showAndRaise();
 
     // The ten fields of the add tab, in the contact's fixed order.
@@ -75,14 +83,16 @@ public:
     // Return of the main keyboard pushes Cancel. Never consumes the key.
     bool eventKeyDown(QKeyEvent* event);
 
-    // Writes the list to the address book file. When it can't be written, says so;
-    // the old file stays whole and the rows stay in the list for the next save. A
-    // file that could not be read in this run is not written (and, when rows were
-    // added or deleted, the user is told they were not saved).
+    // Writes the list to the address book file. When the file changed since this
+    // window read or wrote it, it is read again first and the rows added or deleted
+    // here are carried over to it; with none, nothing is written. When it can't be
+    // written, says so; the old file stays whole and the rows stay in the list for the
+    // next save. A file that could not be read in this run is not written (and, when
+    // rows were added or deleted, the user is told they were not saved).
     void SaveAddressBook();
-    // Copies the selected customer into the open ticket's ten customer fields;
-    // nothing without a selected row.
-    void InsertSelectedCustomer();
+    // Copies the customer selected (taken before the save, which may read the file
+    // again) into the open ticket's ten customer fields; nothing without one.
+    void InsertSelectedCustomer(const std::optional<CustomerContact>& chosen);
 
     // Controls, in creation order.
     QPushButton* PushButton1 = nullptr;  // "OK"
@@ -137,9 +147,13 @@ private:
     void placeTabControls();
     // True when the main window shows its ticket list page.
     static bool mainWindowShowsList();
-    // Reads the file into the list: on the window's first reading, or when the file
-    // changed while the window was hidden (keeping the selected customer selected).
-    void readAddressBook(bool first);
+    // Reads the file into the list: on the window's first reading, or (not first)
+    // when the file changed since this window read or wrote it, carrying the changes
+    // made here over to it and keeping the selected customer selected. False when
+    // the file could not be read (the message waits in m_readFailure).
+    bool readAddressBook(bool first);
+    // The selected customer; none without a selected row.
+    std::optional<CustomerContact> selectedCustomer() const;
     // Shows the message of a failed reading, once, after the window has come up.
     void reportReadFailure();
 
@@ -147,8 +161,9 @@ private:
     QList<QPair<QWidget*, QPoint>> m_tabControls;
     // The file as this window last read or wrote it (no file: `exists` false).
     SafeFile::Stamp m_fileStamp;
-    // Rows were added or deleted since the list last matched the file.
-    bool m_unsaved = false;
+    // The customers as this window last read or wrote them, and the rows added or
+    // deleted here since; its rows are the list's.
+    CustomerChanges m_changes;
     // The message of a failed reading not yet shown.
     QString m_readFailure;
     // The file was there but could not be read in this run: it is never written.

@@ -545,6 +545,193 @@ TEST_F(AddressBookTest, AShownWindowIsNotReadAgain)
     EXPECT_TRUE(book->customers().isEmpty());
 }
 
+// Another copy of the program writes the file while this window is open; this window
+// is then left by each of the ways that save.
+enum class Leave { Ok, Cancel, Return, DoubleClick };
+
+class AnotherCopyWritesMeanwhile : public AddressBookTest, public ::testing::WithParamInterface<Leave> {
+protected:
+    void TearDown() override
+    {
+        CustomerFile::beforeNextStampCheck(nullptr);
+        AddressBookTest::TearDown();
+    }
+    // Leaves the window as the parameter says (the double-click on the selected row).
+    void leave(CustomerSelectWindow* book)
+    {
+        switch (GetParam()) {
+        case Leave::Ok: book->PushButton1->click(); break;
+        case Leave::Cancel: book->cancelbutton->click(); break;
+        case Leave::Return: QTest::keyClick(book->CompanyList, Qt::Key_Return); break;
+        case Leave::DoubleClick: doubleClickRow(book, book->CompanyList->listIndex()); break;
+        }
+        EXPECT_FALSE(book->isVisible());
+    }
+    bool copies() const { return GetParam() == Leave::Ok || GetParam() == Leave::DoubleClick; }
+    // A customer typed on the add tab and added to the list.
+    static void typeAndAdd(CustomerSelectWindow* book, const QString& company)
+    {
+        book->TabPanel1->setCurrentIndex(1);
+        QTest::keyClicks(book->CustomerCompany, company);
+        book->PushButton3->click();
+    }
+    static CustomerContact typed(const QString& company) { return CustomerContact::fromList({company}); }
+};
+
+// Nothing changed here: the file is read again and nothing is written, so the file
+// keeps exactly the other copy's bytes, and the window lists them. The customer
+// chosen here is copied into the ticket even though the other copy deleted it.
+TEST_P(AnotherCopyWritesMeanwhile, WithNoChangesHereNothingIsWritten)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B"), person("C")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 1);
+
+    const QList<CustomerContact> theirs{person("A"), person("C", QStringLiteral("Cy")), person("Theirs")};
+    saveFile(theirs);
+    const QByteArray bytes = readFile(bookPath());
+    const SafeFile::Stamp stamp = SafeFile::stampOf(bookPath());
+
+    leave(book);
+    EXPECT_EQ(readFile(bookPath()), bytes);
+    EXPECT_EQ(SafeFile::stampOf(bookPath()), stamp) << "not written again";
+    EXPECT_EQ(book->customers(), theirs);
+    EXPECT_EQ(ticketContact(), copies() ? person("B") : person("Ticket"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Changes here (a customer deleted, one added) are made to the file as the other copy
+// left it (a customer added, one changed, one deleted): no customer of either side is
+// lost, and what was deleted on either side stays deleted.
+TEST_P(AnotherCopyWritesMeanwhile, ChangesHereAreMadeToTheFileAsItIsNow)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B"), person("C"), person("D")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    typeAndAdd(book, QStringLiteral("Mine"));
+    ASSERT_EQ(book->customers(), (QList<CustomerContact>{person("B"), person("C"), person("D"), typed("Mine")}));
+    ASSERT_EQ(book->CompanyList->listIndex(), 3);
+
+    saveFile({person("A"), person("B", QStringLiteral("Bea")), person("D"), person("Theirs")});
+
+    leave(book);
+    const QList<CustomerContact> merged{person("B", QStringLiteral("Bea")), person("D"), person("Theirs"),
+                                        typed("Mine")};
+    EXPECT_EQ(fileCustomers(), merged);
+    EXPECT_EQ(book->customers(), merged);
+    EXPECT_EQ(book->CompanyList->listIndex(), 3) << "the customer added here, still selected";
+    EXPECT_EQ(ticketContact(), copies() ? typed("Mine") : person("Ticket"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+
+    // The window now holds the file as written: the other copy's next customer is
+    // kept by the next save, with nothing changed here.
+    const QList<CustomerContact> later = QList<CustomerContact>(merged) << person("Later");
+    saveFile(later);
+    const QByteArray bytes = readFile(bookPath());
+    w->PushButton4_Action();
+    EXPECT_EQ(book->customers(), later);
+    clickRow(book, 0);
+    leave(book);
+    EXPECT_EQ(readFile(bookPath()), bytes);
+}
+
+// The other copy writes at the last moment, after this window looked at the file and
+// just before its own file would take the old one's place: that write is read and
+// carried over too.
+TEST_P(AnotherCopyWritesMeanwhile, AWriteAtTheLastMomentIsNotLost)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A")});
+    CustomerSelectWindow* book = autoComplete();
+    typeAndAdd(book, QStringLiteral("Mine"));
+
+    CustomerFile::beforeNextStampCheck([this] { saveFile({person("A"), person("Late")}); });
+    leave(book);
+    EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("Late"), typed("Mine")}));
+    EXPECT_EQ(book->customers(), fileCustomers());
+
+    // With nothing changed here the late write is all the file holds.
+    w->PushButton4_Action();
+    clickRow(book, 0);
+    QByteArray bytes;
+    CustomerFile::beforeNextStampCheck([&] {
+        saveFile({person("Late")});
+        bytes = readFile(bookPath());
+    });
+    leave(book);
+    EXPECT_EQ(readFile(bookPath()), bytes);
+    EXPECT_EQ(book->customers(), (QList<CustomerContact>{person("Late")}));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, AnotherCopyWritesMeanwhile,
+                         ::testing::Values(Leave::Ok, Leave::Cancel, Leave::Return, Leave::DoubleClick),
+                         [](const ::testing::TestParamInfo<Leave>& info) {
+                             switch (info.param) {
+                             case Leave::Ok: return std::string("Ok");
+                             case Leave::Cancel: return std::string("Cancel");
+                             case Leave::Return: return std::string("Return");
+                             case Leave::DoubleClick: return std::string("DoubleClick");
+                             }
+                             return std::string();
+                         });
+
+// Rows a failed save could not store are carried over to what another copy wrote
+// when the hidden window is shown again, and the next save writes both.
+TEST_F(AddressBookTest, RowsAFailedSaveKeptAreCarriedOverWhenShownAgain)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton3->click();
+    SafeFile::failNextWriteAfter(0);
+    book->cancelbutton->click();
+    SafeFile::failNextWriteAfter(-1);
+    ASSERT_EQ(messages().size(), 1);
+    ASSERT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("B")}));
+
+    saveFile({person("A"), person("B"), person("Theirs")});
+    w->PushButton4_Action();
+    const QList<CustomerContact> merged{person("B"), person("Theirs"), person("Mine")};
+    EXPECT_EQ(book->customers(), merged);
+    book->cancelbutton->click();
+    EXPECT_EQ(fileCustomers(), merged);
+    EXPECT_EQ(messages().size(), 1);
+}
+
+// The file that another copy left in a state that can't be read is found by the save:
+// it is named, and not written over for the rest of the run.
+TEST_F(AddressBookTest, AFileThatCanNoLongerBeReadIsNotWrittenOver)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    ASSERT_TRUE(QFile::remove(bookPath()));
+    ASSERT_TRUE(writeFile(bookPath() + QStringLiteral("/keep"), "kept"));
+
+    book->cancelbutton->click();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().at(0).startsWith(QStringLiteral("The address book file could not be read: ") + bookPath()))
+        << messages().at(0).toStdString();
+    EXPECT_EQ(readFile(bookPath() + QStringLiteral("/keep")), "kept");
+    EXPECT_TRUE(book->customers().isEmpty());
+
+    ASSERT_TRUE(QDir(bookPath()).removeRecursively());
+    w->PushButton4_Action();
+    book->cancelbutton->click();
+    EXPECT_EQ(messages().mid(1), QStringList{CustomerSelectWindow::notSavedMessage(bookPath())});
+    EXPECT_FALSE(QFileInfo::exists(bookPath()));
+}
+
 // ---------------------------------------------------------------- adding
 
 TEST_F(AddressBookTest, AddFromTheOpenTicketThenOk)
