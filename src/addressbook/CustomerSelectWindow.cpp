@@ -8,12 +8,14 @@
 #include "tickets/TicketOnScreen.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <limits>
@@ -243,7 +245,7 @@ void CustomerSelectWindow::showAndRaise()
 {
     // A hidden window holds what the file held when it was last read or written here;
     // another copy of the program may have written it since.
-    if (!isVisible() && !s_fileUnreadable
+    if (!isVisible() && !s_fileUnreadable && !m_readPending
         && SafeFile::stampOf(CustomerFile::path(App::preferencesFolder())) != m_fileStamp)
         readAddressBook(false);
     showInFront(this);
@@ -299,11 +301,38 @@ void CustomerSelectWindow::CompanyList_Open()
     CompanyList->setHeadings(headings);
 }
 
-void CustomerSelectWindow::eventOpen() { readAddressBook(true); }
+struct CustomerSelectWindow::BookRead {
+    CustomerFile::ReadResult result = CustomerFile::ReadResult::Missing;
+    QList<CustomerContact> customers;
+    QString reason;
+    SafeFile::Stamp stamp;
+    QList<QString> listRows; // the customers joined as the list's rows, when asked for
+};
+
+void CustomerSelectWindow::eventOpen()
+{
+    const QString path = CustomerFile::path(App::preferencesFolder());
+    // A large file would hold the window for as long as it takes to read: the window
+    // comes up at once and lists the customers when they are read.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() > kBackgroundReadAbove)
+        startBackgroundRead(path);
+    else
+        readAddressBook(true);
+}
+
+CustomerSelectWindow::~CustomerSelectWindow()
+{
+    if (m_readThread) {
+        // Closed while a reading runs: its customers are not wanted any more.
+        m_stopRead->store(true);
+        m_readThread->wait();
+        delete m_readThread;
+    }
+}
 
 namespace {
 
-QList<QStringList> listRows(const QList<CustomerContact>& customers)
+QList<QStringList> asListRows(const QList<CustomerContact>& customers)
 {
     QList<QStringList> rows;
     rows.reserve(customers.size());
@@ -314,17 +343,60 @@ QList<QStringList> listRows(const QList<CustomerContact>& customers)
 
 } // namespace
 
+CustomerSelectWindow::BookRead CustomerSelectWindow::readBook(const QString& path, bool forList)
+{
+    BookRead read;
+    read.result = CustomerFile::read(path, read.customers, &read.reason, &read.stamp);
+    if (forList) {
+        read.listRows.reserve(read.customers.size());
+        for (const CustomerContact& c : std::as_const(read.customers))
+            read.listRows.append(ListBoxModel::joinedRow(c.toList()));
+    }
+    return read;
+}
+
+void CustomerSelectWindow::startBackgroundRead(const QString& path)
+{
+    m_readPending = true;
+    m_stopRead = std::make_shared<std::atomic<bool>>(false);
+    m_readThread = QThread::create([this, path, stop = m_stopRead] {
+        BookRead read = readBook(path, true);
+        while (s_holdBackgroundRead && !stop->load())
+            QThread::msleep(2);
+        if (stop->load())
+            return;
+        // Handed to the GUI thread as a queued call; the window waits for this thread
+        // before it goes, and the call goes with it.
+        QMetaObject::invokeMethod(
+            this, [this, read = std::move(read)]() mutable { backgroundReadDone(std::move(read)); },
+            Qt::QueuedConnection);
+    });
+    m_readThread->setObjectName(QStringLiteral("CustomerFileRead"));
+    m_readThread->start();
+}
+
+void CustomerSelectWindow::backgroundReadDone(BookRead read)
+{
+    m_readPending = false;
+    // A save read the file meanwhile (and carried over what was added here).
+    if (m_fileStamp || s_fileUnreadable)
+        return;
+    applyRead(std::move(read), false);
+    reportReadFailure();
+}
+
 bool CustomerSelectWindow::readAddressBook(bool first)
 {
-    const QString path = CustomerFile::path(App::preferencesFolder());
-    QList<CustomerContact> customers;
-    QString reason;
-    SafeFile::Stamp stamp;
-    switch (CustomerFile::read(path, customers, &reason, &stamp)) {
+    return applyRead(readBook(CustomerFile::path(App::preferencesFolder()), false), first);
+}
+
+bool CustomerSelectWindow::applyRead(BookRead read, bool first)
+{
+    switch (read.result) {
     case CustomerFile::ReadResult::Failed:
         // The rows stay as they are; the file is never written over in this run.
         s_fileUnreadable = true;
-        m_readFailure = readFailedMessage(path, reason);
+        m_readFailure = readFailedMessage(CustomerFile::path(App::preferencesFolder()), read.reason);
         return false;
     case CustomerFile::ReadResult::Missing:
         // No file: a new window starts empty; a shown one keeps its rows, all of which
@@ -335,21 +407,25 @@ bool CustomerSelectWindow::readAddressBook(bool first)
             for (const CustomerContact& c : rows)
                 m_changes.append(c);
         }
-        m_fileStamp = stamp;
+        m_fileStamp = read.stamp;
         return true;
     case CustomerFile::ReadResult::Read:
         break;
     }
-    m_fileStamp = stamp;
-    if (first) {
-        CompanyList->setRows(listRows(customers));
-        m_changes.reset(std::move(customers));
+    m_fileStamp = read.stamp;
+    if (first || (m_changes.count() == 0 && m_changes.base().isEmpty())) {
+        // Nothing listed yet: the list takes the file's customers as they are.
+        if (read.listRows.size() == read.customers.size())
+            CompanyList->listModel()->replaceJoinedRows(std::move(read.listRows));
+        else
+            CompanyList->setRows(asListRows(read.customers));
+        m_changes.reset(std::move(read.customers));
         return true;
     }
     // The customers another copy saved, with what was added or deleted here since.
     const int selected = CompanyList->listIndex();
     QList<int> follow;
-    CompanyList->setRows(listRows(m_changes.rebase(customers, &follow)));
+    CompanyList->setRows(asListRows(m_changes.rebase(read.customers, &follow)));
     // The customer selected before stays selected where the rows still hold it.
     if (selected >= 0)
         CompanyList->setListIndex(follow.value(selected, -1));
@@ -389,7 +465,7 @@ void CustomerSelectWindow::SaveAddressBook()
         const QList<CustomerContact> rows = m_changes.rows();
         QString reason;
         SafeFile::Stamp stamp;
-        switch (CustomerFile::writeOver(path, rows, m_fileStamp, &reason, &stamp)) {
+        switch (CustomerFile::writeOver(path, rows, m_fileStamp.value_or(SafeFile::Stamp{}), &reason, &stamp)) {
         case CustomerFile::WriteResult::Written:
             m_changes.reset(rows);
             m_fileStamp = stamp;

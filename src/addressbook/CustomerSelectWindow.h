@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
@@ -16,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QThread;
 class QTimer;
 
 namespace wc {
@@ -38,6 +41,9 @@ class MaskedEdit;
 // read again before any save and whenever the hidden window is shown again, and the
 // changes made here are carried over to it: a save with no changes here then writes
 // nothing, and one with changes keeps every customer the other copy added or changed.
+// A file over kBackgroundReadAbove is read on a thread of its own: the window comes
+// up at once, empty, and lists the customers once they are read; what is added
+// meanwhile is kept, and a save before then reads the file first.
 // A file that is there but can't be read is reported and, for the rest of the run,
 // never written over: what it holds is unknown, and an empty list saved over it would
 // wipe it. A file that can't be written is reported; the rows stay in the window for
@@ -48,6 +54,12 @@ public:
     // The single instance: made, filled from the file and shown when there is none.
     static CustomerSelectWindow* instance();
     static CustomerSelectWindow* existing() { return SingleInstance<CustomerSelectWindow>::existing(); }
+    ~CustomerSelectWindow() override;
+
+    // A file larger than this (bytes) is read on a thread of its own.
+    static constexpr qint64 kBackgroundReadAbove = 1024 * 1024;
+    // True while such a reading has not handed over its customers yet.
+    bool readingInBackground() const { return m_readPending; }
 
     // Brings the window up as it was left (from hidden or minimised). When it was
     // hidden and the file changed since, the list is first read afresh, with the
@@ -132,6 +144,8 @@ public:
     static QString notSavedMessage(const QString& path);
     // Forgets that the file could not be read, as at the start of a run (tests).
     static void forgetUnreadableFile() { s_fileUnreadable = false; }
+    // Test seam: while on, a reading on its own thread holds its customers back.
+    static void holdBackgroundReadForTest(bool on) { s_holdBackgroundRead = on; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -152,6 +166,15 @@ private:
     // made here over to it and keeping the selected customer selected. False when
     // the file could not be read (the message waits in m_readFailure).
     bool readAddressBook(bool first);
+    // What a reading of the file gave; with `forList`, also the customers as the
+    // list's rows (made on the reading's own thread).
+    struct BookRead;
+    static BookRead readBook(const QString& path, bool forList);
+    // Puts what was read into the list, as readAddressBook() describes.
+    bool applyRead(BookRead read, bool first);
+    // The first reading of a large file, on a thread of its own.
+    void startBackgroundRead(const QString& path);
+    void backgroundReadDone(BookRead read);
     // The selected customer; none without a selected row.
     std::optional<CustomerContact> selectedCustomer() const;
     // Shows the message of a failed reading, once, after the window has come up.
@@ -159,8 +182,13 @@ private:
 
     QWidget* m_pageStack = nullptr;
     QList<QPair<QWidget*, QPoint>> m_tabControls;
-    // The file as this window last read or wrote it (no file: `exists` false).
-    SafeFile::Stamp m_fileStamp;
+    // The file as this window last read or wrote it (no file: `exists` false); none
+    // before the first reading ends.
+    std::optional<SafeFile::Stamp> m_fileStamp;
+    // The first reading's thread, and the flag that tells it to give up.
+    QThread* m_readThread = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_stopRead;
+    bool m_readPending = false;
     // The customers as this window last read or wrote them, and the rows added or
     // deleted here since; its rows are the list's.
     CustomerChanges m_changes;
@@ -168,6 +196,7 @@ private:
     QString m_readFailure;
     // The file was there but could not be read in this run: it is never written.
     static inline bool s_fileUnreadable = false;
+    static inline std::atomic<bool> s_holdBackgroundRead = false;
 };
 
 } // namespace wc

@@ -114,13 +114,13 @@ protected:
         QTest::mouseDClick(book->CompanyList->viewport(), Qt::LeftButton, {}, rowRect(book, row).center());
     }
 
-    // Lets the event loop run until `done` holds, at most two seconds.
+    // Lets the event loop run until `done` holds, at most `ms` milliseconds.
     template <class F>
-    static bool waitFor(F done)
+    static bool waitFor(F done, int ms = 2000)
     {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 2000)
+        while (!done() && t.elapsed() < ms)
             QTest::qWait(5);
         return done();
     }
@@ -730,6 +730,146 @@ TEST_F(AddressBookTest, AFileThatCanNoLongerBeReadIsNotWrittenOver)
     book->cancelbutton->click();
     EXPECT_EQ(messages().mid(1), QStringList{CustomerSelectWindow::notSavedMessage(bookPath())});
     EXPECT_FALSE(QFileInfo::exists(bookPath()));
+}
+
+// ---------------------------------------------------------------- a large file
+
+// A file over a megabyte is read on a thread of its own: the window comes up at once
+// and lists the customers once they are read. The test holds the reading's customers
+// back until it lets them go.
+class LargeBook : public AddressBookTest {
+protected:
+    void SetUp() override
+    {
+        AddressBookTest::SetUp();
+        // One customer's address is longer than the whole limit; a TAB in a name shows
+        // as a blank in the list and stays in the file.
+        CustomerContact large = person("Large");
+        large.Address = QString(int(CustomerSelectWindow::kBackgroundReadAbove) + 1000, QLatin1Char('x'));
+        large.FirstName = QStringLiteral("Tab\there");
+        customers = {person("A"), large, person("C")};
+        saveFile(customers);
+        ASSERT_GT(QFileInfo(bookPath()).size(), CustomerSelectWindow::kBackgroundReadAbove);
+    }
+    void TearDown() override
+    {
+        CustomerSelectWindow::holdBackgroundReadForTest(false);
+        SafeFile::failNextReadAfter(-1);
+        AddressBookTest::TearDown();
+    }
+    // The window as it comes up, before the reading ends.
+    CustomerSelectWindow* openBook()
+    {
+        CustomerSelectWindow::holdBackgroundReadForTest(true);
+        CustomerSelectWindow* book = autoComplete();
+        EXPECT_TRUE(book->isVisible());
+        EXPECT_TRUE(book->readingInBackground());
+        EXPECT_EQ(book->CompanyList->listCount(), 0);
+        return book;
+    }
+    static bool readingEnds(CustomerSelectWindow* book)
+    {
+        CustomerSelectWindow::holdBackgroundReadForTest(false);
+        return waitFor([&] { return !book->readingInBackground(); }, 60000);
+    }
+    QList<CustomerContact> customers;
+};
+
+TEST_F(LargeBook, IsListedOnceRead)
+{
+    openTicket(person("Ticket"));
+    CustomerSelectWindow* book = openBook();
+    ASSERT_TRUE(readingEnds(book));
+    ASSERT_EQ(book->CompanyList->listCount(), 3);
+    EXPECT_EQ(book->CompanyList->cell(1, 1), "Tab here");
+    EXPECT_EQ(book->CompanyList->cell(1, 6), customers.at(1).Address);
+    EXPECT_EQ(book->CompanyList->cell(2, 0), "C");
+    EXPECT_TRUE(messages().isEmpty());
+
+    clickRow(book, 2);
+    book->PushButton4_Action();
+    book->PushButton1->click();
+    EXPECT_EQ(fileCustomers(), customers.mid(0, 2));
+}
+
+// A save before the reading ends reads the file first: with nothing added, it writes
+// nothing; a customer added meanwhile is added to the file's. The reading's customers,
+// when they come, are not listed again.
+TEST_F(LargeBook, ASaveBeforeTheReadingEndsKeepsTheFilesCustomers)
+{
+    openTicket(person("Ticket"));
+    const QByteArray bytes = readFile(bookPath());
+    const SafeFile::Stamp stamp = SafeFile::stampOf(bookPath());
+    CustomerSelectWindow* book = openBook();
+    book->cancelbutton->click();
+    EXPECT_EQ(readFile(bookPath()), bytes);
+    EXPECT_EQ(SafeFile::stampOf(bookPath()), stamp);
+    ASSERT_EQ(book->CompanyList->listCount(), 3);
+    ASSERT_TRUE(readingEnds(book));
+    EXPECT_EQ(book->CompanyList->listCount(), 3);
+
+    delete book;
+    book = openBook();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton1->click();
+    const QList<CustomerContact> added = QList<CustomerContact>(customers) << person("Mine");
+    EXPECT_EQ(fileCustomers(), added);
+    EXPECT_EQ(ticketContact(), person("Mine"));
+    EXPECT_EQ(book->CompanyList->listCount(), 4);
+    ASSERT_TRUE(readingEnds(book));
+    EXPECT_EQ(book->CompanyList->listCount(), 4);
+    EXPECT_EQ(book->CompanyList->cell(3, 0), "Mine");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// A customer added before the reading ends is listed after the file's customers.
+TEST_F(LargeBook, ACustomerAddedBeforeTheReadingEndsFollowsTheFiles)
+{
+    openTicket(person("Ticket"));
+    CustomerSelectWindow* book = openBook();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton3->click();
+    ASSERT_EQ(book->CompanyList->listIndex(), 0);
+    ASSERT_TRUE(readingEnds(book));
+    ASSERT_EQ(book->CompanyList->listCount(), 4);
+    EXPECT_EQ(book->CompanyList->cell(3, 0), "Mine");
+    EXPECT_EQ(book->CompanyList->listIndex(), 3) << "still selected";
+    book->cancelbutton->click();
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>(customers) << person("Mine"));
+}
+
+// The close box while the file is read: the window goes, the file stays as it was.
+TEST_F(LargeBook, ClosedBeforeTheReadingEndsTheFileStaysAsItWas)
+{
+    openWindow();
+    const QByteArray bytes = readFile(bookPath());
+    QPointer<CustomerSelectWindow> book = openBook();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton3->click();
+    book->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(book.isNull());
+    QApplication::processEvents();
+    EXPECT_EQ(readFile(bookPath()), bytes);
+}
+
+// A reading that fails is named once it ends, and the file is never written over.
+TEST_F(LargeBook, AReadingThatFailsIsNamedAndTheFileKept)
+{
+    openTicket(person("Ticket"));
+    const QByteArray bytes = readFile(bookPath());
+    SafeFile::failNextReadAfter(100);
+    CustomerSelectWindow* book = openBook();
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_TRUE(readingEnds(book));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().at(0).startsWith(QStringLiteral("The address book file could not be read: ") + bookPath()));
+    book->cancelbutton->click();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(readFile(bookPath()), bytes);
 }
 
 // ---------------------------------------------------------------- adding
