@@ -243,7 +243,10 @@ int runBenchmarks(int argc, char** argv)
 
 int runWindowBenchmarks(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is asked for (WORKCARD_BENCH_PLATFORM=xcb, e.g. under
+    // Xvfb), to time what a user sees.
+    const QByteArray platform = qgetenv("WORKCARD_BENCH_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     const QByteArray home = scratchDir().toLocal8Bit() + "/home";
     QDir().mkpath(QString::fromLocal8Bit(home));
     qputenv("HOME", home);

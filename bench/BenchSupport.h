@@ -51,7 +51,8 @@ void runSqliteCli(benchmark::State& state, const QString& path, const QString& s
 // has made its Qt application object).
 int runBenchmarks(int argc, char** argv);
 
-// The main() of a benchmark of the program's windows: the offscreen platform, the
+// The main() of a benchmark of the program's windows: the offscreen platform (or the
+// Qt platform named by WORKCARD_BENCH_PLATFORM, e.g. xcb to draw on a display), the
 // program's files in a scratch home (never the user's), a widget application, then
 // runBenchmarks().
 int runWindowBenchmarks(int argc, char** argv);

@@ -1,8 +1,15 @@
 // The address book file with one very long line: reading it (CustomerFile::read) and
-// opening the "Customer Selection" window on it, up to its first paint. The time
-// should grow in step with the line's length (a line twice as long, about twice the
-// time). Sizes in MiB: WORKCARD_BENCH_ADDRESSBOOK_MIB (e.g. "1,8,30"; default 1,4, which
-// CI's smoke run uses).
+// opening the "Customer Selection" window on it. The reading's time should grow in
+// step with the line's length (a line twice as long, about twice the time). Sizes in
+// MiB: WORKCARD_BENCH_ADDRESSBOOK_MIB (e.g. "1,8,30"; default 1,4, which CI's smoke
+// run uses).
+//
+// Opening the window is timed twice: until the window is painted and answers (the
+// event loop is free), which is what the user waits for before working in it; and
+// until the customer is listed and painted. A file over 1 MiB is read on a thread of
+// its own, so the first stays short however long the line is. Run on a real display
+// to see what a user sees, e.g. under Xvfb:
+//   WORKCARD_BENCH_PLATFORM=xcb xvfb-run -a build/bin/addressbook_bench
 //
 // The line holds the ten fields of one customer, each a tenth of the line, with a
 // few escaped commas and non-ASCII letters in every field, as a pasted text would.
@@ -15,12 +22,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 using namespace wc;
 
@@ -72,6 +84,27 @@ QString longLineFile(int mib)
     return path;
 }
 
+// Calls `done` once the watched widget has painted and the events waiting then are
+// handled: a zero timer started by its first paint fires.
+class PaintThenIdle : public QObject {
+public:
+    explicit PaintThenIdle(std::function<void()> done) : m_done(std::move(done)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, this, m_done);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_done;
+    bool m_painted = false;
+};
+
 double seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -91,7 +124,8 @@ void BM_ReadOneLongLine(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
-void BM_OpenWindowOnOneLongLine(benchmark::State& state)
+// Puts the long-line file of the benchmark's size in place as the address book.
+bool putInPlace(benchmark::State& state)
 {
     const QString source = longLineFile(int(state.range(0)));
     const QString path = CustomerFile::path(App::preferencesFolder());
@@ -99,25 +133,72 @@ void BM_OpenWindowOnOneLongLine(benchmark::State& state)
     QFile::remove(path);
     if (!QFile::copy(source, path)) {
         state.SkipWithError("the address book file could not be put in place");
-        return;
+        return false;
     }
+    state.SetLabel(QGuiApplication::platformName().toStdString());
+    return true;
+}
+
+// Lets the event loop run until `done` holds, at most a minute.
+template <class Done>
+bool runUntil(Done done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// From the command to the window painted and the event loop free again (a timer
+// started by the list's first paint fires).
+void BM_OpenWindowUntilResponsive(benchmark::State& state)
+{
+    if (!putInPlace(state))
+        return;
     for (auto _ : state) {
+        bool responsive = false;
+        PaintThenIdle watch([&] { responsive = true; });
         const auto start = std::chrono::steady_clock::now();
         CustomerSelectWindow* w = CustomerSelectWindow::instance();
-        w->CompanyList->viewport()->repaint();
-        QApplication::processEvents();
+        w->CompanyList->viewport()->installEventFilter(&watch);
+        const bool ok = runUntil([&] { return responsive; });
         state.SetIterationTime(seconds(start));
-        if (w->CompanyList->listCount() != 1)
+        if (!ok)
+            state.SkipWithError("the list was not painted within a minute");
+        // The reading is not part of this figure: wait for it before the next round.
+        if (!runUntil([&] { return w->CompanyList->listCount() == 1; }))
             state.SkipWithError("the window does not list the one customer");
         delete w;
         QApplication::processEvents();
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(CustomerFile::path(App::preferencesFolder())).size());
+}
+
+// From the command to the customer listed and painted.
+void BM_OpenWindowUntilListed(benchmark::State& state)
+{
+    if (!putInPlace(state))
+        return;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CustomerSelectWindow* w = CustomerSelectWindow::instance();
+        const bool listed = runUntil([&] { return w->CompanyList->listCount() == 1; });
+        w->CompanyList->viewport()->repaint();
+        QApplication::processEvents();
+        state.SetIterationTime(seconds(start));
+        if (!listed)
+            state.SkipWithError("the window does not list the one customer");
+        delete w;
+        QApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(CustomerFile::path(App::preferencesFolder())).size());
 }
 
 } // namespace
 
 BENCHMARK(BM_ReadOneLongLine)->Apply(sizes);
-BENCHMARK(BM_OpenWindowOnOneLongLine)->Apply(sizes);
+BENCHMARK(BM_OpenWindowUntilResponsive)->Apply(sizes);
+BENCHMARK(BM_OpenWindowUntilListed)->Apply(sizes);
 
 int main(int argc, char** argv) { return bench::runWindowBenchmarks(argc, argv); }

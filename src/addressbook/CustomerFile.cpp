@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace wc {
 
 namespace {
@@ -152,18 +154,65 @@ QList<CustomerContact> CustomerFile::read(const QString& path)
     return customers;
 }
 
-bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers, QString* errorString,
-                         SafeFile::Stamp* stamp)
+namespace {
+
+std::function<void()>& stampCheckSeam()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+// Replaces the file whole; with `expected`, only when the path's stamp still is that
+// just before the rename.
+CustomerFile::WriteResult writeWhole(const QString& path, const QList<CustomerContact>& customers,
+                                     const SafeFile::Stamp* expected, QString* errorString, SafeFile::Stamp* stamp)
 {
     if (stamp)
         *stamp = {};
+    if (errorString)
+        errorString->clear();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (errorString)
             *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
-        return false;
+        return CustomerFile::WriteResult::Failed;
     }
-    return SafeFile::writeFile(path, format(customers), errorString, stamp) == SafeFile::Error::None;
+    SafeFile::Writer out(path);
+    if (out.open() && out.write(CustomerFile::format(customers))) {
+        if (expected) {
+            if (const std::function<void()> action = std::exchange(stampCheckSeam(), nullptr))
+                action();
+            if (SafeFile::stampOf(path) != *expected) {
+                out.cancel();
+                return CustomerFile::WriteResult::Changed;
+            }
+        }
+        if (out.commit()) {
+            if (stamp)
+                *stamp = out.stamp();
+            return CustomerFile::WriteResult::Written;
+        }
+    }
+    if (errorString)
+        *errorString = out.errorString();
+    return CustomerFile::WriteResult::Failed;
 }
+
+} // namespace
+
+bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers, QString* errorString,
+                         SafeFile::Stamp* stamp)
+{
+    return writeWhole(path, customers, nullptr, errorString, stamp) == WriteResult::Written;
+}
+
+CustomerFile::WriteResult CustomerFile::writeOver(const QString& path, const QList<CustomerContact>& customers,
+                                                  const SafeFile::Stamp& expected, QString* errorString,
+                                                  SafeFile::Stamp* stamp)
+{
+    return writeWhole(path, customers, &expected, errorString, stamp);
+}
+
+void CustomerFile::beforeNextStampCheck(std::function<void()> action) { stampCheckSeam() = std::move(action); }
 
 } // namespace wc

@@ -8,12 +8,14 @@
 #include "tickets/TicketOnScreen.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <limits>
@@ -243,7 +245,8 @@ void CustomerSelectWindow::showAndRaise()
 {
     // A hidden window holds what the file held when it was last read or written here;
     // another copy of the program may have written it since.
-    if (!isVisible())
+    if (!isVisible() && !s_fileUnreadable && !m_readPending
+        && SafeFile::stampOf(CustomerFile::path(App::preferencesFolder())) != m_fileStamp)
         readAddressBook(false);
     showInFront(this);
     reportReadFailure();
@@ -298,50 +301,135 @@ void CustomerSelectWindow::CompanyList_Open()
     CompanyList->setHeadings(headings);
 }
 
-void CustomerSelectWindow::eventOpen() { readAddressBook(true); }
-
-void CustomerSelectWindow::readAddressBook(bool first)
-{
-    const QString path = CustomerFile::path(App::preferencesFolder());
-    if (!first) {
-        // Nothing to read again: the file is unchanged, or it could not be read (and
-        // is left alone), or the rows hold changes that a failed save did not store.
-        if (s_fileUnreadable || m_unsaved || SafeFile::stampOf(path) == m_fileStamp)
-            return;
-    }
+struct CustomerSelectWindow::BookRead {
+    CustomerFile::ReadResult result = CustomerFile::ReadResult::Missing;
     QList<CustomerContact> customers;
     QString reason;
     SafeFile::Stamp stamp;
-    switch (CustomerFile::read(path, customers, &reason, &stamp)) {
-    case CustomerFile::ReadResult::Failed:
-        // The rows stay as they are; the file is never written over in this run.
-        s_fileUnreadable = true;
-        m_readFailure = readFailedMessage(path, reason);
-        return;
-    case CustomerFile::ReadResult::Missing:
-        // No file: a new window starts empty; a shown one keeps its rows, which the
-        // next save writes again.
-        m_fileStamp = stamp;
-        return;
-    case CustomerFile::ReadResult::Read:
-        break;
+    QList<QString> listRows; // the customers joined as the list's rows, when asked for
+};
+
+void CustomerSelectWindow::eventOpen()
+{
+    const QString path = CustomerFile::path(App::preferencesFolder());
+    // A large file would hold the window for as long as it takes to read: the window
+    // comes up at once and lists the customers when they are read.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() > kBackgroundReadAbove)
+        startBackgroundRead(path);
+    else
+        readAddressBook(true);
+}
+
+CustomerSelectWindow::~CustomerSelectWindow()
+{
+    if (m_readThread) {
+        // Closed while a reading runs: its customers are not wanted any more.
+        m_stopRead->store(true);
+        m_readThread->wait();
+        delete m_readThread;
     }
-    const int selected = CompanyList->listIndex();
-    const CustomerContact chosen =
-        selected >= 0 ? CustomerContact::fromList(CompanyList->rowCells(selected)) : CustomerContact{};
+}
+
+namespace {
+
+QList<QStringList> asListRows(const QList<CustomerContact>& customers)
+{
     QList<QStringList> rows;
     rows.reserve(customers.size());
     for (const CustomerContact& c : customers)
         rows.append(c.toList());
-    CompanyList->setRows(rows);
-    m_fileStamp = stamp;
-    m_unsaved = false;
-    // The customer selected before stays selected where the file still holds it.
-    if (selected >= 0) {
-        const int row = selected < customers.size() && customers.at(selected) == chosen ? selected
-                                                                                         : int(customers.indexOf(chosen));
-        CompanyList->setListIndex(row);
+    return rows;
+}
+
+} // namespace
+
+CustomerSelectWindow::BookRead CustomerSelectWindow::readBook(const QString& path, bool forList)
+{
+    BookRead read;
+    read.result = CustomerFile::read(path, read.customers, &read.reason, &read.stamp);
+    if (forList) {
+        read.listRows.reserve(read.customers.size());
+        for (const CustomerContact& c : std::as_const(read.customers))
+            read.listRows.append(ListBoxModel::joinedRow(c.toList()));
     }
+    return read;
+}
+
+void CustomerSelectWindow::startBackgroundRead(const QString& path)
+{
+    m_readPending = true;
+    m_stopRead = std::make_shared<std::atomic<bool>>(false);
+    m_readThread = QThread::create([this, path, stop = m_stopRead] {
+        BookRead read = readBook(path, true);
+        while (s_holdBackgroundRead && !stop->load())
+            QThread::msleep(2);
+        if (stop->load())
+            return;
+        // Handed to the GUI thread as a queued call; the window waits for this thread
+        // before it goes, and the call goes with it.
+        QMetaObject::invokeMethod(
+            this, [this, read = std::move(read)]() mutable { backgroundReadDone(std::move(read)); },
+            Qt::QueuedConnection);
+    });
+    m_readThread->setObjectName(QStringLiteral("CustomerFileRead"));
+    m_readThread->start();
+}
+
+void CustomerSelectWindow::backgroundReadDone(BookRead read)
+{
+    m_readPending = false;
+    // A save read the file meanwhile (and carried over what was added here).
+    if (m_fileStamp || s_fileUnreadable)
+        return;
+    applyRead(std::move(read), false);
+    reportReadFailure();
+}
+
+bool CustomerSelectWindow::readAddressBook(bool first)
+{
+    return applyRead(readBook(CustomerFile::path(App::preferencesFolder()), false), first);
+}
+
+bool CustomerSelectWindow::applyRead(BookRead read, bool first)
+{
+    switch (read.result) {
+    case CustomerFile::ReadResult::Failed:
+        // The rows stay as they are; the file is never written over in this run.
+        s_fileUnreadable = true;
+        m_readFailure = readFailedMessage(CustomerFile::path(App::preferencesFolder()), read.reason);
+        return false;
+    case CustomerFile::ReadResult::Missing:
+        // No file: a new window starts empty; a shown one keeps its rows, all of which
+        // the next save writes again.
+        if (!first) {
+            const QList<CustomerContact> rows = m_changes.rows();
+            m_changes.reset({});
+            for (const CustomerContact& c : rows)
+                m_changes.append(c);
+        }
+        m_fileStamp = read.stamp;
+        return true;
+    case CustomerFile::ReadResult::Read:
+        break;
+    }
+    m_fileStamp = read.stamp;
+    if (first || (m_changes.count() == 0 && m_changes.base().isEmpty())) {
+        // Nothing listed yet: the list takes the file's customers as they are.
+        if (read.listRows.size() == read.customers.size())
+            CompanyList->listModel()->replaceJoinedRows(std::move(read.listRows));
+        else
+            CompanyList->setRows(asListRows(read.customers));
+        m_changes.reset(std::move(read.customers));
+        return true;
+    }
+    // The customers another copy saved, with what was added or deleted here since.
+    const int selected = CompanyList->listIndex();
+    QList<int> follow;
+    CompanyList->setRows(asListRows(m_changes.rebase(read.customers, &follow)));
+    // The customer selected before stays selected where the rows still hold it.
+    if (selected >= 0)
+        CompanyList->setListIndex(follow.value(selected, -1));
+    return true;
 }
 
 void CustomerSelectWindow::reportReadFailure()
@@ -355,28 +443,58 @@ void CustomerSelectWindow::SaveAddressBook()
     const QString path = CustomerFile::path(App::preferencesFolder());
     if (s_fileUnreadable) {
         // What the file holds is unknown: the list is not written over it.
-        if (m_unsaved)
+        if (m_changes.hasChanges())
             Dialogs::message(notSavedMessage(path), this);
         return;
     }
-    QString reason;
-    SafeFile::Stamp stamp;
-    if (!CustomerFile::write(path, customers(), &reason, &stamp)) {
-        // The old file is left as it was; the rows stay in the list for the next save.
-        Dialogs::message(writeFailedMessage(path, reason), this);
-        return;
+    // Another copy of the program may have written the file since this window read
+    // it: its customers come first, and what was done here is carried over to them.
+    // The writer looks at the file once more just before the new one takes its
+    // place, and a write made in between is read and carried over in turn.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (SafeFile::stampOf(path) != m_fileStamp) {
+            if (!readAddressBook(false)) {
+                reportReadFailure();
+                return;
+            }
+            // Nothing was changed here that the file does not hold already.
+            if (!m_changes.hasChanges())
+                return;
+        }
+        const QList<CustomerContact> rows = m_changes.rows();
+        QString reason;
+        SafeFile::Stamp stamp;
+        switch (CustomerFile::writeOver(path, rows, m_fileStamp.value_or(SafeFile::Stamp{}), &reason, &stamp)) {
+        case CustomerFile::WriteResult::Written:
+            m_changes.reset(rows);
+            m_fileStamp = stamp;
+            return;
+        case CustomerFile::WriteResult::Failed:
+            // The old file is left as it was; the rows stay in the list for the next save.
+            Dialogs::message(writeFailedMessage(path, reason), this);
+            return;
+        case CustomerFile::WriteResult::Changed:
+            break;
+        }
     }
-    m_fileStamp = stamp;
-    m_unsaved = false;
+    Dialogs::message(writeFailedMessage(path, QStringLiteral("another program kept changing it")), this);
 }
 
-void CustomerSelectWindow::InsertSelectedCustomer()
+std::optional<CustomerContact> CustomerSelectWindow::selectedCustomer() const
 {
     const int row = CompanyList->listIndex();
     if (row < 0 || row >= CompanyList->listCount())
+        return std::nullopt;
+    return CustomerContact::fromList(CompanyList->rowCells(row));
+}
+
+void CustomerSelectWindow::InsertSelectedCustomer(const std::optional<CustomerContact>& chosen)
+{
+    if (!chosen)
         return;
     if (TicketOnScreen* screen = TicketOnScreen::current())
-        screen->showContact(CustomerContact::fromList(CompanyList->rowCells(row)));
+        screen->showContact(*chosen);
 }
 
 // ---------------------------------------------------------------- commands
@@ -384,8 +502,9 @@ void CustomerSelectWindow::InsertSelectedCustomer()
 void CustomerSelectWindow::PushButton3_Action()
 {
     const int n = CompanyList->listCount();
-    CompanyList->addRow(fieldsContact().toList());
-    m_unsaved = true;
+    const CustomerContact added = fieldsContact();
+    CompanyList->addRow(added.toList());
+    m_changes.append(added);
     for (QLineEdit* e : contactFields())
         e->setText(QString());
     TabPanel1->setCurrentIndex(0);
@@ -398,7 +517,7 @@ void CustomerSelectWindow::PushButton4_Action()
     if (row < 0)
         return;
     CompanyList->removeRow(row);
-    m_unsaved = true;
+    m_changes.remove(row);
     // The list would move the selection to a neighbouring customer, whom a following
     // OK would then copy into the ticket: after a delete no customer is selected.
     CompanyList->setListIndex(-1);
@@ -417,9 +536,12 @@ void CustomerSelectWindow::PushButton1_Action()
 {
     if (TabPanel1->currentIndex() == 1)
         PushButton3_Action();
+    // The customer chosen here is copied, even when the save finds that another copy
+    // of the program has deleted it from the file meanwhile.
+    const std::optional<CustomerContact> chosen = selectedCustomer();
     SaveAddressBook();
     if (!mainWindowShowsList())
-        InsertSelectedCustomer();
+        InsertSelectedCustomer(chosen);
     hide();
 }
 
@@ -433,13 +555,14 @@ void CustomerSelectWindow::CompanyList_DoubleClick()
 {
     // A double-click that selects no customer (an empty list, the space below the
     // rows with nothing selected) does nothing.
-    if (CompanyList->listIndex() < 0)
+    const std::optional<CustomerContact> chosen = selectedCustomer();
+    if (!chosen)
         return;
     SaveAddressBook();
     if (mainWindowShowsList())
         Dialogs::message(notInRecordMessage(), this);
     else
-        InsertSelectedCustomer();
+        InsertSelectedCustomer(chosen);
     hide();
 }
 

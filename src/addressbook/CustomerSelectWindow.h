@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressbook/CustomerChanges.h"
 #include "platform/SafeFile.h"
 #include "platform/SingleInstance.h"
 #include "tickets/Ticket.h"
@@ -8,11 +9,16 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
+#include <optional>
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QThread;
 class QTimer;
 
 namespace wc {
@@ -29,21 +35,35 @@ class MaskedEdit;
 // the next use makes it afresh from the file. OK and the double-click copy the
 // selected customer into the ticket open in the main window (nothing is saved there).
 //
-// The file and other copies of the program: when the hidden window is shown again
-// and the file changed since this window last read or wrote it (another copy of the
-// program saved its address book), the list is read afresh. A file that is there
-// but can't be read is reported and, for the rest of the run, never written over:
-// what it holds is unknown, and an empty list saved over it would wipe it. A file
-// that can't be written is reported; the rows stay in the window for the next save.
+// The file and other copies of the program: the window keeps the customers as it
+// last read or wrote them apart from the changes made here (CustomerChanges). When
+// the file changed since (another copy of the program saved its address book), it is
+// read again before any save and whenever the hidden window is shown again, and the
+// changes made here are carried over to it: a save with no changes here then writes
+// nothing, and one with changes keeps every customer the other copy added or changed.
+// A file over kBackgroundReadAbove is read on a thread of its own: the window comes
+// up at once, empty, and lists the customers once they are read; what is added
+// meanwhile is kept, and a save before then reads the file first.
+// A file that is there but can't be read is reported and, for the rest of the run,
+// never written over: what it holds is unknown, and an empty list saved over it would
+// wipe it. A file that can't be written is reported; the rows stay in the window for
+// the next save.
 class CustomerSelectWindow : public QWidget {
     Q_OBJECT
 public:
     // The single instance: made, filled from the file and shown when there is none.
     static CustomerSelectWindow* instance();
     static CustomerSelectWindow* existing() { return SingleInstance<CustomerSelectWindow>::existing(); }
+    ~CustomerSelectWindow() override;
+
+    // A file larger than this (bytes) is read on a thread of its own.
+    static constexpr qint64 kBackgroundReadAbove = 1024 * 1024;
+    // True while such a reading has not handed over its customers yet.
+    bool readingInBackground() const { return m_readPending; }
 
     // Brings the window up as it was left (from hidden or minimised). When it was
-    // hidden and the file changed since, the list is first read afresh.
+    // hidden and the file changed since, the list is first read afresh, with the
+    // changes not saved yet carried over.
     void showAndRaise();
 
     // The ten fields of the add tab, in the contact's fixed order.
@@ -75,14 +95,16 @@ public:
     // Return of the main keyboard pushes Cancel. Never consumes the key.
     bool eventKeyDown(QKeyEvent* event);
 
-    // Writes the list to the address book file. When it can't be written, says so;
-    // the old file stays whole and the rows stay in the list for the next save. A
-    // file that could not be read in this run is not written (and, when rows were
-    // added or deleted, the user is told they were not saved).
+    // Writes the list to the address book file. When the file changed since this
+    // window read or wrote it, it is read again first and the rows added or deleted
+    // here are carried over to it; with none, nothing is written. When it can't be
+    // written, says so; the old file stays whole and the rows stay in the list for the
+    // next save. A file that could not be read in this run is not written (and, when
+    // rows were added or deleted, the user is told they were not saved).
     void SaveAddressBook();
-    // Copies the selected customer into the open ticket's ten customer fields;
-    // nothing without a selected row.
-    void InsertSelectedCustomer();
+    // Copies the customer selected (taken before the save, which may read the file
+    // again) into the open ticket's ten customer fields; nothing without one.
+    void InsertSelectedCustomer(const std::optional<CustomerContact>& chosen);
 
     // Controls, in creation order.
     QPushButton* PushButton1 = nullptr;  // "OK"
@@ -122,6 +144,8 @@ public:
     static QString notSavedMessage(const QString& path);
     // Forgets that the file could not be read, as at the start of a run (tests).
     static void forgetUnreadableFile() { s_fileUnreadable = false; }
+    // Test seam: while on, a reading on its own thread holds its customers back.
+    static void holdBackgroundReadForTest(bool on) { s_holdBackgroundRead = on; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -137,22 +161,42 @@ private:
     void placeTabControls();
     // True when the main window shows its ticket list page.
     static bool mainWindowShowsList();
-    // Reads the file into the list: on the window's first reading, or when the file
-    // changed while the window was hidden (keeping the selected customer selected).
-    void readAddressBook(bool first);
+    // Reads the file into the list: on the window's first reading, or (not first)
+    // when the file changed since this window read or wrote it, carrying the changes
+    // made here over to it and keeping the selected customer selected. False when
+    // the file could not be read (the message waits in m_readFailure).
+    bool readAddressBook(bool first);
+    // What a reading of the file gave; with `forList`, also the customers as the
+    // list's rows (made on the reading's own thread).
+    struct BookRead;
+    static BookRead readBook(const QString& path, bool forList);
+    // Puts what was read into the list, as readAddressBook() describes.
+    bool applyRead(BookRead read, bool first);
+    // The first reading of a large file, on a thread of its own.
+    void startBackgroundRead(const QString& path);
+    void backgroundReadDone(BookRead read);
+    // The selected customer; none without a selected row.
+    std::optional<CustomerContact> selectedCustomer() const;
     // Shows the message of a failed reading, once, after the window has come up.
     void reportReadFailure();
 
     QWidget* m_pageStack = nullptr;
     QList<QPair<QWidget*, QPoint>> m_tabControls;
-    // The file as this window last read or wrote it (no file: `exists` false).
-    SafeFile::Stamp m_fileStamp;
-    // Rows were added or deleted since the list last matched the file.
-    bool m_unsaved = false;
+    // The file as this window last read or wrote it (no file: `exists` false); none
+    // before the first reading ends.
+    std::optional<SafeFile::Stamp> m_fileStamp;
+    // The first reading's thread, and the flag that tells it to give up.
+    QThread* m_readThread = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_stopRead;
+    bool m_readPending = false;
+    // The customers as this window last read or wrote them, and the rows added or
+    // deleted here since; its rows are the list's.
+    CustomerChanges m_changes;
     // The message of a failed reading not yet shown.
     QString m_readFailure;
     // The file was there but could not be read in this run: it is never written.
     static inline bool s_fileUnreadable = false;
+    static inline std::atomic<bool> s_holdBackgroundRead = false;
 };
 
 } // namespace wc

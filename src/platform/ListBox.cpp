@@ -131,18 +131,16 @@ QString ListBoxModel::heading(int column) const
     return column >= 0 && column < m_headings.size() ? m_headings.at(column) : QString();
 }
 
-namespace {
-QString joinClean(const QStringList& cells)
+QString ListBoxModel::joinedRow(const QStringList& cells)
 {
     QString joined;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             joined += QLatin1Char('\t');
-        ListBoxModel::appendClean(joined, cells.at(i));
+        appendClean(joined, cells.at(i));
     }
     return joined;
 }
-} // namespace
 
 void ListBoxModel::appendRow(const QStringList& cells)
 {
@@ -150,7 +148,7 @@ void ListBoxModel::appendRow(const QStringList& cells)
         replaceJoinedRows({});
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
-    m_rows.append(Row{joinClean(cells), {}});
+    m_rows.append(Row{joinedRow(cells), {}});
     endInsertRows();
 }
 
@@ -170,7 +168,7 @@ void ListBoxModel::replaceRows(const QList<QStringList>& rows)
     QList<QString> joined;
     joined.reserve(rows.size());
     for (const QStringList& cells : rows)
-        joined.append(joinClean(cells));
+        joined.append(joinedRow(cells));
     replaceJoinedRows(std::move(joined));
 }
 

@@ -101,6 +101,9 @@ public:
     static QString withoutTabs(QString text);
     // Appends `text` to a joined row with every TAB made a blank.
     static void appendClean(QString& joined, QStringView text);
+    // A row's cells joined by TAB, each TAB inside a cell made a blank: what
+    // replaceJoinedRows() takes (safe on any thread, e.g. to prepare a large fill).
+    static QString joinedRow(const QStringList& cells);
 
 private:
     struct Row {

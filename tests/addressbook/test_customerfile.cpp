@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace wc::test {
@@ -283,6 +284,57 @@ TEST_F(CustomerFileTest, TheFolderIsMadeWhenMissing)
     const QString path = dir->filePath(QStringLiteral("a/b/WorkcardCustomers"));
     ASSERT_TRUE(CustomerFile::write(path, {sample(1)}));
     EXPECT_EQ(CustomerFile::read(path), QList<CustomerContact>{sample(1)});
+}
+
+// Writing over the file as it was when last seen: any other write since, whole or in
+// place, or a file made or removed since, leaves the file alone and says so.
+TEST_F(CustomerFileTest, WriteOverReplacesOnlyTheFileAsItWasSeen)
+{
+    using Result = CustomerFile::WriteResult;
+    SafeFile::Stamp seen;
+    ASSERT_EQ(CustomerFile::writeOver(file(), {sample(1)}, SafeFile::Stamp{}, nullptr, &seen), Result::Written)
+        << "no file, none expected";
+    EXPECT_EQ(seen, SafeFile::stampOf(file()));
+    EXPECT_EQ(CustomerFile::read(file()), QList<CustomerContact>{sample(1)});
+
+    SafeFile::Stamp now;
+    ASSERT_EQ(CustomerFile::writeOver(file(), {sample(2)}, seen, nullptr, &now), Result::Written);
+    EXPECT_EQ(now, SafeFile::stampOf(file()));
+
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"ReplacedWhole", [&] { ASSERT_TRUE(CustomerFile::write(file(), {sample(3)})); }},
+        {"WrittenInPlace",
+         [&] {
+             QFile f(file());
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             ASSERT_EQ(f.write("x,y\n"), 4);
+         }},
+        {"Removed", [&] { ASSERT_TRUE(QFile::remove(file())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CustomerFile::write(file(), {sample(2)}, nullptr, &seen));
+        c.meanwhile();
+        const QByteArray before = QFile::exists(file()) ? readFile(file()) : QByteArray("(none)");
+        EXPECT_EQ(CustomerFile::writeOver(file(), {sample(9)}, seen), Result::Changed);
+        EXPECT_EQ(QFile::exists(file()) ? readFile(file()) : QByteArray("(none)"), before);
+        EXPECT_LE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+    }
+    // A file made where there was none.
+    ASSERT_TRUE(CustomerFile::write(file(), {sample(4)}));
+    EXPECT_EQ(CustomerFile::writeOver(file(), {sample(9)}, SafeFile::Stamp{}), Result::Changed);
+    EXPECT_EQ(CustomerFile::read(file()), QList<CustomerContact>{sample(4)});
+
+    // A write that fails is a failure, with its reason.
+    QString reason;
+    EXPECT_EQ(CustomerFile::writeOver(dir->filePath(QStringLiteral("WorkcardCustomers/x")), {sample(1)},
+                                      SafeFile::Stamp{}, &reason),
+              Result::Failed);
+    EXPECT_FALSE(reason.isEmpty());
 }
 
 // ---------------------------------------------------------------- failures

@@ -114,13 +114,13 @@ protected:
         QTest::mouseDClick(book->CompanyList->viewport(), Qt::LeftButton, {}, rowRect(book, row).center());
     }
 
-    // Lets the event loop run until `done` holds, at most two seconds.
+    // Lets the event loop run until `done` holds, at most `ms` milliseconds.
     template <class F>
-    static bool waitFor(F done)
+    static bool waitFor(F done, int ms = 2000)
     {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 2000)
+        while (!done() && t.elapsed() < ms)
             QTest::qWait(5);
         return done();
     }
@@ -543,6 +543,333 @@ TEST_F(AddressBookTest, AShownWindowIsNotReadAgain)
     saveFile({person("A"), person("Theirs")});
     w->PushButton4_Action();
     EXPECT_TRUE(book->customers().isEmpty());
+}
+
+// Another copy of the program writes the file while this window is open; this window
+// is then left by each of the ways that save.
+enum class Leave { Ok, Cancel, Return, DoubleClick };
+
+class AnotherCopyWritesMeanwhile : public AddressBookTest, public ::testing::WithParamInterface<Leave> {
+protected:
+    void TearDown() override
+    {
+        CustomerFile::beforeNextStampCheck(nullptr);
+        AddressBookTest::TearDown();
+    }
+    // Leaves the window as the parameter says (the double-click on the selected row).
+    void leave(CustomerSelectWindow* book)
+    {
+        switch (GetParam()) {
+        case Leave::Ok: book->PushButton1->click(); break;
+        case Leave::Cancel: book->cancelbutton->click(); break;
+        case Leave::Return: QTest::keyClick(book->CompanyList, Qt::Key_Return); break;
+        case Leave::DoubleClick: doubleClickRow(book, book->CompanyList->listIndex()); break;
+        }
+        EXPECT_FALSE(book->isVisible());
+    }
+    bool copies() const { return GetParam() == Leave::Ok || GetParam() == Leave::DoubleClick; }
+    // A customer typed on the add tab and added to the list.
+    static void typeAndAdd(CustomerSelectWindow* book, const QString& company)
+    {
+        book->TabPanel1->setCurrentIndex(1);
+        QTest::keyClicks(book->CustomerCompany, company);
+        book->PushButton3->click();
+    }
+    static CustomerContact typed(const QString& company) { return CustomerContact::fromList({company}); }
+};
+
+// Nothing changed here: the file is read again and nothing is written, so the file
+// keeps exactly the other copy's bytes, and the window lists them. The customer
+// chosen here is copied into the ticket even though the other copy deleted it.
+TEST_P(AnotherCopyWritesMeanwhile, WithNoChangesHereNothingIsWritten)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B"), person("C")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 1);
+
+    const QList<CustomerContact> theirs{person("A"), person("C", QStringLiteral("Cy")), person("Theirs")};
+    saveFile(theirs);
+    const QByteArray bytes = readFile(bookPath());
+    const SafeFile::Stamp stamp = SafeFile::stampOf(bookPath());
+
+    leave(book);
+    EXPECT_EQ(readFile(bookPath()), bytes);
+    EXPECT_EQ(SafeFile::stampOf(bookPath()), stamp) << "not written again";
+    EXPECT_EQ(book->customers(), theirs);
+    EXPECT_EQ(ticketContact(), copies() ? person("B") : person("Ticket"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Changes here (a customer deleted, one added) are made to the file as the other copy
+// left it (a customer added, one changed, one deleted): no customer of either side is
+// lost, and what was deleted on either side stays deleted.
+TEST_P(AnotherCopyWritesMeanwhile, ChangesHereAreMadeToTheFileAsItIsNow)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B"), person("C"), person("D")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    typeAndAdd(book, QStringLiteral("Mine"));
+    ASSERT_EQ(book->customers(), (QList<CustomerContact>{person("B"), person("C"), person("D"), typed("Mine")}));
+    ASSERT_EQ(book->CompanyList->listIndex(), 3);
+
+    saveFile({person("A"), person("B", QStringLiteral("Bea")), person("D"), person("Theirs")});
+
+    leave(book);
+    const QList<CustomerContact> merged{person("B", QStringLiteral("Bea")), person("D"), person("Theirs"),
+                                        typed("Mine")};
+    EXPECT_EQ(fileCustomers(), merged);
+    EXPECT_EQ(book->customers(), merged);
+    EXPECT_EQ(book->CompanyList->listIndex(), 3) << "the customer added here, still selected";
+    EXPECT_EQ(ticketContact(), copies() ? typed("Mine") : person("Ticket"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+
+    // The window now holds the file as written: the other copy's next customer is
+    // kept by the next save, with nothing changed here.
+    const QList<CustomerContact> later = QList<CustomerContact>(merged) << person("Later");
+    saveFile(later);
+    const QByteArray bytes = readFile(bookPath());
+    w->PushButton4_Action();
+    EXPECT_EQ(book->customers(), later);
+    clickRow(book, 0);
+    leave(book);
+    EXPECT_EQ(readFile(bookPath()), bytes);
+}
+
+// The other copy writes at the last moment, after this window looked at the file and
+// just before its own file would take the old one's place: that write is read and
+// carried over too.
+TEST_P(AnotherCopyWritesMeanwhile, AWriteAtTheLastMomentIsNotLost)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A")});
+    CustomerSelectWindow* book = autoComplete();
+    typeAndAdd(book, QStringLiteral("Mine"));
+
+    CustomerFile::beforeNextStampCheck([this] { saveFile({person("A"), person("Late")}); });
+    leave(book);
+    EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("Late"), typed("Mine")}));
+    EXPECT_EQ(book->customers(), fileCustomers());
+
+    // With nothing changed here the late write is all the file holds.
+    w->PushButton4_Action();
+    clickRow(book, 0);
+    QByteArray bytes;
+    CustomerFile::beforeNextStampCheck([&] {
+        saveFile({person("Late")});
+        bytes = readFile(bookPath());
+    });
+    leave(book);
+    EXPECT_EQ(readFile(bookPath()), bytes);
+    EXPECT_EQ(book->customers(), (QList<CustomerContact>{person("Late")}));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, AnotherCopyWritesMeanwhile,
+                         ::testing::Values(Leave::Ok, Leave::Cancel, Leave::Return, Leave::DoubleClick),
+                         [](const ::testing::TestParamInfo<Leave>& info) {
+                             switch (info.param) {
+                             case Leave::Ok: return std::string("Ok");
+                             case Leave::Cancel: return std::string("Cancel");
+                             case Leave::Return: return std::string("Return");
+                             case Leave::DoubleClick: return std::string("DoubleClick");
+                             }
+                             return std::string();
+                         });
+
+// Rows a failed save could not store are carried over to what another copy wrote
+// when the hidden window is shown again, and the next save writes both.
+TEST_F(AddressBookTest, RowsAFailedSaveKeptAreCarriedOverWhenShownAgain)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A"), person("B")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton3->click();
+    SafeFile::failNextWriteAfter(0);
+    book->cancelbutton->click();
+    SafeFile::failNextWriteAfter(-1);
+    ASSERT_EQ(messages().size(), 1);
+    ASSERT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("B")}));
+
+    saveFile({person("A"), person("B"), person("Theirs")});
+    w->PushButton4_Action();
+    const QList<CustomerContact> merged{person("B"), person("Theirs"), person("Mine")};
+    EXPECT_EQ(book->customers(), merged);
+    book->cancelbutton->click();
+    EXPECT_EQ(fileCustomers(), merged);
+    EXPECT_EQ(messages().size(), 1);
+}
+
+// The file that another copy left in a state that can't be read is found by the save:
+// it is named, and not written over for the rest of the run.
+TEST_F(AddressBookTest, AFileThatCanNoLongerBeReadIsNotWrittenOver)
+{
+    openTicket(person("Ticket"));
+    saveFile({person("A")});
+    CustomerSelectWindow* book = autoComplete();
+    clickRow(book, 0);
+    book->PushButton4_Action();
+    ASSERT_TRUE(QFile::remove(bookPath()));
+    ASSERT_TRUE(writeFile(bookPath() + QStringLiteral("/keep"), "kept"));
+
+    book->cancelbutton->click();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().at(0).startsWith(QStringLiteral("The address book file could not be read: ") + bookPath()))
+        << messages().at(0).toStdString();
+    EXPECT_EQ(readFile(bookPath() + QStringLiteral("/keep")), "kept");
+    EXPECT_TRUE(book->customers().isEmpty());
+
+    ASSERT_TRUE(QDir(bookPath()).removeRecursively());
+    w->PushButton4_Action();
+    book->cancelbutton->click();
+    EXPECT_EQ(messages().mid(1), QStringList{CustomerSelectWindow::notSavedMessage(bookPath())});
+    EXPECT_FALSE(QFileInfo::exists(bookPath()));
+}
+
+// ---------------------------------------------------------------- a large file
+
+// A file over a megabyte is read on a thread of its own: the window comes up at once
+// and lists the customers once they are read. The test holds the reading's customers
+// back until it lets them go.
+class LargeBook : public AddressBookTest {
+protected:
+    void SetUp() override
+    {
+        AddressBookTest::SetUp();
+        // One customer's address is longer than the whole limit; a TAB in a name shows
+        // as a blank in the list and stays in the file.
+        CustomerContact large = person("Large");
+        large.Address = QString(int(CustomerSelectWindow::kBackgroundReadAbove) + 1000, QLatin1Char('x'));
+        large.FirstName = QStringLiteral("Tab\there");
+        customers = {person("A"), large, person("C")};
+        saveFile(customers);
+        ASSERT_GT(QFileInfo(bookPath()).size(), CustomerSelectWindow::kBackgroundReadAbove);
+    }
+    void TearDown() override
+    {
+        CustomerSelectWindow::holdBackgroundReadForTest(false);
+        SafeFile::failNextReadAfter(-1);
+        AddressBookTest::TearDown();
+    }
+    // The window as it comes up, before the reading ends.
+    CustomerSelectWindow* openBook()
+    {
+        CustomerSelectWindow::holdBackgroundReadForTest(true);
+        CustomerSelectWindow* book = autoComplete();
+        EXPECT_TRUE(book->isVisible());
+        EXPECT_TRUE(book->readingInBackground());
+        EXPECT_EQ(book->CompanyList->listCount(), 0);
+        return book;
+    }
+    static bool readingEnds(CustomerSelectWindow* book)
+    {
+        CustomerSelectWindow::holdBackgroundReadForTest(false);
+        return waitFor([&] { return !book->readingInBackground(); }, 60000);
+    }
+    QList<CustomerContact> customers;
+};
+
+TEST_F(LargeBook, IsListedOnceRead)
+{
+    openTicket(person("Ticket"));
+    CustomerSelectWindow* book = openBook();
+    ASSERT_TRUE(readingEnds(book));
+    ASSERT_EQ(book->CompanyList->listCount(), 3);
+    EXPECT_EQ(book->CompanyList->cell(1, 1), "Tab here");
+    EXPECT_EQ(book->CompanyList->cell(1, 6), customers.at(1).Address);
+    EXPECT_EQ(book->CompanyList->cell(2, 0), "C");
+    EXPECT_TRUE(messages().isEmpty());
+
+    clickRow(book, 2);
+    book->PushButton4_Action();
+    book->PushButton1->click();
+    EXPECT_EQ(fileCustomers(), customers.mid(0, 2));
+}
+
+// A save before the reading ends reads the file first: with nothing added, it writes
+// nothing; a customer added meanwhile is added to the file's. The reading's customers,
+// when they come, are not listed again.
+TEST_F(LargeBook, ASaveBeforeTheReadingEndsKeepsTheFilesCustomers)
+{
+    openTicket(person("Ticket"));
+    const QByteArray bytes = readFile(bookPath());
+    const SafeFile::Stamp stamp = SafeFile::stampOf(bookPath());
+    CustomerSelectWindow* book = openBook();
+    book->cancelbutton->click();
+    EXPECT_EQ(readFile(bookPath()), bytes);
+    EXPECT_EQ(SafeFile::stampOf(bookPath()), stamp);
+    ASSERT_EQ(book->CompanyList->listCount(), 3);
+    ASSERT_TRUE(readingEnds(book));
+    EXPECT_EQ(book->CompanyList->listCount(), 3);
+
+    delete book;
+    book = openBook();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton1->click();
+    const QList<CustomerContact> added = QList<CustomerContact>(customers) << person("Mine");
+    EXPECT_EQ(fileCustomers(), added);
+    EXPECT_EQ(ticketContact(), person("Mine"));
+    EXPECT_EQ(book->CompanyList->listCount(), 4);
+    ASSERT_TRUE(readingEnds(book));
+    EXPECT_EQ(book->CompanyList->listCount(), 4);
+    EXPECT_EQ(book->CompanyList->cell(3, 0), "Mine");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// A customer added before the reading ends is listed after the file's customers.
+TEST_F(LargeBook, ACustomerAddedBeforeTheReadingEndsFollowsTheFiles)
+{
+    openTicket(person("Ticket"));
+    CustomerSelectWindow* book = openBook();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton3->click();
+    ASSERT_EQ(book->CompanyList->listIndex(), 0);
+    ASSERT_TRUE(readingEnds(book));
+    ASSERT_EQ(book->CompanyList->listCount(), 4);
+    EXPECT_EQ(book->CompanyList->cell(3, 0), "Mine");
+    EXPECT_EQ(book->CompanyList->listIndex(), 3) << "still selected";
+    book->cancelbutton->click();
+    EXPECT_EQ(fileCustomers(), QList<CustomerContact>(customers) << person("Mine"));
+}
+
+// The close box while the file is read: the window goes, the file stays as it was.
+TEST_F(LargeBook, ClosedBeforeTheReadingEndsTheFileStaysAsItWas)
+{
+    openWindow();
+    const QByteArray bytes = readFile(bookPath());
+    QPointer<CustomerSelectWindow> book = openBook();
+    book->TabPanel1->setCurrentIndex(1);
+    book->setFieldsContact(person("Mine"));
+    book->PushButton3->click();
+    book->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(book.isNull());
+    QApplication::processEvents();
+    EXPECT_EQ(readFile(bookPath()), bytes);
+}
+
+// A reading that fails is named once it ends, and the file is never written over.
+TEST_F(LargeBook, AReadingThatFailsIsNamedAndTheFileKept)
+{
+    openTicket(person("Ticket"));
+    const QByteArray bytes = readFile(bookPath());
+    SafeFile::failNextReadAfter(100);
+    CustomerSelectWindow* book = openBook();
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_TRUE(readingEnds(book));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().at(0).startsWith(QStringLiteral("The address book file could not be read: ") + bookPath()));
+    book->cancelbutton->click();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(readFile(bookPath()), bytes);
 }
 
 // ---------------------------------------------------------------- adding
