@@ -10,13 +10,48 @@
 #include "tickets/TicketListFeed.h"
 #include "tickets/TicketStore.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace wc;
 
 namespace {
+
+// Holds the copy's sort at its first look at its stop flag until a stop is asked for
+// (10 s at most), and counts its looks.
+struct SortHeldAtFirstLook {
+    std::atomic<int> looks{0};
+    std::atomic_bool reached{false};
+    std::atomic_bool sawStop{false};
+
+    SortHeldAtFirstLook()
+    {
+        TicketIndex::setSortCheckHookForTest([this](const std::atomic_bool& stop) {
+            if (looks++ > 0)
+                return;
+            reached = true;
+            const QDeadlineTimer deadline(10000);
+            while (!stop && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sawStop = stop.load();
+        });
+    }
+    ~SortHeldAtFirstLook() { TicketIndex::setSortCheckHookForTest(nullptr); }
+
+    bool waitUntilReached()
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!reached && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return reached;
+    }
+};
 
 // Every query on the GUI thread is "too long" while this lives: answers wait for the
 // copy, as with a large table.
@@ -480,6 +515,94 @@ TEST_F(TicketListFeedTest, TheOrderOfALargeCopyIsMadeOffTheGuiThread)
     ASSERT_TRUE(feed.waitForAnswer(10000));
     ASSERT_TRUE(feed.waitForIndex(10000));
     EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, false));
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
+TEST_F(TicketListFeedTest, ClosingTheListDuringAHeadingClicksSortEndsTheSortAtOnce)
+{
+    addTickets(300);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20); // every copy here is a large one
+    SortHeldAtFirstLook held;
+    auto feed = std::make_unique<TicketListFeed>();
+    feed->attach(&list);
+    ASSERT_TRUE(feed->refresh(db, 0, QString(), SearchOption::Contains));
+    ASSERT_TRUE(feed->waitForIndex(10000));
+    ASSERT_TRUE(feed->refresh(db, 0, QString(), SearchOption::Contains));
+    list.setSortColumn(3, Qt::DescendingOrder);
+    EXPECT_FALSE(feed->answered());
+    ASSERT_TRUE(held.waitUntilReached());
+    feed.reset();
+    EXPECT_TRUE(held.sawStop);
+    EXPECT_EQ(held.looks.load(), 1); // no pass of the sort after the stop
+    EXPECT_EQ(list.listCount(), 0);   // the list box no longer reads from the feed
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
+TEST_F(TicketListFeedTest, AQuitDuringASortStopsItAndLeavesTheListUsable)
+{
+    addTickets(300);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20);
+    SortHeldAtFirstLook held;
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    const std::vector<qint64> unsorted = shownIds();
+    list.setSortColumn(2, Qt::AscendingOrder);
+    ASSERT_TRUE(held.waitUntilReached());
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_TRUE(held.sawStop);
+    EXPECT_EQ(held.looks.load(), 1);
+    EXPECT_FALSE(feed.copyInProgress());
+    EXPECT_FALSE(feed.answered());
+    EXPECT_EQ(shownIds(), unsorted);
+    // Whatever comes next finds the list as it was, and gets its answer.
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, false));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    list.setSortColumn(2, Qt::DescendingOrder);
+    EXPECT_TRUE(feed.answered());
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true));
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
+// The feed's size may be asked while the copy is away being sorted on its thread.
+TEST_F(TicketListFeedTest, ItsMemoryCanBeAskedWhileTheCopyIsSortedAway)
+{
+    addTickets(3000);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20);
+    // Each look of the sort takes a little while, so the sort lasts some milliseconds.
+    TicketIndex::setSortCheckHookForTest([](const std::atomic_bool&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+    {
+        TicketListFeed feed;
+        feed.attach(&list);
+        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+        ASSERT_TRUE(feed.waitForIndex(10000));
+        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+        const std::size_t before = feed.memoryBytes();
+        list.setSortColumn(3, Qt::DescendingOrder);
+        ASSERT_FALSE(feed.answered());
+        int asked = 0;
+        const QDeadlineTimer deadline(10000);
+        while (!feed.answered() && !deadline.hasExpired()) {
+            EXPECT_GE(feed.memoryBytes(), before);
+            ++asked;
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(feed.answered());
+        EXPECT_GT(asked, 0);
+        EXPECT_EQ(shownIds(), sortedSqlIds(-1, QString(), 3, true));
+        // The order made is counted: a row number for each ticket.
+        EXPECT_GE(feed.memoryBytes(), before + std::size_t(list.listCount()) * sizeof(quint32));
+    }
+    TicketIndex::setSortCheckHookForTest(nullptr);
     TicketListFeed::setRowsSortedAsideForTest(0);
 }
 
