@@ -397,7 +397,7 @@ int TicketListFeed::fetchMore()
         finishPartial(); // what was read stays; the next refresh reports
         return 0;
     }
-    return partial->fetchedCount();
+    return takenOrNone(*partial);
 }
 
 int TicketListFeed::fetchAll()
@@ -405,17 +405,26 @@ int TicketListFeed::fetchAll()
     PartialRows* partial = m_shown->asPartial();
     if (!partial || !m_db)
         return 0;
-    // The rest, when the database gives it quickly; else the copy brings it.
-    switch (partial->fetch(*m_db, -1, quickSteps())) {
+    // The rest, when the database gives it quickly or no copy will bring it.
+    m_copy->ensure();
+    switch (partial->fetch(*m_db, -1, m_copy->busy() ? quickSteps() : 0)) {
     case PartialRows::Fetch::Read:
-        return partial->fetchedCount();
+        return takenOrNone(*partial);
     case PartialRows::Fetch::CutShort:
-        m_copy->ensure();
-        return 0;
+        return 0; // the copy brings it
     case PartialRows::Fetch::Failed:
         break;
     }
     finishPartial();
+    return 0;
+}
+
+int TicketListFeed::takenOrNone(PartialRows& partial)
+{
+    if (partial.fetchedCount() > 0)
+        return partial.fetchedCount();
+    // Nothing more to read: the rows shown are the whole list.
+    acceptFetched();
     return 0;
 }
 

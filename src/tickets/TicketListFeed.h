@@ -50,6 +50,7 @@ namespace wc {
 
 class Database;
 class ShownRows;
+class PartialRows;
 class CopyRows;
 
 class TicketListFeed : public QObject, public ListRowSource {
@@ -136,6 +137,9 @@ private:
     void showRows(std::unique_ptr<ShownRows> rows);
     // The first rows read on to the end, or as far as a failure: the whole list now.
     void finishPartial();
+    // The number of rows `partial` read ahead; when it read none, its rows are the whole
+    // list from now on.
+    int takenOrNone(PartialRows& partial);
     // The rows shown from the copy as it is now (nullptr: they are not), which can follow
     // this program's writes one row at a time.
     CopyRows* shownFromCopy() const;

@@ -647,6 +647,40 @@ TEST_F(TicketListFeedTest, AnotherProgramsWriteIsNeverHiddenByThisOnesWrite)
     }
 }
 
+// A file whose table the copy cannot follow (its ID is not the row ID) gets no copy:
+// a heading click on the first rows of a long list is then answered by the database,
+// not left waiting for a copy that never comes; so is the count of a list whose rows
+// end right at a page's end.
+TEST_F(TicketListFeedTest, AHeadingClickIsAnsweredWhenNoCopyCanBeMade)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("DROP TABLE Customers")));
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE Customers (ID int PRIMARY KEY, FirstName, LastName, Company, "
+                                          "receiveddate, duedate, shippeddate, jobdescription, City, State, "
+                                          "PostalCode, shipcomments, Email)")));
+    for (const int tickets : {64, 300}) {
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers")));
+        ASSERT_TRUE(db.begin());
+        for (int i = 1; i <= tickets; ++i)
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (ID, LastName, Company) VALUES (?, ?, ?)"),
+                                   {(i * 37) % 1009, QStringLiteral("Name %1").arg((i * 7) % 31),
+                                    QStringLiteral("Company %1").arg(i)}));
+        ASSERT_TRUE(db.commit());
+        NoQuickAnswers slow;
+        list.setSortColumn(-1);
+        TicketListFeed feed;
+        feed.attach(&list);
+        QSignalSpy ended(&feed, &TicketListFeed::copyAttemptEnded);
+        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+        ASSERT_EQ(feed.knownCount(), -1) << tickets; // the first rows of a longer list
+        ASSERT_TRUE(ended.wait(10000));
+        EXPECT_FALSE(feed.indexReady());
+        list.setSortColumn(2, Qt::DescendingOrder);
+        EXPECT_TRUE(feed.answered()) << tickets;
+        EXPECT_EQ(shownIds(), sortedSqlIds(-1, QString(), 2, true)) << tickets;
+        EXPECT_EQ(feed.knownCount(), tickets);
+    }
+}
+
 TEST_F(TicketListFeedTest, AFailedRefreshKeepsTheRows)
 {
     addTickets(5);
