@@ -205,7 +205,7 @@ void TicketListCopy::startThread(std::function<std::shared_ptr<TicketIndex>()> w
             m_resultReady = true;
         }
         if (!m_stop)
-            QMetaObject::invokeMethod(this, [this] { takeResult(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "takeResult", Qt::QueuedConnection);
     });
 }
 

@@ -88,8 +88,10 @@ private:
     void startSorting(std::shared_ptr<TicketIndex> index, int cell);
     // Runs `work` on the copy's thread; what it gives is delivered on this one.
     void startThread(std::function<std::shared_ptr<TicketIndex>()> work);
-    // Takes what the thread finished, if anything.
-    void takeResult();
+    // Takes what the thread finished, if anything. The thread calls it by name, so that
+    // no object of ours is handed over through Qt's own locks, which ThreadSanitizer
+    // cannot see.
+    Q_INVOKABLE void takeResult();
     void delivered(std::shared_ptr<TicketIndex> index);
     // Applies what changed while the copy was being read or sorted.
     bool catchUp(Database& db, TicketIndex& index);
