@@ -99,6 +99,15 @@ protected:
                                               "'Smith'), (99999, 'SMITH', 'x')")));
     }
 
+    // 400 more names, many of them equal, half of them with a letter beyond ASCII.
+    void addNumberedSmiths()
+    {
+        ASSERT_TRUE(db.begin());
+        for (int i = 0; i < 400; ++i)
+            addText(QStringLiteral("%1 Smith").arg(i % 37) + (i % 3 ? QStringLiteral("\u00e9") : QStringLiteral("e")));
+        ASSERT_TRUE(db.commit());
+    }
+
     // The list box's own sort of SQLite's rows: the IDs in that order.
     std::vector<qint64> sortedBySqliteAndListBox(int cell, bool descending)
     {
@@ -269,10 +278,7 @@ TEST_F(TicketIndexTest, OrdersMadeOnSeveralThreadsAreTheSame)
 {
     fillTrickyTable();
     fillSortingTable();
-    ASSERT_TRUE(db.begin());
-    for (int i = 0; i < 400; ++i)
-        addText(QStringLiteral("%1 Smith").arg(i % 37) + (i % 3 ? QStringLiteral("\u00e9") : QStringLiteral("e")));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_FATAL_FAILURE(addNumberedSmiths());
     TicketIndex::setRowsPerSortThreadForTest(40); // every table is a large one
     TicketIndex index;
     ASSERT_TRUE(TicketIndex::build(db, index));
@@ -286,10 +292,7 @@ TEST_F(TicketIndexTest, AStoppedSortKeepsNoOrderAndTheCopyStaysUsable)
 {
     fillTrickyTable();
     fillSortingTable();
-    ASSERT_TRUE(db.begin());
-    for (int i = 0; i < 400; ++i)
-        addText(QStringLiteral("%1 Smith").arg(i % 37) + (i % 3 ? QStringLiteral("\u00e9") : QStringLiteral("e")));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_FATAL_FAILURE(addNumberedSmiths());
     for (const int rowsPerThread : {0, 40}) {
         TicketIndex::setRowsPerSortThreadForTest(rowsPerThread); // 40: every table is a large one
         const bool oneThread = rowsPerThread == 0 || QThread::idealThreadCount() < 2;

@@ -137,6 +137,15 @@ protected:
         ASSERT_TRUE(db.commit());
     }
 
+    // The feed attached to the list, which shows this search from the copy.
+    void showFromCopy(TicketListFeed& feed, int item, const QString& text)
+    {
+        feed.attach(&list);
+        ASSERT_TRUE(feed.refresh(db, item, text, SearchOption::Contains));
+        ASSERT_TRUE(feed.waitForIndex(10000));
+        ASSERT_TRUE(feed.refresh(db, item, text, SearchOption::Contains));
+    }
+
     std::unique_ptr<QTemporaryDir> dir;
     Database db;
     ListBox list;
@@ -525,10 +534,7 @@ TEST_F(TicketListFeedTest, ClosingTheListDuringAHeadingClicksSortEndsTheSortAtOn
     TicketListFeed::setRowsSortedAsideForTest(20); // every copy here is a large one
     SortHeldAtFirstLook held;
     auto feed = std::make_unique<TicketListFeed>();
-    feed->attach(&list);
-    ASSERT_TRUE(feed->refresh(db, 0, QString(), SearchOption::Contains));
-    ASSERT_TRUE(feed->waitForIndex(10000));
-    ASSERT_TRUE(feed->refresh(db, 0, QString(), SearchOption::Contains));
+    ASSERT_NO_FATAL_FAILURE(showFromCopy(*feed, 0, QString()));
     list.setSortColumn(3, Qt::DescendingOrder);
     EXPECT_FALSE(feed->answered());
     ASSERT_TRUE(held.waitUntilReached());
@@ -546,10 +552,7 @@ TEST_F(TicketListFeedTest, AQuitDuringASortStopsItAndLeavesTheListUsable)
     TicketListFeed::setRowsSortedAsideForTest(20);
     SortHeldAtFirstLook held;
     TicketListFeed feed;
-    feed.attach(&list);
-    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
-    ASSERT_TRUE(feed.waitForIndex(10000));
-    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_NO_FATAL_FAILURE(showFromCopy(feed, 1, QStringLiteral("s")));
     const std::vector<qint64> unsorted = shownIds();
     list.setSortColumn(2, Qt::AscendingOrder);
     ASSERT_TRUE(held.waitUntilReached());
@@ -582,10 +585,7 @@ TEST_F(TicketListFeedTest, ItsMemoryCanBeAskedWhileTheCopyIsSortedAway)
     });
     {
         TicketListFeed feed;
-        feed.attach(&list);
-        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
-        ASSERT_TRUE(feed.waitForIndex(10000));
-        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+        ASSERT_NO_FATAL_FAILURE(showFromCopy(feed, 0, QString()));
         const std::size_t before = feed.memoryBytes();
         list.setSortColumn(3, Qt::DescendingOrder);
         ASSERT_FALSE(feed.answered());
