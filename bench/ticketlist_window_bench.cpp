@@ -4,7 +4,8 @@
 // a heading (the click itself, Save, clearing the search, changing "search by"); and
 // in the first seconds, before the list's copy of the tickets is read (a keystroke, a
 // heading click, a row click, Ctrl+End, an arrow, and the longest stall of the window
-// while a user keeps working until the copy is there). Each action is timed from its
+// while a user keeps working until the copy is there); and the main window closed while
+// a heading click's sort runs. Each action is timed from its
 // input event to the list's repaint. Beside them, the floors of the same run: the
 // sqlite3 command-line tool running the matching SQL on the same file, the sort of the
 // same texts in memory, the save's own UPDATE.
@@ -538,6 +539,48 @@ void BM_SearchByChangeSorted(benchmark::State& state)
     }
 }
 
+// The main window closed right after a click on a heading not clicked before, while
+// the copy's order of that column is still being made on its thread: the time the
+// window's destruction takes (the list's feed ends that sort before it goes).
+// sort_done: in how many runs the sort had ended before the close (then nothing was
+// left to stop).
+void BM_CloseDuringHeadingClickSort(benchmark::State& state)
+{
+    const QString file = fileOf(int(state.range(0)));
+    int sortDone = 0;
+    for (auto _ : state) {
+        auto* s = new Session(file);
+        s->waitForCopy();
+        s->clickHeading(2);
+        s->settle();
+        sortDone += s->feed()->answered() ? 1 : 0;
+        QElapsedTimer close;
+        close.start();
+        delete MainWindow::existing();
+        state.SetIterationTime(double(close.nsecsElapsed()) / 1e9);
+        delete s;
+    }
+    state.counters["sort_done"] = sortDone;
+}
+
+// The floor: the same close once the sort has ended (the list shows the sorted rows).
+void BM_CloseAfterHeadingClickSort(benchmark::State& state)
+{
+    const QString file = fileOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto* s = new Session(file);
+        s->waitForCopy();
+        s->clickHeading(2);
+        s->settle();
+        s->untilAnswered();
+        QElapsedTimer close;
+        close.start();
+        delete MainWindow::existing();
+        state.SetIterationTime(double(close.nsecsElapsed()) / 1e9);
+        delete s;
+    }
+}
+
 // ---------------------------------------------------------------- before the copy
 
 // One action right after start, before the list's copy of the tickets is read; a new
@@ -704,6 +747,8 @@ BENCHMARK(BM_SaveTicketButtonSorted)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SaveTicket_storeOnly)->Apply(bench::ticketSizes);
 BENCHMARK(BM_ClearSearchSorted)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SearchByChangeSorted)->Apply(bench::ticketSizes);
+BENCHMARK(BM_CloseDuringHeadingClickSort)->Apply(onceManual)->Repetitions(5);
+BENCHMARK(BM_CloseAfterHeadingClickSort)->Apply(onceManual)->Repetitions(5);
 BENCHMARK(BM_BeforeCopy_repaintOnly)->Apply(bench::ticketSizes);
 BENCHMARK(BM_BeforeCopyKeystroke)->Apply(bench::ticketSizes);
 BENCHMARK(BM_BeforeCopyHeadingClick)->Apply(bench::ticketSizes);

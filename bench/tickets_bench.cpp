@@ -1,5 +1,6 @@
 // Ticket records on generated databases: the list rebuild, a search keystroke, loading
-// and saving one ticket, and the memory a full list takes. The list query is also run
+// and saving one ticket, the memory a full list takes, and the list's copy (built,
+// searched, sorted by a column, such a sort stopped). The list query is also run
 // by the sqlite3 command-line tool into /dev/null, side by side, as the yardstick.
 #include "BenchSupport.h"
 
@@ -8,11 +9,16 @@
 #include "tickets/TicketStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace wc;
 
@@ -124,6 +130,47 @@ void BM_CopySortColumn(benchmark::State& state)
     }
 }
 
+// The copy's order of a list cell told to stop part-way (the program quits during a
+// heading click's sort): the time from the stop until the sort has ended. The stop comes
+// at tenths of the whole sort's time in turn (0.0 to 0.9). longest_ms: the slowest stop;
+// whole_sort_ms: the sort left alone.
+void BM_CopySortStop(benchmark::State& state)
+{
+    TicketIndex& index = builtIndex(int(state.range(0)));
+    const int cell = int(state.range(1));
+    index.forgetSortedRows();
+    QElapsedTimer whole;
+    whole.start();
+    index.sortedRows(cell);
+    const qint64 wholeNs = whole.nsecsElapsed();
+    int i = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        index.forgetSortedRows();
+        std::atomic_bool stop{false};
+        std::thread sorting([&] { index.makeSortedRows(cell, stop); });
+        std::this_thread::sleep_for(std::chrono::nanoseconds(wholeNs * (i++ % 10) / 10));
+        QElapsedTimer ends;
+        ends.start();
+        stop = true;
+        sorting.join();
+        const double seconds = double(ends.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        longest = std::max(longest, seconds * 1000);
+    }
+    state.counters["longest_ms"] = longest;
+    state.counters["whole_sort_ms"] = double(wholeNs) / 1e6;
+}
+
+void copyStopSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"tickets", "cell"});
+    for (const int n : bench::ticketCounts())
+        for (const int cell : {2, 3, 6})
+            b->Args({n, cell});
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+}
+
 void copySortSizes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"tickets", "cell"});
@@ -206,6 +253,7 @@ BENCHMARK(BM_CopySearchLastNameSmi)->Apply(bench::ticketSizes);
 BENCHMARK(BM_CopySearchDescriptionFold)->Apply(bench::ticketSizes);
 BENCHMARK(BM_CopySearchCompanyWildcard)->Apply(bench::ticketSizes);
 BENCHMARK(BM_CopySortColumn)->Apply(copySortSizes);
+BENCHMARK(BM_CopySortStop)->Apply(copyStopSizes);
 BENCHMARK(BM_LoadTicket)->Apply(bench::ticketSizes);
 BENCHMARK(BM_SaveTicket)->Apply(bench::ticketSizes);
 

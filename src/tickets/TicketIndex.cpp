@@ -402,7 +402,7 @@ bool TicketIndex::searchRows(int searchItem, const QString& text, SearchOption o
 {
     out.clear();
     const int n = size();
-    if (text.isEmpty() || searchColumn(searchItem) < 0) {
+    if (searchesEveryRow(searchItem, text)) {
         out.resize(std::size_t(n));
         std::iota(out.begin(), out.end(), 0);
         return true;
@@ -614,6 +614,7 @@ std::size_t TicketIndex::memoryBytes() const
     std::size_t bytes = m_ids.capacity() * sizeof(qint64) + m_offsets.capacity() * sizeof(quint64);
     for (const Block& b : m_blocks)
         bytes += b.capacity;
+    const std::lock_guard<std::mutex> lock(m_ordersLock.mutex);
     for (const Order& o : m_sorted)
         bytes += o.rows.capacity() * sizeof(quint32);
     return bytes;

@@ -27,7 +27,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,11 @@ public:
     static Column listColumn(int cell) { return Column(cell - 1); }
     // The column a search item searches; -1 for an index outside the search items.
     static int searchColumn(int searchItem);
+    // A search that lists every ticket (no text, or no column to search).
+    static bool searchesEveryRow(int searchItem, const QString& text)
+    {
+        return text.isEmpty() || searchColumn(searchItem) < 0;
+    }
 
     int size() const { return int(m_ids.size()); }
     bool empty() const { return m_ids.empty(); }
@@ -106,11 +113,15 @@ public:
     static constexpr quint32 kRowMask = 0x7FFFFFFFu;
     // The rows in ascending order of the cell; made at first use, then kept.
     const std::vector<quint32>& sortedRows(int cell);
+    // Makes the order of a cell unless it is there already. The sort looks at `stop`
+    // between its passes: once it is set, the sort ends at the next pass and keeps
+    // nothing (false).
+    bool makeSortedRows(int cell, const std::atomic_bool& stop);
     // The IDs of these rows (ascending; nullptr: every row) as a list sorted by the cell
     // shows them.
     std::vector<qint64> sortedIds(int cell, bool descending, const std::vector<int>* rows);
     // Drops every order made (they are made again when asked for).
-    void forgetSortedRows() { m_sorted = {}; }
+    void forgetSortedRows();
     bool hasSortedRows(int cell) const { return cell >= 0 && cell < TicketList::kColumns && m_sorted[std::size_t(cell)].built; }
     // Compares two rows by a cell as the list box compares the cells' texts (< 0, 0, > 0).
     int compareCells(int rowA, int rowB, int cell) const;
@@ -126,6 +137,10 @@ public:
     // ---- test seam: a large table's order is made on a few threads; this many rows (0:
     // the usual number) make a table large.
     static void setRowsPerSortThreadForTest(int rows);
+    // ---- test seam: called with the stop flag each time a sort looks at it, on the
+    // thread that looks (nullptr: none). Set it while no sort runs.
+    using SortCheckHook = std::function<void(const std::atomic_bool& stop)>;
+    static void setSortCheckHookForTest(SortCheckHook hook);
 
     // A LIKE of SQLite on UTF-8 values that were upper-cased by upper(): exposed for tests.
     static bool likeMatch(QByteArrayView pattern, QByteArrayView value);
@@ -143,8 +158,9 @@ public:
     };
 
 private:
-    void sortLevel(SortItem* begin, SortItem* end, int cell) const;
-    void settleRuns(SortItem* begin, SortItem* end, int cell) const;
+    // Both false when `stop` was found set (the items are then left half sorted).
+    bool sortLevel(SortItem* begin, SortItem* end, int cell, const std::atomic_bool& stop) const;
+    bool settleRuns(SortItem* begin, SortItem* end, int cell, const std::atomic_bool& stop) const;
     // Keeping the orders current: a row leaves them (before its record changes or goes),
     // rows are renumbered from `from` on, a row joins them (after its record is stored).
     void unsortRow(int row);
@@ -181,6 +197,16 @@ private:
         std::vector<quint32> rows;
     };
     std::array<Order, TicketList::kColumns> m_sorted;
+    // An order is made on the copy's own thread while the GUI thread may ask for
+    // memoryBytes(): a finished order is put in place, and its size read, under this
+    // lock. (Everything else of the copy is touched by one thread at a time.)
+    struct OrdersLock {
+        OrdersLock() = default;
+        OrdersLock(OrdersLock&&) noexcept {}
+        OrdersLock& operator=(OrdersLock&&) noexcept { return *this; }
+        mutable std::mutex mutex;
+    };
+    OrdersLock m_ordersLock;
 };
 
 } // namespace wc

@@ -12,6 +12,10 @@
 // character beyond ASCII on, four folded UTF-16 units at a time. Only texts with
 // characters beyond the first plane, or bytes that are not plain UTF-8, are compared
 // whole. Large tables are sorted on a few threads.
+//
+// A sort can be stopped (the program quits while a large copy is being sorted): it
+// looks at its stop flag between its passes (keying, sorting and merging the parts,
+// each level of the runs), so it ends within one pass of being told.
 #include "tickets/TicketIndex.h"
 
 #include <QChar>
@@ -243,6 +247,22 @@ struct ByKeyThenRow {
 };
 constexpr ByKeyThenRow byKeyThenRow;
 
+const std::atomic_bool kNeverStop{false};
+
+TicketIndex::SortCheckHook& sortCheckHook()
+{
+    static TicketIndex::SortCheckHook hook;
+    return hook;
+}
+
+// Whether the sort is to end now (between two of its passes).
+bool stopRequested(const std::atomic_bool& stop)
+{
+    if (const TicketIndex::SortCheckHook& hook = sortCheckHook())
+        hook(stop);
+    return stop.load(std::memory_order_relaxed);
+}
+
 // Runs work(i) for i in [0, count) on `threads` threads (the caller's among them).
 template <class Work>
 void onThreads(int threads, int count, Work&& work)
@@ -266,17 +286,21 @@ void TicketIndex::setRowsPerSortThreadForTest(int rows)
     g_rowsPerSortThread = rows > 0 ? rows : kRowsPerSortThread;
 }
 
+void TicketIndex::setSortCheckHookForTest(SortCheckHook hook) { sortCheckHook() = std::move(hook); }
+
 // Sorts items by key, then each run of equal keys by what follows.
-void TicketIndex::sortLevel(SortItem* begin, SortItem* end, int cell) const
+bool TicketIndex::sortLevel(SortItem* begin, SortItem* end, int cell, const std::atomic_bool& stop) const
 {
     std::sort(begin, end, byKeyThenRow);
-    settleRuns(begin, end, cell);
+    return settleRuns(begin, end, cell, stop);
 }
 
 // Items sorted by key (equal keys in row order): each run of equal keys is ordered by
 // what follows the keys, and each item whose text equals the one before it is marked.
-void TicketIndex::settleRuns(SortItem* begin, SortItem* end, int cell) const
+bool TicketIndex::settleRuns(SortItem* begin, SortItem* end, int cell, const std::atomic_bool& stop) const
 {
+    if (stopRequested(stop))
+        return false;
     // The runs whose texts go on past their keys, to be keyed again.
     std::vector<std::pair<SortItem*, SortItem*>> goOn;
     for (SortItem* run = begin; run != end;) {
@@ -311,7 +335,9 @@ void TicketIndex::settleRuns(SortItem* begin, SortItem* end, int cell) const
         run = runEnd;
     }
     if (goOn.empty())
-        return;
+        return true;
+    if (stopRequested(stop))
+        return false;
     // The next keys, the items in order; their records lie anywhere in memory, so each
     // is asked for a few items ahead (across runs).
     struct Cursor {
@@ -353,15 +379,29 @@ void TicketIndex::settleRuns(SortItem* begin, SortItem* end, int cell) const
         item->key = (item->next & kWide) ? keyOfWide(bytes, bytes + v.size(), from, item->next)
                                          : keyOfPlain(bytes, bytes + v.size(), from, item->next);
     }
-    for (const auto& [from, to] : goOn)
-        sortLevel(from, to, cell);
+    for (const auto& [from, to] : goOn) {
+        if (!sortLevel(from, to, cell, stop))
+            return false;
+    }
+    return true;
 }
 
 const std::vector<quint32>& TicketIndex::sortedRows(int cell)
 {
-    Order& order = m_sorted[std::size_t(cell)];
-    if (order.built)
-        return order.rows;
+    makeSortedRows(cell, kNeverStop);
+    return m_sorted[std::size_t(cell)].rows;
+}
+
+void TicketIndex::forgetSortedRows()
+{
+    const std::lock_guard<std::mutex> lock(m_ordersLock.mutex);
+    m_sorted = {};
+}
+
+bool TicketIndex::makeSortedRows(int cell, const std::atomic_bool& stop)
+{
+    if (m_sorted[std::size_t(cell)].built)
+        return true;
     const int n = size();
     const int ideal = std::max(1, QThread::idealThreadCount());
     const int threads = n < 2 * g_rowsPerSortThread.load() ? 1 : ideal >= 4 ? 4 : ideal >= 2 ? 2 : 1;
@@ -385,16 +425,21 @@ const std::vector<quint32>& TicketIndex::sortedRows(int cell)
                 it->next = kStopped;
             }
         }
-        if (threads > 1)
+        if (threads > 1 && !stopRequested(stop))
             std::sort(partBegin(t), to, byKeyThenRow);
     });
+    if (stopRequested(stop))
+        return false;
     if (threads == 1) {
-        sortLevel(items.data(), items.data() + items.size(), cell);
+        if (!sortLevel(items.data(), items.data() + items.size(), cell, stop))
+            return false;
     } else {
         // The sorted parts merged pairwise, then the runs of equal keys ordered on
         // every thread.
         std::vector<SortItem> merged(items.size());
         for (int width = 1; width < threads; width *= 2) {
+            if (stopRequested(stop))
+                return false;
             onThreads(threads, threads / (2 * width), [&](int k) {
                 SortItem* a = partBegin(2 * k * width);
                 SortItem* mid = partBegin((2 * k + 1) * width);
@@ -414,16 +459,24 @@ const std::vector<quint32>& TicketIndex::sortedRows(int cell)
             bounds.push_back(at);
         }
         bounds.push_back(end);
+        std::atomic_bool stopped{false};
         onThreads(threads, kParts, [&](int k) {
-            if (bounds[std::size_t(k)] != bounds[std::size_t(k) + 1])
-                settleRuns(bounds[std::size_t(k)], bounds[std::size_t(k) + 1], cell);
+            if (!stopped && bounds[std::size_t(k)] != bounds[std::size_t(k) + 1]
+                && !settleRuns(bounds[std::size_t(k)], bounds[std::size_t(k) + 1], cell, stop))
+                stopped = true;
         });
+        if (stopped)
+            return false;
     }
-    order.rows.resize(items.size());
+    std::vector<quint32> rows(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        order.rows[i] = items[i].row;
+        rows[i] = items[i].row;
+    items = {};
+    const std::lock_guard<std::mutex> lock(m_ordersLock.mutex);
+    Order& order = m_sorted[std::size_t(cell)];
+    order.rows = std::move(rows);
     order.built = true;
-    return order.rows;
+    return true;
 }
 
 std::vector<qint64> TicketIndex::sortedIds(int cell, bool descending, const std::vector<int>* rows)

@@ -29,25 +29,29 @@
 // A refresh leaves no row selected and raises no change, as a fill of the list does.
 // After each of its own writes the copy stays in use only if no other connection
 // wrote the file meanwhile; otherwise it is read again.
+//
+// The feed puts together two pieces: what the list shows (TicketListRows.h: the rows
+// of the list's SQL, the first rows read on as the user scrolls, or rows of the copy)
+// and the copy as it is kept (TicketListCopy). A quit, or the feed's end, stops a
+// reading or a sort of the copy under way.
 
 #include "platform/ListBox.h"
 #include "tickets/TicketIndex.h"
+#include "tickets/TicketListCopy.h"
 #include "tickets/TicketStore.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 
-#include <array>
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace wc {
 
 class Database;
+class ShownRows;
+class PartialRows;
+class CopyRows;
 
 class TicketListFeed : public QObject, public ListRowSource {
     Q_OBJECT
@@ -73,7 +77,7 @@ public:
     void ticketsImported(Database& db);
 
     // The copy is built and in use.
-    bool indexReady() const { return m_index != nullptr; }
+    bool indexReady() const;
     // The list shows the rows of the last refresh (in the list's order), not rows kept
     // while that answer waits for the copy.
     bool answered() const { return !m_waiting; }
@@ -83,7 +87,7 @@ public:
     // The list row that shows the ticket; -1 when it is not shown.
     int rowOf(qint64 id) const;
     // A reading of the copy is under way (copyAttemptEnded() follows).
-    bool copyInProgress() const { return m_building; }
+    bool copyInProgress() const;
     // Waits (handling events) until the copy is built or `ms` passed; for tests and
     // benchmarks.
     bool waitForIndex(int ms);
@@ -101,8 +105,8 @@ public:
     static constexpr qint64 kQuickSteps = 100000;
     // ---- test seam: another bound for the queries of every feed (0: kQuickSteps).
     static void setQuickStepsForTest(qint64 steps);
-    // A copy of more rows than this has its orders made on the builder's thread.
-    static constexpr int kRowsSortedAside = 50000;
+    // A copy of more rows than this has its orders made on the copy's thread.
+    static constexpr int kRowsSortedAside = TicketListCopy::kRowsSortedAside;
     // ---- test seam: another such number for every feed (0: kRowsSortedAside).
     static void setRowsSortedAsideForTest(int rows);
 
@@ -124,102 +128,49 @@ signals:
     void countKnown();
 
 private:
-    enum class Mode {
-        Rows,    // m_rows holds every row of the search (the SELECT ran)
-        Partial, // m_rows holds the first rows of the unsearched list; more on scrolling
-        Index,   // m_ids from the copy; cells from m_shownFrom as rows come into view
-    };
-    struct Counters {
-        qint64 totalChanges = -1;
-        qint64 dataVersion = -1;
-        qint64 schemaVersion = -1;
-        bool operator==(const Counters&) const = default;
-    };
-    using Cells = std::array<QString, TicketList::kColumns>;
-
-    static bool readCounters(Database& db, Counters& out);
-    // True when the copy still mirrors the database; otherwise drops it and starts a
-    // new one.
-    bool indexCurrent(Database& db);
-    // After a write of this program: true when no other connection wrote since the copy
-    // was last found current (the copy then takes the write's counters).
-    bool onlyOwnWrites(Database& db);
-    void dropIndex();
-    void ensureBuilding();
-    void startBuilding(const QString& path);
-    // Hands the copy to the builder's thread to have the order of a cell made there.
-    void startSorting(std::shared_ptr<TicketIndex> index, int cell);
-    void stopBuilding();
-    void delivered(std::shared_ptr<TicketIndex> index);
-    // Takes what the builder finished, if anything (on the GUI thread).
-    void takeResult();
-    // Applies what changed while the copy was being built.
-    bool catchUp(Database& db, TicketIndex& index);
     // The list's sort: its column and direction (-1: none).
     int sortCell() const;
     bool sortDescending() const;
     // Shows the answer of the current search from the copy; false when the copy cannot
     // answer it (the database must).
-    bool showFromIndex();
-    // The IDs of these rows of `index` (ascending), in the list's order.
-    std::vector<qint64> orderedIds(TicketIndex& index, const std::vector<int>& rows, bool allRows);
-    // Where a row of the copy goes among the rows shown (sorted or not), as if the
-    // shown row `without` (if any) were not there.
-    int placeAmongShown(int indexRow, int without = -1) const;
-    // The list's row of a ticket in Index mode; -1 when not shown.
-    int shownRowOf(qint64 id) const;
+    bool showFromCopy();
     void showIds(std::vector<qint64> ids);
-    void showRows(TicketList rows, bool partial, qint64 lastRowId);
-    // Orders m_order (Rows and Partial) by the list's sort, comparing the cells' texts.
-    void sortRowsInMemory(int column, bool descending);
+    // Shows these rows in place of those shown (one reset of the list).
+    void showRows(std::unique_ptr<ShownRows> rows);
+    // The first rows read on to the end, or as far as a failure: the whole list now.
+    void finishPartial();
+    // The number of rows `partial` read ahead; when it read none, its rows are the whole
+    // list from now on.
+    int takenOrNone(PartialRows& partial);
+    // The rows shown from the copy as it is now (nullptr: they are not), which can follow
+    // this program's writes one row at a time.
+    CopyRows* shownFromCopy() const;
+    // The rows shown cannot be put in that cell's order without the copy: the copy gives
+    // them, or makes that order on its thread.
+    bool sortWaitsForCopy(int cell) const;
+    void copyArrived();
+    void copyFailed();
     // The ticket of the row selected now (-1: none).
     qint64 selectedId() const;
     // Raises countKnown() when the count is known at its end and was not at its start.
     class CountWatch;
-    const Cells& cellsOf(int row) const;
 
     QPointer<ListBox> m_list;
     Database* m_db = nullptr;
 
-    // What the list shows, or is to show once the copy is there.
-    Mode m_mode = Mode::Rows;
+    // The search shown, or to be shown once the copy is there.
     int m_searchItem = -1;
     QString m_text;
     SearchOption m_option = SearchOption::Contains;
-    bool m_waiting = false;     // the rows shown wait for the copy to give the answer
-    int m_shownCell = -1;       // the order the rows shown have (-1: the table's)
-    bool m_shownDescending = false;
-    TicketList m_rows;          // Rows and Partial
-    std::vector<int> m_order;   // Rows and Partial: list row -> row of m_rows
-    qint64 m_lastRowId = 0;     // Partial: the row ID to read on from
-    TicketList m_fetched;       // Partial: rows read ahead, waiting to be added
-    qint64 m_fetchedLastRowId = 0;
-    bool m_fetchedComplete = false;
-    std::vector<qint64> m_ids;  // Index: the tickets shown, in the list's order
-    std::shared_ptr<TicketIndex> m_shownFrom;
-    mutable QHash<qint64, Cells> m_cache;
-
-    // The copy.
-    std::shared_ptr<TicketIndex> m_index;
-    Counters m_counters;
-    std::thread m_builder;
-    std::mutex m_resultMutex;
-    std::shared_ptr<TicketIndex> m_result; // built, waiting to be taken
-    bool m_resultReady = false;
-    std::atomic_bool m_cancel{false};
-    bool m_building = false;
-    // The copy could not be made of the file as it was then (the counters of then):
-    // the database answers every search until the file changes.
-    bool m_buildFailed = false;
-    Counters m_failedCounters;
-    // Changes made while the copy was being built, applied when it arrives.
-    std::vector<qint64> m_pendingIds;
+    std::unique_ptr<ShownRows> m_shown;
+    bool m_waiting = false; // the rows shown wait for the copy to give the answer
     // The ticket selected when a sort had to wait for the copy: selected again when the
     // sorted rows are shown (-1: none).
     qint64 m_reselect = -1;
     // Saves the list did not show yet (made while record navigation ran).
     std::vector<qint64> m_unshownSaves;
-    bool m_pendingImport = false;
+
+    std::unique_ptr<TicketListCopy> m_copy;
     int m_refreshes = 0;
     int m_countWatches = 0;
 };

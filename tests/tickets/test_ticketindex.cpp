@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 using namespace wc;
 
 namespace {
@@ -92,6 +97,15 @@ protected:
         // IDs past five digits, whose text sorts apart from their number.
         ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (ID, Company, LastName) VALUES (123456, 'smith', "
                                               "'Smith'), (99999, 'SMITH', 'x')")));
+    }
+
+    // 400 more names, many of them equal, half of them with a letter beyond ASCII.
+    void addNumberedSmiths()
+    {
+        ASSERT_TRUE(db.begin());
+        for (int i = 0; i < 400; ++i)
+            addText(QStringLiteral("%1 Smith").arg(i % 37) + (i % 3 ? QStringLiteral("\u00e9") : QStringLiteral("e")));
+        ASSERT_TRUE(db.commit());
     }
 
     // The list box's own sort of SQLite's rows: the IDs in that order.
@@ -264,15 +278,86 @@ TEST_F(TicketIndexTest, OrdersMadeOnSeveralThreadsAreTheSame)
 {
     fillTrickyTable();
     fillSortingTable();
-    ASSERT_TRUE(db.begin());
-    for (int i = 0; i < 400; ++i)
-        addText(QStringLiteral("%1 Smith").arg(i % 37) + (i % 3 ? QStringLiteral("\u00e9") : QStringLiteral("e")));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_FATAL_FAILURE(addNumberedSmiths());
     TicketIndex::setRowsPerSortThreadForTest(40); // every table is a large one
     TicketIndex index;
     ASSERT_TRUE(TicketIndex::build(db, index));
     expectSortedAsTheListBox(index, "on several threads");
     TicketIndex::setRowsPerSortThreadForTest(0);
+}
+
+// A sort told to stop ends at the pass that sees it and keeps no order; the copy sorts
+// as ever afterwards. The stop comes at every pass in turn, on one thread and on several.
+TEST_F(TicketIndexTest, AStoppedSortKeepsNoOrderAndTheCopyStaysUsable)
+{
+    fillTrickyTable();
+    fillSortingTable();
+    ASSERT_NO_FATAL_FAILURE(addNumberedSmiths());
+    for (const int rowsPerThread : {0, 40}) {
+        TicketIndex::setRowsPerSortThreadForTest(rowsPerThread); // 40: every table is a large one
+        const bool oneThread = rowsPerThread == 0 || QThread::idealThreadCount() < 2;
+        TicketIndex index;
+        ASSERT_TRUE(TicketIndex::build(db, index));
+        const std::size_t unsortedBytes = index.memoryBytes();
+        std::atomic<int> looks{0};
+        TicketIndex::setSortCheckHookForTest([&](const std::atomic_bool&) { ++looks; });
+        {
+            TicketIndex whole;
+            ASSERT_TRUE(TicketIndex::build(db, whole));
+            const std::atomic_bool never{false};
+            ASSERT_TRUE(whole.makeSortedRows(2, never));
+        }
+        const int passes = looks;
+        ASSERT_GE(passes, oneThread ? 3 : 8);
+        for (int k = 1; k <= passes; k = k < 12 ? k + 1 : k * 3 / 2) {
+            std::atomic_bool stop{false};
+            std::atomic<int> seen{0};
+            TicketIndex::setSortCheckHookForTest([&](const std::atomic_bool&) {
+                if (++seen == k)
+                    stop = true;
+            });
+            EXPECT_FALSE(index.makeSortedRows(2, stop)) << "stopped at look " << k;
+            EXPECT_FALSE(index.hasSortedRows(2));
+            EXPECT_EQ(index.memoryBytes(), unsortedBytes);
+            // No pass starts once the stop is seen (other threads may each look once more).
+            if (oneThread)
+                EXPECT_EQ(seen.load(), k);
+            else
+                EXPECT_LE(seen.load(), k + 8);
+        }
+        TicketIndex::setSortCheckHookForTest(nullptr);
+        expectSortedAsTheListBox(index, oneThread ? "after stops, one thread" : "after stops, several threads");
+    }
+    TicketIndex::setRowsPerSortThreadForTest(0);
+}
+
+// The copy's size may be asked on another thread while an order is made: the order is
+// counted once it is there.
+TEST_F(TicketIndexTest, ItsSizeCanBeAskedWhileAnOrderIsMade)
+{
+    fillSortingTable();
+    ASSERT_TRUE(db.begin());
+    for (int i = 0; i < 3000; ++i)
+        addText(QStringLiteral("Name %1").arg((i * 7919) % 3001));
+    ASSERT_TRUE(db.commit());
+    TicketIndex::setRowsPerSortThreadForTest(500);
+    TicketIndex index;
+    ASSERT_TRUE(TicketIndex::build(db, index));
+    const std::size_t before = index.memoryBytes();
+    std::atomic_bool done{false};
+    std::thread sorting([&] {
+        for (int cell = 1; cell < TicketList::kColumns; ++cell)
+            index.sortedRows(cell);
+        done = true;
+    });
+    std::size_t largest = 0;
+    while (!done)
+        largest = std::max(largest, index.memoryBytes());
+    sorting.join();
+    TicketIndex::setRowsPerSortThreadForTest(0);
+    const std::size_t orders = std::size_t(TicketList::kColumns - 1) * std::size_t(index.size()) * sizeof(quint32);
+    EXPECT_EQ(index.memoryBytes(), before + orders);
+    EXPECT_LE(largest, before + orders);
 }
 
 TEST_F(TicketIndexTest, SortedRowsFollowEveryChangeOneRowAtATime)

@@ -10,13 +10,48 @@
 #include "tickets/TicketListFeed.h"
 #include "tickets/TicketStore.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace wc;
 
 namespace {
+
+// Holds the copy's sort at its first look at its stop flag until a stop is asked for
+// (10 s at most), and counts its looks.
+struct SortHeldAtFirstLook {
+    std::atomic<int> looks{0};
+    std::atomic_bool reached{false};
+    std::atomic_bool sawStop{false};
+
+    SortHeldAtFirstLook()
+    {
+        TicketIndex::setSortCheckHookForTest([this](const std::atomic_bool& stop) {
+            if (looks++ > 0)
+                return;
+            reached = true;
+            const QDeadlineTimer deadline(10000);
+            while (!stop && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sawStop = stop.load();
+        });
+    }
+    ~SortHeldAtFirstLook() { TicketIndex::setSortCheckHookForTest(nullptr); }
+
+    bool waitUntilReached()
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!reached && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return reached;
+    }
+};
 
 // Every query on the GUI thread is "too long" while this lives: answers wait for the
 // copy, as with a large table.
@@ -100,6 +135,15 @@ protected:
                                     QStringLiteral("Job for ") + QString::fromUtf8(n)}));
         }
         ASSERT_TRUE(db.commit());
+    }
+
+    // The feed attached to the list, which shows this search from the copy.
+    void showFromCopy(TicketListFeed& feed, int item, const QString& text)
+    {
+        feed.attach(&list);
+        ASSERT_TRUE(feed.refresh(db, item, text, SearchOption::Contains));
+        ASSERT_TRUE(feed.waitForIndex(10000));
+        ASSERT_TRUE(feed.refresh(db, item, text, SearchOption::Contains));
     }
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -483,6 +527,85 @@ TEST_F(TicketListFeedTest, TheOrderOfALargeCopyIsMadeOffTheGuiThread)
     TicketListFeed::setRowsSortedAsideForTest(0);
 }
 
+TEST_F(TicketListFeedTest, ClosingTheListDuringAHeadingClicksSortEndsTheSortAtOnce)
+{
+    addTickets(300);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20); // every copy here is a large one
+    SortHeldAtFirstLook held;
+    auto feed = std::make_unique<TicketListFeed>();
+    ASSERT_NO_FATAL_FAILURE(showFromCopy(*feed, 0, QString()));
+    list.setSortColumn(3, Qt::DescendingOrder);
+    EXPECT_FALSE(feed->answered());
+    ASSERT_TRUE(held.waitUntilReached());
+    feed.reset();
+    EXPECT_TRUE(held.sawStop);
+    EXPECT_EQ(held.looks.load(), 1); // no pass of the sort after the stop
+    EXPECT_EQ(list.listCount(), 0);   // the list box no longer reads from the feed
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
+TEST_F(TicketListFeedTest, AQuitDuringASortStopsItAndLeavesTheListUsable)
+{
+    addTickets(300);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20);
+    SortHeldAtFirstLook held;
+    TicketListFeed feed;
+    ASSERT_NO_FATAL_FAILURE(showFromCopy(feed, 1, QStringLiteral("s")));
+    const std::vector<qint64> unsorted = shownIds();
+    list.setSortColumn(2, Qt::AscendingOrder);
+    ASSERT_TRUE(held.waitUntilReached());
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_TRUE(held.sawStop);
+    EXPECT_EQ(held.looks.load(), 1);
+    EXPECT_FALSE(feed.copyInProgress());
+    EXPECT_FALSE(feed.answered());
+    EXPECT_EQ(shownIds(), unsorted);
+    // Whatever comes next finds the list as it was, and gets its answer.
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("s"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForAnswer(10000));
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, false));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    list.setSortColumn(2, Qt::DescendingOrder);
+    EXPECT_TRUE(feed.answered());
+    EXPECT_EQ(shownIds(), sortedSqlIds(1, QStringLiteral("s"), 2, true));
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
+// The feed's size may be asked while the copy is away being sorted on its thread.
+TEST_F(TicketListFeedTest, ItsMemoryCanBeAskedWhileTheCopyIsSortedAway)
+{
+    addTickets(3000);
+    addMixedTickets();
+    TicketListFeed::setRowsSortedAsideForTest(20);
+    // Each look of the sort takes a little while, so the sort lasts some milliseconds.
+    TicketIndex::setSortCheckHookForTest([](const std::atomic_bool&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+    {
+        TicketListFeed feed;
+        ASSERT_NO_FATAL_FAILURE(showFromCopy(feed, 0, QString()));
+        const std::size_t before = feed.memoryBytes();
+        list.setSortColumn(3, Qt::DescendingOrder);
+        ASSERT_FALSE(feed.answered());
+        int asked = 0;
+        const QDeadlineTimer deadline(10000);
+        while (!feed.answered() && !deadline.hasExpired()) {
+            EXPECT_GE(feed.memoryBytes(), before);
+            ++asked;
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(feed.answered());
+        EXPECT_GT(asked, 0);
+        EXPECT_EQ(shownIds(), sortedSqlIds(-1, QString(), 3, true));
+        // The order made is counted: a row number for each ticket.
+        EXPECT_GE(feed.memoryBytes(), before + std::size_t(list.listCount()) * sizeof(quint32));
+    }
+    TicketIndex::setSortCheckHookForTest(nullptr);
+    TicketListFeed::setRowsSortedAsideForTest(0);
+}
+
 TEST_F(TicketListFeedTest, AnotherProgramsWriteIsNeverHiddenByThisOnesWrite)
 {
     addTickets(50);
@@ -521,6 +644,40 @@ TEST_F(TicketListFeedTest, AnotherProgramsWriteIsNeverHiddenByThisOnesWrite)
         ASSERT_TRUE(feed.waitForIndex(10000)) << "round " << round;
         ASSERT_TRUE(feed.refresh(db, 0, QStringLiteral("e"), SearchOption::Contains));
         EXPECT_EQ(shownIds(), sqlIds(0, QStringLiteral("e"))) << "round " << round;
+    }
+}
+
+// A file whose table the copy cannot follow (its ID is not the row ID) gets no copy:
+// a heading click on the first rows of a long list is then answered by the database,
+// not left waiting for a copy that never comes; so is the count of a list whose rows
+// end right at a page's end.
+TEST_F(TicketListFeedTest, AHeadingClickIsAnsweredWhenNoCopyCanBeMade)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("DROP TABLE Customers")));
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE Customers (ID int PRIMARY KEY, FirstName, LastName, Company, "
+                                          "receiveddate, duedate, shippeddate, jobdescription, City, State, "
+                                          "PostalCode, shipcomments, Email)")));
+    for (const int tickets : {64, 300}) {
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers")));
+        ASSERT_TRUE(db.begin());
+        for (int i = 1; i <= tickets; ++i)
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (ID, LastName, Company) VALUES (?, ?, ?)"),
+                                   {(i * 37) % 1009, QStringLiteral("Name %1").arg((i * 7) % 31),
+                                    QStringLiteral("Company %1").arg(i)}));
+        ASSERT_TRUE(db.commit());
+        NoQuickAnswers slow;
+        list.setSortColumn(-1);
+        TicketListFeed feed;
+        feed.attach(&list);
+        QSignalSpy ended(&feed, &TicketListFeed::copyAttemptEnded);
+        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+        ASSERT_EQ(feed.knownCount(), -1) << tickets; // the first rows of a longer list
+        ASSERT_TRUE(ended.wait(10000));
+        EXPECT_FALSE(feed.indexReady());
+        list.setSortColumn(2, Qt::DescendingOrder);
+        EXPECT_TRUE(feed.answered()) << tickets;
+        EXPECT_EQ(shownIds(), sortedSqlIds(-1, QString(), 2, true)) << tickets;
+        EXPECT_EQ(feed.knownCount(), tickets);
     }
 }
 

@@ -91,7 +91,9 @@ UpdateCheck* UpdateCheck::start(Mode mode)
 }
 
 // Owned by the application object, so a check still running when the program ends is
-// abandoned with it (its worker thread is waited for).
+// abandoned with it. Its worker thread is not waited for: the request's sockets are shut
+// down and the thread ends by itself a moment later, and at exit the threads still
+// running are given a short while to end (see CurlWorker).
 UpdateCheck::UpdateCheck(Mode mode) : QObject(QCoreApplication::instance()), m_mode(mode), m_http(HttpFetch::create())
 {
     connect(m_http.get(), &HttpFetch::finished, this, [this](const HttpResult& r) {
