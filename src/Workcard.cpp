@@ -5,8 +5,8 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TicketCommands.h"
 #include "settings/SettingsCommands.h"
-#include "settings/mail/MailCommands.h"
-#include "settings/updates/UpdateCommands.h"
+#include "mail/MailCommands.h"
+#include "updates/UpdateCommands.h"
 
 namespace wc {
 

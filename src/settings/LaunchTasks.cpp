@@ -11,7 +11,7 @@
 #include "settings/PrefWindow.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLine.h"
-#include "settings/updates/UpdateCheckLaunch.h"
+#include "updates/UpdateCheckLaunch.h"
 
 namespace wc {
 

@@ -7,10 +7,10 @@
 #include "platform/Dialogs.h"
 #include "platform/HttpFetch.h"
 #include "platform/MenuHandlers.h"
-#include "settings/updates/UpdateCommands.h"
-#include "settings/updates/UpdateCheck.h"
-#include "settings/updates/UpdateCheckLaunch.h"
-#include "settings/updates/UpdateWindow.h"
+#include "updates/UpdateCheck.h"
+#include "updates/UpdateCheckLaunch.h"
+#include "updates/UpdateCommands.h"
+#include "updates/UpdateWindow.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

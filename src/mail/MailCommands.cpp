@@ -1,7 +1,7 @@
-#include "settings/mail/MailCommands.h"
+#include "mail/MailCommands.h"
 
 #include "app/MainWindowHooks.h"
-#include "settings/mail/EmailWindow.h"
+#include "mail/EmailWindow.h"
 
 namespace wc {
 

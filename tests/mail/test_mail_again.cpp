@@ -7,8 +7,8 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "mail/EmailWindow.h"
 #include "platform/TextArea.h"
-#include "settings/mail/EmailWindow.h"
 
 #include <QAction>
 #include <QDir>

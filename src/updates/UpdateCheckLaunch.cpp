@@ -1,8 +1,8 @@
-#include "settings/updates/UpdateCheckLaunch.h"
+#include "updates/UpdateCheckLaunch.h"
 
 #include "platform/LeadingNumber.h"
 #include "settings/SettingsLine.h"
-#include "settings/updates/UpdateCheck.h"
+#include "updates/UpdateCheck.h"
 
 namespace wc {
 

@@ -1,4 +1,4 @@
-#include "settings/updates/UpdateWindow.h"
+#include "updates/UpdateWindow.h"
 
 #include "app/AppConfig.h"
 #include "platform/Desktop.h"

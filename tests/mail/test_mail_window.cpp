@@ -6,13 +6,13 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "mail/EmailWindow.h"
+#include "mail/MailOutbox.h"
 #include "mainwindow/RecordView.h"
+#include "mainwindow/Toolbar1.h"
 #include "platform/CurlWorker.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
-#include "mainwindow/Toolbar1.h"
-#include "settings/mail/EmailWindow.h"
-#include "settings/mail/MailOutbox.h"
 
 #include <QAction>
 #include <QCheckBox>

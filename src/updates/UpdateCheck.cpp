@@ -1,9 +1,9 @@
-#include "settings/updates/UpdateCheck.h"
+#include "updates/UpdateCheck.h"
 
 #include "app/AppConfig.h"
 #include "platform/Dialogs.h"
-#include "settings/updates/UpdateWindow.h"
-#include "settings/updates/Version.h"
+#include "updates/UpdateWindow.h"
+#include "updates/Version.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
