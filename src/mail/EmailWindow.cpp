@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
-#include "settings/SettingsLine.h"
 #include "tickets/PopupLists.h"
 #include "tickets/TicketOnScreen.h"
 
@@ -223,11 +222,11 @@ void emailwindow::Event_Activate() { compose(); }
 void emailwindow::compose()
 {
     App* app = App::instance();
-    const QString line = app ? app->settings().line() : QString();
-    serverFld->setText(SettingsLine::field(line, SettingsLine::Server));
-    usernameFld->setText(SettingsLine::field(line, SettingsLine::UserName));
-    passwordFld->setText(SettingsLine::field(line, SettingsLine::Password));
-    authenticateBox->setChecked(SettingsLine::flagSet(line, SettingsLine::Authenticate));
+    const Settings settings = app ? app->settings().current() : Settings();
+    serverFld->setText(settings.server);
+    usernameFld->setText(settings.userName);
+    passwordFld->setText(settings.password);
+    authenticateBox->setChecked(settings.authenticate.isOn());
 
     Ticket t;
     if (const TicketOnScreen* screen = TicketOnScreen::current())
@@ -247,7 +246,7 @@ void emailwindow::compose()
             last = text;
         }
     };
-    refill(fromAddressFld, m_composed.from, SettingsLine::field(line, SettingsLine::Sender));
+    refill(fromAddressFld, m_composed.from, settings.sender);
     refill(subjectFld, m_composed.subject, MailTicket::subject(t));
     refill(bodyFld, m_composed.body, MailTicket::body(t, words));
 }

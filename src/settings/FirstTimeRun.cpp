@@ -98,7 +98,7 @@ void firsttimerun::keyPressEvent(QKeyEvent* e)
 
 void firsttimerun::PushButton1_Action()
 {
-    Settings::storeFromWindow({serverFld, usernameFld, passwordFld, youremail, authenticateBox, autoupdate,
+    SettingsInForce::storeFromWindow({serverFld, usernameFld, passwordFld, youremail, authenticateBox, autoupdate,
                                remindmecheck, numberoflaunches, emailsettings});
     instance()->hide();
 }

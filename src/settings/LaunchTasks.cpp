@@ -4,13 +4,11 @@
 #include "app/App.h"
 #include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
-#include "platform/LeadingNumber.h"
 #include "platform/SafeFile.h"
 #include "settings/FirstTimeRun.h"
 #include "settings/LaunchCounter.h"
 #include "settings/PrefWindow.h"
 #include "settings/Settings.h"
-#include "settings/SettingsLine.h"
 #include "updates/UpdateCheckLaunch.h"
 
 namespace wc {
@@ -29,22 +27,23 @@ void runLaunchTasks()
 
     // The settings line; its password arrives later from the credential store, so a
     // keyring that is slow or missing never holds up the start.
-    const SettingsKeeper keeper = Settings::keeper();
+    const SettingsKeeper keeper = SettingsInForce::keeper();
     QString why;
     const SettingsKeeper::LoadResult loaded = keeper.load(&why);
     const QString settingsPath = SettingsFiles::settingsPath(keeper.folder);
     if (loaded == SettingsKeeper::LoadResult::TooLarge)
-        Dialogs::message(Settings::tooLargeMessage(settingsPath), parent);
+        Dialogs::message(SettingsMessages::tooLarge(settingsPath), parent);
     else if (loaded == SettingsKeeper::LoadResult::Unreadable)
-        Dialogs::message(Settings::unreadableMessage(settingsPath, why), parent);
-    const QString line = app->settings().line();
+        Dialogs::message(SettingsMessages::unreadable(settingsPath, why), parent);
+    // As loaded: what the credential store answers meanwhile changes only the password.
+    const Settings settings = app->settings().current();
 
-    if (leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
-        LaunchCounter::runReminder(folder, line, parent);
+    if (settings.backupReminder.valueIsOne())
+        LaunchCounter::runReminder(folder, settings, parent);
 
-    // The update check decides from the line itself whether the settings ask for it.
+    // The update check decides from the settings themselves whether they ask for it.
     prefwindow::instance()->hide();
-    runLaunchUpdateCheck(line);
+    runLaunchUpdateCheck(settings);
 
     if (loaded == SettingsKeeper::LoadResult::NoFile)
         firsttimerun::instance()->showInFront();

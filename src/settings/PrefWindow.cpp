@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "app/SettingsStore.h"
 #include "settings/Settings.h"
-#include "settings/SettingsLine.h"
 #include "settings/SettingsWidgets.h"
 
 #include <QCheckBox>
@@ -91,20 +90,20 @@ void prefwindow::Event_Activate()
     App* app = App::instance();
     if (!app)
         return;
-    const QString line = app->settings().line();
-    serverFld->setText(SettingsLine::field(line, SettingsLine::Server));
-    usernameFld->setText(SettingsLine::field(line, SettingsLine::UserName));
-    passwordFld->setText(SettingsLine::field(line, SettingsLine::Password));
-    fromAddressFld->setText(SettingsLine::field(line, SettingsLine::Sender));
-    authenticateBox->setChecked(SettingsLine::flagSet(line, SettingsLine::Authenticate));
-    autoupdate->setChecked(SettingsLine::flagSet(line, SettingsLine::CheckUpdates));
-    remindmecheck->setChecked(SettingsLine::flagSet(line, SettingsLine::BackupReminder));
-    numberoflaunches->setText(SettingsLine::field(line, SettingsLine::ReminderInterval));
+    const Settings& s = app->settings().current();
+    serverFld->setText(s.server);
+    usernameFld->setText(s.userName);
+    passwordFld->setText(s.password);
+    fromAddressFld->setText(s.sender);
+    authenticateBox->setChecked(s.authenticate.isOn());
+    autoupdate->setChecked(s.checkUpdates.isOn());
+    remindmecheck->setChecked(s.backupReminder.isOn());
+    numberoflaunches->setText(s.interval);
 }
 
 void prefwindow::PushButton1_Action()
 {
-    Settings::storeFromWindow({serverFld, usernameFld, passwordFld, fromAddressFld, authenticateBox, autoupdate,
+    SettingsInForce::storeFromWindow({serverFld, usernameFld, passwordFld, fromAddressFld, authenticateBox, autoupdate,
                                remindmecheck, numberoflaunches, emailsettings});
     instance()->hide();
 }

@@ -9,24 +9,28 @@ class QLineEdit;
 
 namespace wc {
 
+// What the settings tell the user.
+namespace SettingsMessages {
+
+// At a settings window's OK, when the password could not go into the store.
+QString passwordNotKept();
+// At a settings window's OK, when the settings file could not be written, and why.
+QString notSaved(const QString& path, const QString& reason);
+// At the start, when the settings file is too large to be read.
+QString tooLarge(const QString& path);
+// At the start, when the settings file is there but could not be read, and why.
+QString unreadable(const QString& path, const QString& reason);
+
+} // namespace SettingsInForceMessages
+
 // The settings as the running program keeps them: the line in force in the
 // application's settings store (App::settings()), the file in the preferences folder,
 // the password in the credential store.
-namespace Settings {
+namespace SettingsInForce {
 
 // The keeper bound to the settings in force, the preferences folder and the installed
 // credential store.
 SettingsKeeper keeper();
-
-// What a settings window's OK tells when the password could not go into the store.
-QString passwordNotKeptMessage();
-// What a settings window's OK tells when the settings file could not be written, and
-// why.
-QString notSavedMessage(const QString& path, const QString& reason);
-// What the start tells when the settings file is too large to be read.
-QString tooLargeMessage(const QString& path);
-// What the start tells when the settings file is there but could not be read, and why.
-QString unreadableMessage(const QString& path, const QString& reason);
 
 // The OK of a settings window: composes the line from the window's fields into its
 // work field, stores it from there (line in force, file, credential store), tells the
@@ -53,6 +57,6 @@ void storeFromWindow(const WindowFields& f);
 // window's emailsettingsmethod()).
 void readOlderSettingsFile();
 
-} // namespace Settings
+} // namespace SettingsInForce
 
 } // namespace wc

@@ -15,7 +15,7 @@ void registerSettingsCommands(MainWindowHooks& hooks)
         return false;
     });
     hooks.runLaunchTasks = &runLaunchTasks;
-    hooks.readOlderSettingsFile = &Settings::readOlderSettingsFile;
+    hooks.readOlderSettingsFile = &SettingsInForce::readOlderSettingsFile;
 }
 
 } // namespace wc

@@ -1,7 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "app/SettingsLine.h"
 #include "platform/SafeFile.h"
-#include "settings/SettingsLine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,12 @@
 #include "updates/UpdateCheckLaunch.h"
 
-#include "platform/LeadingNumber.h"
-#include "settings/SettingsLine.h"
 #include "updates/UpdateCheck.h"
 
 namespace wc {
 
-void runLaunchUpdateCheck(const QString& settingsLine)
+void runLaunchUpdateCheck(const Settings& settings)
 {
-    if (leadingNumber(SettingsLine::field(settingsLine, SettingsLine::CheckUpdates)) == 1.0)
+    if (settings.checkUpdates.valueIsOne())
         UpdateCheck::start(UpdateCheck::Mode::Launch);
 }
 

@@ -4,9 +4,9 @@
 #include "TestEnv.h"
 #include "test_settings_support.h"
 
+#include "app/SettingsLine.h"
 #include "mainwindow/Toolbar1.h"
 #include "settings/Settings.h"
-#include "settings/SettingsLine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -230,7 +230,7 @@ TEST_F(Prefs, NoStoreAtOkKeepsThePasswordForThisRunAndSaysSo)
     QTest::keyClicks(p->passwordFld, QStringLiteral("pw"));
     QTest::mouseClick(p->PushButton1, Qt::LeftButton);
     drain();
-    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::passwordNotKept()});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("pw"));
     EXPECT_EQ(readFile(settingsFile()), QByteArray(",,,,0,0,0,"));
 }
@@ -256,7 +256,7 @@ TEST_F(Prefs, SettingsFileThatCannotBeWrittenLeavesTheNewLineInForce)
     // The user is told, once, with the file's name; the new settings are in force.
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().first(),
-              Settings::notSavedMessage(settingsFile(), QStringLiteral("the name is that of a folder")));
+              SettingsMessages::notSaved(settingsFile(), QStringLiteral("the name is that of a folder")));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
@@ -441,7 +441,7 @@ TEST_F(Prefs, ThePasswordKeptForThisRunNoticeShowsOnceARun)
         drain();
         EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QString::fromLatin1(typed));
     }
-    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::passwordNotKept()});
 }
 
 // An older settings file still holds the password. With no store to take it, an OK
@@ -482,7 +482,7 @@ TEST_F(Prefs, AnOlderFilesPasswordStaysInTheFileWhenNoStoreTakesIt)
     drain();
     EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org.new,jo,,jo@example.org,1,0,0,30"));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("newpw"));
-    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::passwordNotKept()});
 }
 
 TEST_F(Prefs, AnOlderFilesPasswordLeavesTheFileOnceTheStoreHasIt)
@@ -521,7 +521,7 @@ TEST_F(Prefs, SettingsThatCannotBeWrittenInAReadOnlyPlaceAreReported)
     QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
     QTest::mouseClick(p->PushButton1, Qt::LeftButton);
     drain();
-    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(
                               settingsFile(), QStringLiteral("its folder could not be made: %1").arg(folder))});
     EXPECT_EQ(readFile(folder), QByteArray("x"));
     ASSERT_TRUE(QFile::remove(folder));

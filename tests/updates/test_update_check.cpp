@@ -3,6 +3,7 @@
 #include "PeerServers.h"
 
 #include "app/AppConfig.h"
+#include "app/SettingsLine.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpFetch.h"
@@ -263,7 +264,7 @@ TEST_F(UpdateCheckTest, TheLaunchCheckRunsOnlyWhenTheSettingsAskForIt)
         FakeHttpFetch::queueBody("1.7");
         FakeHttpFetch::queueBody("What is new");
         delete updatewindow::existing();
-        runLaunchUpdateCheck(QString::fromLatin1(c.line));
+        runLaunchUpdateCheck(SettingsLine::parse(QString::fromLatin1(c.line)));
         if (c.runs) {
             ASSERT_TRUE(waitUntil([] { return updatewindow::existing() && FakeHttpFetch::requestedUrls().size() == 2; }))
                 << c.line;
