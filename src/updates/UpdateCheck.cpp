@@ -6,7 +6,6 @@
 #include "updates/Version.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <QStringDecoder>
 
 namespace wc {
@@ -144,7 +143,7 @@ void UpdateCheck::onDescription(const HttpResult& r)
 {
     // The notice may have been closed meanwhile: then there is nothing to fill.
     if (updatewindow* w = updatewindow::existing())
-        w->EditFieldversiondes->setPlainText(r.success() ? replyText(r.body) : QString());
+        w->setDescription(r.success() ? replyText(r.body) : QString());
     emit descriptionShown();
     deleteLater();
 }
