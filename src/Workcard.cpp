@@ -10,13 +10,20 @@
 
 namespace wc {
 
+namespace {
+
+// The main window, once it exists: the parent of the e-mail window and of its messages.
+QWidget* mainWindowIfMade() { return MainWindow::existing(); }
+
+} // namespace
+
 void registerSubsystems(App& app)
 {
     registerMainWindowCommands();
     registerExchangeCommands(app.mainWindowHooks());
     registerAddressBookCommands(app.mainWindowHooks());
     registerSettingsCommands(app.mainWindowHooks());
-    registerMailCommands(app.mainWindowHooks());
+    registerMailCommands(app.mainWindowHooks(), app.settings(), &mainWindowIfMade);
     registerUpdateCommands();
 }
 

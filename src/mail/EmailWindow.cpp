@@ -1,6 +1,5 @@
 #include "mail/EmailWindow.h"
 
-#include "app/App.h"
 #include "app/SettingsStore.h"
 #include "mail/MailMessage.h"
 #include "mail/MailOutbox.h"
@@ -76,9 +75,10 @@ QString replyShown(const QString& reply)
 
 void emailwindow::setSmtpPortForTests(int port) { smtpPort() = port > 0 ? port : 25; }
 
-emailwindow::emailwindow()
-    : QDialog(App::instance() ? App::instance()->mainWindow() : nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
+emailwindow::emailwindow(const SettingsStore* settings, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowMaximizeButtonHint),
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("emailwindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -221,8 +221,7 @@ void emailwindow::Event_Activate() { compose(); }
 
 void emailwindow::compose()
 {
-    App* app = App::instance();
-    const Settings settings = app ? app->settings().current() : Settings();
+    const Settings settings = m_settings ? m_settings->current() : Settings();
     serverFld->setText(settings.server);
     usernameFld->setText(settings.userName);
     passwordFld->setText(settings.password);
@@ -277,7 +276,7 @@ void emailwindow::PushButton1_Action()
 
     ProgressBar1->setVisible(true);
     Socket1->sendMail();
-    instance()->hide();
+    hide();
     // A message that can never be sent is not queued, so it holds up nothing.
     if (!prepared.ok())
         Dialogs::message(QStringLiteral("Error: ") + prepared.error);
@@ -294,7 +293,7 @@ void emailwindow::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void emailwindow::PushButton2_Action() { instance()->hide(); }
+void emailwindow::PushButton2_Action() { hide(); }
 
 void emailwindow::Socket1_ServerError(int, const QString& reply)
 {
