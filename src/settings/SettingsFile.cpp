@@ -81,6 +81,13 @@ QString fileLine(const QString& line)
     return SettingsLine::withField(line, SettingsLine::Password, QString());
 }
 
+void readOlderFile(const QString& folder, SettingsStore& inForce)
+{
+    QByteArray content;
+    if (readWhole(folder + QStringLiteral("/WorkcardSettings"), &content))
+        inForce.setLine(QString::fromUtf8(content));
+}
+
 } // namespace SettingsFiles
 
 namespace {

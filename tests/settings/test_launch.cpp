@@ -7,7 +7,6 @@
 #include "platform/FileTypes.h"
 #include "platform/SafeFile.h"
 #include "settings/LaunchCounter.h"
-#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -374,14 +373,14 @@ namespace {
 // server field, then OK.
 void preferencesOk(const QString& typed)
 {
-    prefwindow* p = prefwindow::instance();
+    prefwindow* p = prefwindow::instance(settingsParts());
     p->showInFront();
     QApplication::setActiveWindow(p);
     drain();
-    p->serverFld->setFocus();
-    p->serverFld->end(false);
-    QTest::keyClicks(p->serverFld, typed);
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    ctl<QLineEdit>(p, "serverFld")->setFocus();
+    ctl<QLineEdit>(p, "serverFld")->end(false);
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), typed);
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
 }
 
@@ -472,9 +471,9 @@ TEST_F(LinksToTheDatabase, FirstTimeRunOkSaysWhyAndLeavesTheDatabaseWhole)
     ASSERT_TRUE(f->isVisible());
     linkToDatabase(settingsFile());
     const QByteArray before = readFile(App::databasePath());
-    f->serverFld->setFocus();
-    QTest::keyClicks(f->serverFld, QStringLiteral("smtp.example.org"));
-    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    ctl<QLineEdit>(f, "serverFld")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(f, "serverFld"), QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(ctl<QPushButton>(f, "PushButton1"), Qt::LeftButton);
     drain();
     EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(settingsFile(), refusal())});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
