@@ -1,10 +1,13 @@
 // The launch tasks: the launch counter and the backup reminder, the settings loaded
 // at start-up, the First Time Run window at a launch without settings.
+#include "PeerServers.h"
 #include "TestEnv.h"
 #include "test_settings_support.h"
 
+#include "app/AppConfig.h"
 #include "app/SettingsLine.h"
 #include "platform/FileTypes.h"
+#include "platform/HttpFetch.h"
 #include "platform/SafeFile.h"
 #include "settings/LaunchCounter.h"
 
@@ -239,6 +242,36 @@ TEST_F(LaunchTasks, ReminderFlagReadByItsNumericValue)
     openWindow();
     EXPECT_EQ(readFile(counterFile()), QByteArray("1"));
     EXPECT_EQ(messages(), QStringList{LaunchCounter::reminderMessage(QStringLiteral("1"))});
+}
+
+// The launch tasks reach the update check through the hook the program gives them: it
+// asks the maker's server when the settings' update-check flag has the value 1, and stays
+// silent when there is nothing newer.
+TEST_F(LaunchTasks, TheUpdateCheckRunsAtLaunchWhenTheSettingsAskForIt)
+{
+    HttpFetch::setFactory([] { return std::make_unique<FakeHttpFetch>(); });
+    FakeHttpFetch::reset();
+    FakeHttpFetch::queueBody("1.5");
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,1.0,0,30"));
+    openWindow();
+    EXPECT_TRUE(waitUntil([] { return FakeHttpFetch::requestedUrls().size() == 1; }));
+    EXPECT_EQ(FakeHttpFetch::requestedUrls().value(0), QUrl(AppConfig::updateVersionUrl()));
+    drain();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    HttpFetch::setFactory({});
+    FakeHttpFetch::reset();
+}
+
+TEST_F(LaunchTasks, NoUpdateCheckAtLaunchWhenTheSettingsDoNotAskForIt)
+{
+    HttpFetch::setFactory([] { return std::make_unique<FakeHttpFetch>(); });
+    FakeHttpFetch::reset();
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,1,0,1,30"));
+    openWindow();
+    QTest::qWait(50);
+    EXPECT_TRUE(FakeHttpFetch::requestedUrls().isEmpty());
+    HttpFetch::setFactory({});
+    FakeHttpFetch::reset();
 }
 
 TEST_F(LaunchTasks, StoreThatNeverAnswersDoesNotHoldUpTheStart)
