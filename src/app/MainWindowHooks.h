@@ -32,7 +32,7 @@ struct MainWindowHooks {
     std::function<void()> runLaunchTasks;
     std::function<void()> readOlderSettingsFile;
 
-    // Mail (src/settings/mail): the "Email Ticket" window opened for the ticket on screen.
+    // Mail (src/mail): the "Email Ticket" window opened for the ticket on screen.
     std::function<void()> showEmailWindow;
 };
 

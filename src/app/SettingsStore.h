@@ -1,15 +1,17 @@
 #pragma once
 
+#include "app/Settings.h"
+
 #include <QObject>
 #include <QString>
 
 namespace wc {
 
-// The settings in force for this run: the settings line (eight comma-separated fields,
-// see settings/SettingsLine.h) and what is known of its password. The launch tasks put
-// the file's line in force, the OK buttons of the Preferences and First Time Run windows
-// replace it, and everything that needs a setting reads it here. The main window's
-// hidden field emailsettings shows the same line.
+// The settings in force for this run: the settings line as it was put in force (see
+// app/SettingsLine.h), the same read once into named values, and what is known of the
+// password. The launch tasks put the file's line in force, the OK buttons of the
+// Preferences and First Time Run windows replace it, and everything that needs a
+// setting reads it here. The main window's hidden field emailsettings shows the line.
 //
 // The password lives in the desktop's credential store, which answers some time after
 // start-up (or never): until then the line's password field is empty although a
@@ -25,8 +27,13 @@ public:
 
     explicit SettingsStore(QObject* parent = nullptr) : QObject(parent) {}
 
+    // The settings in force, read.
+    const Settings& current() const { return m_current; }
+    // Their line, exactly as it was put in force; empty while there are no settings
+    // (the e-mail commands refuse then).
     QString line() const { return m_line; }
-    // Puts a line in force; changed() follows when it differs from the one before.
+    // Puts a line in force, read once; changed() and settingsChanged() follow when it
+    // differs from the one before.
     void setLine(const QString& line);
 
     Password password() const { return m_password; }
@@ -42,10 +49,14 @@ public:
     void keepFile() { m_fileKept = true; }
 
 signals:
+    // The line in force changed (what the main window's hidden field shows).
     void changed(const QString& line);
+    // The same change, read.
+    void settingsChanged(const wc::Settings& settings);
 
 private:
     QString m_line;
+    Settings m_current;
     Password m_password = Password::NotKnownYet;
     bool m_passwordNoticeShown = false;
     bool m_fileKept = false;

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "platform/SingleInstance.h"
+#include "settings/SettingsForm.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <optional>
 
 namespace wc {
 
@@ -19,41 +16,23 @@ namespace wc {
 class firsttimerun : public QDialog {
     Q_OBJECT
 public:
-    // The single instance, made hidden on first use.
-    static firsttimerun* instance() { return SingleInstance<firsttimerun>::get(); }
+    // The single instance, made hidden on first use with the settings' parts (its
+    // parent is their main window).
+    static firsttimerun* instance(const SettingsParts& parts) { return SingleInstance<firsttimerun>::get(parts); }
     static firsttimerun* existing() { return SingleInstance<firsttimerun>::existing(); }
     void showInFront();
 
     void PushButton1_Action(); // OK
     void PushButton2_Action(); // Configure Later
 
-    QLabel* StaticText1 = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* StaticText3 = nullptr;
-    QLineEdit* serverFld = nullptr;
-    QLabel* StaticText4 = nullptr;
-    QLineEdit* usernameFld = nullptr;
-    QLabel* StaticText5 = nullptr;
-    QLineEdit* passwordFld = nullptr;
-    QCheckBox* authenticateBox = nullptr;
-    QLabel* StaticText6 = nullptr;
-    QLineEdit* youremail = nullptr;
-    QPushButton* PushButton1 = nullptr;
-    QPushButton* PushButton2 = nullptr;
-    QLineEdit* emailsettings = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QCheckBox* autoupdate = nullptr;
-    QCheckBox* remindmecheck = nullptr;
-    QLineEdit* numberoflaunches = nullptr;
-    QLabel* StaticText7 = nullptr;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class SingleInstance<firsttimerun>;
-    firsttimerun();
+    explicit firsttimerun(const SettingsParts& parts);
+
+    std::optional<SettingsForm> m_form;
 };
 
 } // namespace wc

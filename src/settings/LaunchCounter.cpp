@@ -3,7 +3,6 @@
 #include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsLine.h"
 
 #include <cmath>
 
@@ -48,7 +47,7 @@ QString reminderMessage(const QString& intervalText)
                          "wish to turn off this reminder, you may deactivate it in the preferences.");
 }
 
-void runReminder(const QString& folder, const QString& settingsLine, QWidget* parent)
+void runReminder(const QString& folder, const Settings& settings, QWidget* parent)
 {
     const QString path = SettingsFiles::counterPath(folder);
     float counter = 0;
@@ -59,10 +58,9 @@ void runReminder(const QString& folder, const QString& settingsLine, QWidget* pa
     if (!SettingsFiles::canWrite(path))
         return;
 
-    const QString intervalText = SettingsLine::field(settingsLine, SettingsLine::ReminderInterval);
-    const Step step = advance(counter, leadingNumber(intervalText));
+    const Step step = advance(counter, leadingNumber(settings.interval));
     if (step.remind)
-        Dialogs::message(reminderMessage(intervalText), parent);
+        Dialogs::message(reminderMessage(settings.interval), parent);
     // Written after the box: a program ended while it is up keeps the old counter.
     SettingsFiles::writeWhole(path, toContent(step.counter));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Settings.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,11 +34,12 @@ QByteArray toContent(float counter);
 // The reminder, quoting the interval field's text as stored.
 QString reminderMessage(const QString& intervalText);
 
-// The whole backup-reminder step of the launch tasks, for a settings line whose
-// reminder flag is on: reads the counter from `folder`, advances it, shows the
-// reminder (parent window `parent`) when due, and writes the counter after the box
-// has been dismissed. A counter file that cannot be written means no step at all.
-void runReminder(const QString& folder, const QString& settingsLine, QWidget* parent);
+// The whole backup-reminder step of the launch tasks, for settings whose reminder flag
+// is on: reads the counter from `folder`, advances it towards the settings' interval,
+// shows the reminder (parent window `parent`) when due, and writes the counter after
+// the box has been dismissed. A counter file that cannot be written means no step at
+// all.
+void runReminder(const QString& folder, const Settings& settings, QWidget* parent);
 
 } // namespace LaunchCounter
 

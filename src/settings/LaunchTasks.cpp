@@ -1,53 +1,49 @@
 #include "settings/LaunchTasks.h"
 
-#include "addressbook/CustomerFile.h"
-#include "app/App.h"
-#include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
-#include "platform/LeadingNumber.h"
 #include "platform/SafeFile.h"
 #include "settings/FirstTimeRun.h"
 #include "settings/LaunchCounter.h"
 #include "settings/PrefWindow.h"
-#include "settings/Settings.h"
-#include "settings/SettingsLine.h"
-#include "settings/updates/UpdateCheckLaunch.h"
+#include "settings/SettingsParts.h"
 
 namespace wc {
 
-void runLaunchTasks()
+void runLaunchTasks(const SettingsParts& parts, const LaunchHooks& hooks)
 {
-    App* app = App::instance();
-    QWidget* parent = app->mainWindow();
+    if (!parts.inForce)
+        return;
+    QWidget* parent = parts.parentWindow();
 
     // Temporary files of writes that a crash or a kill cut short, before anything
     // writes these files in this run.
-    const QString folder = App::preferencesFolder();
-    for (const QString& file :
-         {SettingsFiles::settingsPath(folder), SettingsFiles::counterPath(folder), CustomerFile::path(folder)})
+    QStringList files = {SettingsFiles::settingsPath(parts.folder), SettingsFiles::counterPath(parts.folder)};
+    files += hooks.otherFiles;
+    for (const QString& file : files)
         SafeFile::removeLeftovers(file);
 
     // The settings line; its password arrives later from the credential store, so a
     // keyring that is slow or missing never holds up the start.
-    const SettingsKeeper keeper = Settings::keeper();
+    const SettingsKeeper keeper = parts.keeper();
     QString why;
     const SettingsKeeper::LoadResult loaded = keeper.load(&why);
     const QString settingsPath = SettingsFiles::settingsPath(keeper.folder);
     if (loaded == SettingsKeeper::LoadResult::TooLarge)
-        Dialogs::message(Settings::tooLargeMessage(settingsPath), parent);
+        Dialogs::message(SettingsMessages::tooLarge(settingsPath), parent);
     else if (loaded == SettingsKeeper::LoadResult::Unreadable)
-        Dialogs::message(Settings::unreadableMessage(settingsPath, why), parent);
-    const QString line = app->settings().line();
+        Dialogs::message(SettingsMessages::unreadable(settingsPath, why), parent);
+    // As loaded: what the store answers meanwhile changes only the password.
+    const Settings settings = parts.inForce->current();
 
-    if (leadingNumber(SettingsLine::field(line, SettingsLine::BackupReminder)) == 1.0)
-        LaunchCounter::runReminder(folder, line, parent);
+    if (settings.backupReminder.valueIsOne())
+        LaunchCounter::runReminder(parts.folder, settings, parent);
 
-    // The update check decides from the line itself whether the settings ask for it.
-    prefwindow::instance()->hide();
-    runLaunchUpdateCheck(line);
+    prefwindow::instance(parts)->hide();
+    if (hooks.checkForUpdates)
+        hooks.checkForUpdates(settings);
 
     if (loaded == SettingsKeeper::LoadResult::NoFile)
-        firsttimerun::instance()->showInFront();
+        firsttimerun::instance(parts)->showInFront();
 }
 
 } // namespace wc

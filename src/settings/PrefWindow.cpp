@@ -1,27 +1,18 @@
 #include "settings/PrefWindow.h"
 
-#include "app/App.h"
-#include "app/SettingsStore.h"
-#include "settings/Settings.h"
-#include "settings/SettingsLine.h"
 #include "settings/SettingsWidgets.h"
 
-#include <QCheckBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace wc {
 
 using namespace SettingsWidgets;
 
-prefwindow::prefwindow()
-    : QDialog(App::instance() ? App::instance()->mainWindow() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::WindowMinimizeButtonHint)
+prefwindow::prefwindow(const SettingsParts& parts)
+    : QDialog(parts.parentWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                        | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("prefwindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,39 +21,35 @@ prefwindow::prefwindow()
     setFixedSize(664, 377);
     setSizeGripEnabled(false);
 
-    const auto right = Qt::AlignRight;
-    PushButton1 = button("PushButton1", this, 564, 335, 80, 20, QStringLiteral("OK"));
-    PushButton1->setDefault(true);
-    PushButton2 = button("PushButton2", this, 467, 337, 80, 20, QStringLiteral("Cancel"));
-    GroupBox1 = group("GroupBox1", this, 26, 26, 618, 190, QStringLiteral("SMTP Email Settings"));
-    StaticText1 = label("StaticText1", this, GroupBox1, 53, 76, 71, 20, QStringLiteral("Server:"), right);
-    serverFld = field("serverFld", this, GroupBox1, 136, 75, 241, 22);
-    StaticText2 = label("StaticText2", this, GroupBox1, 395, 76, 71, 20, QStringLiteral("Username:"), right);
-    usernameFld = field("usernameFld", this, GroupBox1, 478, 75, 141, 22);
-    StaticText3 = label("StaticText3", this, GroupBox1, 389, 110, 71, 20, QStringLiteral("Password:"), right);
-    passwordFld = field("passwordFld", this, GroupBox1, 478, 109, 141, 22);
-    passwordFld->setEchoMode(QLineEdit::Password);
-    authenticateBox = box("authenticateBox", this, GroupBox1, 136, 110, 171, 20, QStringLiteral("Authenticate"));
-    fromAddressFld = field("fromAddressFld", this, GroupBox1, 136, 162, 483, 22);
-    StaticText4 = label("StaticText4", this, GroupBox1, 53, 162, 71, 20, QStringLiteral("Your email:"), right);
-    // The OK button's work field, above the content area: never seen, never focused.
-    emailsettings = field("emailsettings", this, this, 0, -34, 307, 22);
-    emailsettings->setFocusPolicy(Qt::NoFocus);
-    GroupBox2 = group("GroupBox2", this, 26, 234, 618, 89, QStringLiteral("General Settings"));
-    autoupdate = box("autoupdate", this, GroupBox2, 52, 272, 167, 21, QStringLiteral("Enable Auto-Update"));
-    remindmecheck =
-        box("remindmecheck", this, GroupBox2, 269, 268, 198, 25, QStringLiteral("Remind me to backup every"));
-    numberoflaunches = field("numberoflaunches", this, GroupBox2, 472, 271, 47, 22);
-    numberoflaunches->setText(QStringLiteral("30"));
-    StaticText5 = label("StaticText5", this, GroupBox2, 530, 270, 100, 20, QStringLiteral("launches"), Qt::AlignLeft);
+    QPushButton* ok = button("PushButton1", this, 564, 335, 80, 20, QStringLiteral("OK"));
+    ok->setDefault(true);
+    QPushButton* cancel = button("PushButton2", this, 467, 337, 80, 20, QStringLiteral("Cancel"));
 
-    QWidget* order[] = {PushButton1, PushButton2,   serverFld,  usernameFld,   passwordFld,
-                        authenticateBox, fromAddressFld, autoupdate, remindmecheck, numberoflaunches};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    SettingsForm::Design d;
+    d.firstLabel = 1;
+    d.account = QRect(26, 26, 618, 190);
+    d.serverLabel = QPoint(53, 76);
+    d.server = QRect(136, 75, 241, 22);
+    d.userLabel = QPoint(395, 76);
+    d.user = QRect(478, 75, 141, 22);
+    d.passwordLabel = QPoint(389, 110);
+    d.password = QRect(478, 109, 141, 22);
+    d.authenticate = QPoint(136, 110);
+    d.senderLabel = QPoint(53, 162);
+    d.senderCaption = QStringLiteral("Your email:");
+    d.senderName = "fromAddressFld";
+    d.sender = QRect(136, 162, 483, 22);
+    d.work = QRect(0, -34, 307, 22);
+    d.general = QPoint(26, 234);
+    d.interval = QStringLiteral("30");
+    m_form.emplace(this, parts, d);
+
+    const QList<QWidget*> order = QList<QWidget*>{ok, cancel} + m_form->accountFields() + m_form->generalFields();
+    for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(PushButton1, &QPushButton::clicked, this, &prefwindow::PushButton1_Action);
-    connect(PushButton2, &QPushButton::clicked, this, &prefwindow::PushButton2_Action);
+    connect(ok, &QPushButton::clicked, this, &prefwindow::PushButton1_Action);
+    connect(cancel, &QPushButton::clicked, this, &prefwindow::PushButton2_Action);
 }
 
 void prefwindow::showInFront() { wc::showInFront(this); }
@@ -84,31 +71,14 @@ void prefwindow::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void prefwindow::Event_Activate()
-{
-    // The application object lives for the whole run; only while the program ends can
-    // this window still be activated after it.
-    App* app = App::instance();
-    if (!app)
-        return;
-    const QString line = app->settings().line();
-    serverFld->setText(SettingsLine::field(line, SettingsLine::Server));
-    usernameFld->setText(SettingsLine::field(line, SettingsLine::UserName));
-    passwordFld->setText(SettingsLine::field(line, SettingsLine::Password));
-    fromAddressFld->setText(SettingsLine::field(line, SettingsLine::Sender));
-    authenticateBox->setChecked(SettingsLine::flagSet(line, SettingsLine::Authenticate));
-    autoupdate->setChecked(SettingsLine::flagSet(line, SettingsLine::CheckUpdates));
-    remindmecheck->setChecked(SettingsLine::flagSet(line, SettingsLine::BackupReminder));
-    numberoflaunches->setText(SettingsLine::field(line, SettingsLine::ReminderInterval));
-}
+void prefwindow::Event_Activate() { m_form->showInForce(); }
 
 void prefwindow::PushButton1_Action()
 {
-    Settings::storeFromWindow({serverFld, usernameFld, passwordFld, fromAddressFld, authenticateBox, autoupdate,
-                               remindmecheck, numberoflaunches, emailsettings});
-    instance()->hide();
+    m_form->store();
+    hide();
 }
 
-void prefwindow::PushButton2_Action() { instance()->hide(); }
+void prefwindow::PushButton2_Action() { hide(); }
 
 } // namespace wc

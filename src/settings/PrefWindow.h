@@ -1,14 +1,11 @@
 #pragma once
 
 #include "platform/SingleInstance.h"
+#include "settings/SettingsForm.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <optional>
 
 namespace wc {
 
@@ -19,8 +16,9 @@ namespace wc {
 class prefwindow : public QDialog {
     Q_OBJECT
 public:
-    // The single instance, made hidden on first use.
-    static prefwindow* instance() { return SingleInstance<prefwindow>::get(); }
+    // The single instance, made hidden on first use with the settings' parts (its
+    // parent is their main window).
+    static prefwindow* instance(const SettingsParts& parts) { return SingleInstance<prefwindow>::get(parts); }
     static prefwindow* existing() { return SingleInstance<prefwindow>::existing(); }
     // Shows it in front (the Preferences command).
     void showInFront();
@@ -29,32 +27,15 @@ public:
     void PushButton2_Action(); // Cancel
     void Event_Activate();
 
-    QPushButton* PushButton1 = nullptr;
-    QPushButton* PushButton2 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLineEdit* serverFld = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QLineEdit* usernameFld = nullptr;
-    QLabel* StaticText3 = nullptr;
-    QLineEdit* passwordFld = nullptr;
-    QCheckBox* authenticateBox = nullptr;
-    QLineEdit* fromAddressFld = nullptr;
-    QLabel* StaticText4 = nullptr;
-    QLineEdit* emailsettings = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QCheckBox* autoupdate = nullptr;
-    QCheckBox* remindmecheck = nullptr;
-    QLineEdit* numberoflaunches = nullptr;
-    QLabel* StaticText5 = nullptr;
-
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class SingleInstance<prefwindow>;
-    prefwindow();
+    explicit prefwindow(const SettingsParts& parts);
+
+    std::optional<SettingsForm> m_form;
 };
 
 } // namespace wc

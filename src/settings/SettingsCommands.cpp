@@ -4,18 +4,21 @@
 #include "platform/MenuHandlers.h"
 #include "settings/LaunchTasks.h"
 #include "settings/PrefWindow.h"
-#include "settings/Settings.h"
+#include "settings/SettingsParts.h"
 
 namespace wc {
 
-void registerSettingsCommands(MainWindowHooks& hooks)
+void registerSettingsCommands(MainWindowHooks& hooks, const SettingsParts& parts, const LaunchHooks& launch)
 {
-    MenuHandlers::addAppHandler(QStringLiteral("Preferences"), [] {
-        prefwindow::instance()->showInFront();
+    MenuHandlers::addAppHandler(QStringLiteral("Preferences"), [parts] {
+        prefwindow::instance(parts)->showInFront();
         return false;
     });
-    hooks.runLaunchTasks = &runLaunchTasks;
-    hooks.readOlderSettingsFile = &Settings::readOlderSettingsFile;
+    hooks.runLaunchTasks = [parts, launch] { runLaunchTasks(parts, launch); };
+    hooks.readOlderSettingsFile = [parts] {
+        if (parts.inForce)
+            SettingsFiles::readOlderFile(parts.folder, *parts.inForce);
+    };
 }
 
 } // namespace wc

@@ -1,7 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "app/SettingsLine.h"
 #include "platform/SafeFile.h"
-#include "settings/SettingsLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +79,13 @@ QString fileLine(const QString& line)
     if (SettingsLine::field(line, SettingsLine::Password).isEmpty())
         return line;
     return SettingsLine::withField(line, SettingsLine::Password, QString());
+}
+
+void readOlderFile(const QString& folder, SettingsStore& inForce)
+{
+    QByteArray content;
+    if (readWhole(folder + QStringLiteral("/WorkcardSettings"), &content))
+        inForce.setLine(QString::fromUtf8(content));
 }
 
 } // namespace SettingsFiles

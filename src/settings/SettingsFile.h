@@ -46,6 +46,11 @@ bool canWrite(const QString& path);
 // commas around it kept.
 QString fileLine(const QString& line);
 
+// The older settings file "WorkcardSettings" of `folder`, read whole into the settings
+// in force when it can be read (nothing calls this but the main window's
+// emailsettingsmethod()).
+void readOlderFile(const QString& folder, SettingsStore& inForce);
+
 } // namespace SettingsFiles
 
 // Loads and stores the settings line: the line in force (read and set through the two

@@ -3,9 +3,9 @@
 // with no service at all. Every wait has a time-out.
 #include "TestEnv.h"
 
+#include "app/SettingsLine.h"
 #include "platform/CredentialStore.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsLine.h"
 
 #include <QCoreApplication>
 #include <QDir>

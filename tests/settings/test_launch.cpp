@@ -1,13 +1,15 @@
 // The launch tasks: the launch counter and the backup reminder, the settings loaded
 // at start-up, the First Time Run window at a launch without settings.
+#include "PeerServers.h"
 #include "TestEnv.h"
 #include "test_settings_support.h"
 
-#include "settings/LaunchCounter.h"
-#include "settings/Settings.h"
-#include "settings/SettingsLine.h"
+#include "app/AppConfig.h"
+#include "app/SettingsLine.h"
 #include "platform/FileTypes.h"
+#include "platform/HttpFetch.h"
 #include "platform/SafeFile.h"
+#include "settings/LaunchCounter.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -91,7 +93,7 @@ protected:
     {
         Dialogs::resetRecord();
         const QString line = QStringLiteral("s,u,,f,0,0,1,") + interval;
-        LaunchCounter::runReminder(folder, line, nullptr);
+        LaunchCounter::runReminder(folder, SettingsLine::parse(line), nullptr);
         const QStringList shown = Dialogs::shownMessages();
         EXPECT_LE(shown.size(), 1);
         if (!shown.isEmpty()) {
@@ -166,7 +168,7 @@ TEST_F(ReminderRun, CounterFileThatCannotBeWrittenMeansNoStepAndNoReminder)
     // The preferences folder is a regular file.
     ASSERT_TRUE(writeFile(folder, "x"));
     for (int i = 0; i < 3; ++i) {
-        LaunchCounter::runReminder(folder, QStringLiteral("s,u,,f,0,0,1,1"), nullptr);
+        LaunchCounter::runReminder(folder, SettingsLine::parse(QStringLiteral("s,u,,f,0,0,1,1")), nullptr);
         EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
     }
     EXPECT_EQ(readFile(folder), QByteArray("x"));
@@ -240,6 +242,36 @@ TEST_F(LaunchTasks, ReminderFlagReadByItsNumericValue)
     openWindow();
     EXPECT_EQ(readFile(counterFile()), QByteArray("1"));
     EXPECT_EQ(messages(), QStringList{LaunchCounter::reminderMessage(QStringLiteral("1"))});
+}
+
+// The launch tasks reach the update check through the hook the program gives them: it
+// asks the maker's server when the settings' update-check flag has the value 1, and stays
+// silent when there is nothing newer.
+TEST_F(LaunchTasks, TheUpdateCheckRunsAtLaunchWhenTheSettingsAskForIt)
+{
+    HttpFetch::setFactory([] { return std::make_unique<FakeHttpFetch>(); });
+    FakeHttpFetch::reset();
+    FakeHttpFetch::queueBody("1.5");
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,0,1.0,0,30"));
+    openWindow();
+    EXPECT_TRUE(waitUntil([] { return FakeHttpFetch::requestedUrls().size() == 1; }));
+    EXPECT_EQ(FakeHttpFetch::requestedUrls().value(0), QUrl(AppConfig::updateVersionUrl()));
+    drain();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    HttpFetch::setFactory({});
+    FakeHttpFetch::reset();
+}
+
+TEST_F(LaunchTasks, NoUpdateCheckAtLaunchWhenTheSettingsDoNotAskForIt)
+{
+    HttpFetch::setFactory([] { return std::make_unique<FakeHttpFetch>(); });
+    FakeHttpFetch::reset();
+    ASSERT_TRUE(writeFile(settingsFile(), "s,u,,f,1,0,1,30"));
+    openWindow();
+    QTest::qWait(50);
+    EXPECT_TRUE(FakeHttpFetch::requestedUrls().isEmpty());
+    HttpFetch::setFactory({});
+    FakeHttpFetch::reset();
 }
 
 TEST_F(LaunchTasks, StoreThatNeverAnswersDoesNotHoldUpTheStart)
@@ -332,7 +364,7 @@ TEST_F(LaunchTasks, SettingsFileTooLargeIsNotUsedAndNamedInAMessage)
     big.prepend("smtp.example.org,u,,f,0,0,0,30,");
     ASSERT_TRUE(writeFile(settingsFile(), big));
     openWindow();
-    EXPECT_EQ(messages(), QStringList{Settings::tooLargeMessage(settingsFile())});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::tooLarge(settingsFile())});
     EXPECT_TRUE(messages().value(0).contains(settingsFile()));
     EXPECT_EQ(lineInForce(), QString());
     // Not a first launch: nothing offers to write over the file.
@@ -374,14 +406,14 @@ namespace {
 // server field, then OK.
 void preferencesOk(const QString& typed)
 {
-    prefwindow* p = prefwindow::instance();
+    prefwindow* p = prefwindow::instance(settingsParts());
     p->showInFront();
     QApplication::setActiveWindow(p);
     drain();
-    p->serverFld->setFocus();
-    p->serverFld->end(false);
-    QTest::keyClicks(p->serverFld, typed);
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    ctl<QLineEdit>(p, "serverFld")->setFocus();
+    ctl<QLineEdit>(p, "serverFld")->end(false);
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), typed);
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
 }
 
@@ -431,7 +463,7 @@ TEST_F(LinksToTheDatabase, ASettingsFileThatLeadsToTheDatabaseIsNamedAtStartAndN
     drain();
     // Not read as settings: no line, no "password" from its bytes into the keyring,
     // no First Time Run offering to write over it.
-    EXPECT_EQ(messages(), QStringList{Settings::unreadableMessage(settingsFile(), refusal())});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::unreadable(settingsFile(), refusal())});
     EXPECT_TRUE(lineInForce().isEmpty()); // (a failure would print the whole database)
     EXPECT_EQ(store.writes, 0);
     EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
@@ -440,7 +472,7 @@ TEST_F(LinksToTheDatabase, ASettingsFileThatLeadsToTheDatabaseIsNamedAtStartAndN
     Dialogs::resetRecord();
     preferencesOk(QStringLiteral("smtp.example.org"));
     EXPECT_EQ(messages(),
-              QStringList{Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())});
+              QStringList{SettingsMessages::notSaved(settingsFile(), SettingsKeeper::keptFileReason())});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
     expectDatabaseWhole(before);
@@ -458,7 +490,7 @@ TEST_F(LinksToTheDatabase, AnOkRefusedByTheDatabaseSaysWhy)
     linkToDatabase(settingsFile());
     const QByteArray before = readFile(App::databasePath());
     preferencesOk(QStringLiteral(".new"));
-    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), refusal())});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(settingsFile(), refusal())});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("s.new"));
     expectDatabaseWhole(before);
 }
@@ -472,11 +504,11 @@ TEST_F(LinksToTheDatabase, FirstTimeRunOkSaysWhyAndLeavesTheDatabaseWhole)
     ASSERT_TRUE(f->isVisible());
     linkToDatabase(settingsFile());
     const QByteArray before = readFile(App::databasePath());
-    f->serverFld->setFocus();
-    QTest::keyClicks(f->serverFld, QStringLiteral("smtp.example.org"));
-    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    ctl<QLineEdit>(f, "serverFld")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(f, "serverFld"), QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(ctl<QPushButton>(f, "PushButton1"), Qt::LeftButton);
     drain();
-    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), refusal())});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(settingsFile(), refusal())});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_FALSE(f->isVisible());
     expectDatabaseWhole(before);
@@ -494,14 +526,14 @@ TEST_F(LaunchTasks, AFolderAtTheSettingsFilesNameIsNamedAtStartAndKept)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The settings file could not be read: ") + settingsFile()))
         << messages().first().toStdString();
-    EXPECT_EQ(messages().first(), Settings::unreadableMessage(settingsFile(), QStringLiteral("the name is that of a folder")));
+    EXPECT_EQ(messages().first(), SettingsMessages::unreadable(settingsFile(), QStringLiteral("the name is that of a folder")));
     // The file is there: no First Time Run.
     EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
 
     Dialogs::resetRecord();
     for (const char* typed : {"smtp.example.org", ".two"})
         preferencesOk(QString::fromLatin1(typed));
-    EXPECT_EQ(messages(), QStringList(2, Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())));
+    EXPECT_EQ(messages(), QStringList(2, SettingsMessages::notSaved(settingsFile(), SettingsKeeper::keptFileReason())));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org.two"));
     EXPECT_TRUE(QFileInfo(settingsFile() + QStringLiteral("/inside")).isDir());
     // In force: the e-mail commands no longer refuse.
@@ -535,7 +567,7 @@ TEST_F(NotRootChild, DISABLED_NoRightToReadTheSettingsFile)
 
     Dialogs::resetRecord();
     preferencesOk(QStringLiteral("typed.example.org"));
-    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(settingsFile(), SettingsKeeper::keptFileReason())});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(settingsFile(), SettingsKeeper::keptFileReason())});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("typed.example.org"));
     // The very same file, unchanged.
     EXPECT_EQ(SafeFile::stampOf(settingsFile()), before);

@@ -4,9 +4,8 @@
 #include "TestEnv.h"
 #include "test_settings_support.h"
 
+#include "app/SettingsLine.h"
 #include "mainwindow/Toolbar1.h"
-#include "settings/Settings.h"
-#include "settings/SettingsLine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +40,7 @@ protected:
     // The window becomes the active one, as a click into it makes it.
     prefwindow* activatePrefs()
     {
-        prefwindow* p = prefwindow::instance();
+        prefwindow* p = prefwindow::instance(settingsParts());
         p->showInFront();
         QApplication::setActiveWindow(p);
         drain();
@@ -64,9 +63,9 @@ public:
 protected:
     static Shown shownIn(prefwindow* p)
     {
-        return {p->serverFld->text(),           p->usernameFld->text(),    p->passwordFld->text(),
-                p->fromAddressFld->text(),      p->authenticateBox->isChecked(), p->autoupdate->isChecked(),
-                p->remindmecheck->isChecked(), p->numberoflaunches->text()};
+        return {ctl<QLineEdit>(p, "serverFld")->text(),           ctl<QLineEdit>(p, "usernameFld")->text(),    ctl<QLineEdit>(p, "passwordFld")->text(),
+                ctl<QLineEdit>(p, "fromAddressFld")->text(),      ctl<QCheckBox>(p, "authenticateBox")->isChecked(), ctl<QCheckBox>(p, "autoupdate")->isChecked(),
+                ctl<QCheckBox>(p, "remindmecheck")->isChecked(), ctl<QLineEdit>(p, "numberoflaunches")->text()};
     }
 };
 
@@ -80,7 +79,7 @@ void PrintTo(const Prefs::Shown& s, std::ostream* os)
 TEST_F(Prefs, MenuCommandShowsTheWindowFilledFromTheLine)
 {
     setLineInForce(QStringLiteral("smtp.example.org,jo,pw,jo@example.org,1,0,1,30"));
-    ASSERT_FALSE(prefwindow::instance()->isVisible()) << "made hidden by the launch tasks";
+    ASSERT_FALSE(prefwindow::instance(settingsParts())->isVisible()) << "made hidden by the launch tasks";
     EXPECT_TRUE(menu("Preferences"));
     prefwindow* p = prefwindow::existing();
     ASSERT_NE(p, nullptr);
@@ -89,7 +88,7 @@ TEST_F(Prefs, MenuCommandShowsTheWindowFilledFromTheLine)
     QApplication::setActiveWindow(p);
     drain();
     EXPECT_EQ(shownIn(p), (Shown{"smtp.example.org", "jo", "pw", "jo@example.org", true, false, true, "30"}));
-    EXPECT_EQ(p->passwordFld->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ctl<QLineEdit>(p, "passwordFld")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Preferences"));
 }
 
@@ -118,8 +117,8 @@ TEST_F(Prefs, ActivationReplacesEdits)
 {
     setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     prefwindow* p = activatePrefs();
-    p->serverFld->setText(QStringLiteral("edited"));
-    p->autoupdate->setChecked(true);
+    ctl<QLineEdit>(p, "serverFld")->setText(QStringLiteral("edited"));
+    ctl<QCheckBox>(p, "autoupdate")->setChecked(true);
     activateMain();
     activatePrefs();
     EXPECT_EQ(shownIn(p), (Shown{"s", "u", "p", "f", true, false, true, "30"}));
@@ -128,17 +127,17 @@ TEST_F(Prefs, ActivationReplacesEdits)
 TEST_F(Prefs, OkStoresTheLineTheFileAndThePassword)
 {
     prefwindow* p = activatePrefs();
-    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
-    QTest::keyClicks(p->usernameFld, QStringLiteral("jo"));
-    QTest::keyClicks(p->passwordFld, QStringLiteral("se,cr%et"));
-    QTest::keyClicks(p->fromAddressFld, QStringLiteral("jo@example.org"));
-    p->autoupdate->setChecked(true);
-    p->numberoflaunches->setText(QStringLiteral("30"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), QStringLiteral("smtp.example.org"));
+    QTest::keyClicks(ctl<QLineEdit>(p, "usernameFld"), QStringLiteral("jo"));
+    QTest::keyClicks(ctl<QLineEdit>(p, "passwordFld"), QStringLiteral("se,cr%et"));
+    QTest::keyClicks(ctl<QLineEdit>(p, "fromAddressFld"), QStringLiteral("jo@example.org"));
+    ctl<QCheckBox>(p, "autoupdate")->setChecked(true);
+    ctl<QLineEdit>(p, "numberoflaunches")->setText(QStringLiteral("30"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
 
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(lineInForce(), QStringLiteral("smtp.example.org,jo,se%2Ccr%25et,jo@example.org,0,1,0,30"));
-    EXPECT_EQ(p->emailsettings->text(), lineInForce());
+    EXPECT_EQ(ctl<QLineEdit>(p, "emailsettings")->text(), lineInForce());
     EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org,jo,,jo@example.org,0,1,0,30"));
     drain();
     EXPECT_EQ(store.password, QStringLiteral("se,cr%et"));
@@ -158,7 +157,7 @@ TEST_F(Prefs, OkWithEverythingBlankStillMakesTheEmailCommandsWork)
     Dialogs::resetRecord();
 
     prefwindow* p = activatePrefs();
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     EXPECT_EQ(lineInForce(), QStringLiteral(",,,,0,0,0,"));
     EXPECT_EQ(readFile(settingsFile()), QByteArray(",,,,0,0,0,"));
 
@@ -178,10 +177,10 @@ TEST_F(Prefs, CancelStoresNothingAndTheNextShowingRefills)
     setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     const QByteArray fileBefore = readFile(settingsFile());
     prefwindow* p = activatePrefs();
-    p->serverFld->setText(QStringLiteral("typed"));
-    QTest::mouseClick(p->PushButton2, Qt::LeftButton);
+    ctl<QLineEdit>(p, "serverFld")->setText(QStringLiteral("typed"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton2"), Qt::LeftButton);
     EXPECT_FALSE(p->isVisible());
-    EXPECT_EQ(p->serverFld->text(), QStringLiteral("typed")) << "hidden, not cleared";
+    EXPECT_EQ(ctl<QLineEdit>(p, "serverFld")->text(), QStringLiteral("typed")) << "hidden, not cleared";
     EXPECT_EQ(lineInForce(), QStringLiteral("s,u,p,f,1,0,1,30"));
     EXPECT_EQ(readFile(settingsFile()), fileBefore);
     drain();
@@ -191,17 +190,17 @@ TEST_F(Prefs, CancelStoresNothingAndTheNextShowingRefills)
     EXPECT_TRUE(menu("Preferences"));
     QApplication::setActiveWindow(p);
     drain();
-    EXPECT_EQ(p->serverFld->text(), QStringLiteral("s"));
+    EXPECT_EQ(ctl<QLineEdit>(p, "serverFld")->text(), QStringLiteral("s"));
 }
 
 TEST_F(Prefs, ReturnPressesOkEscapeDoesNothing)
 {
     prefwindow* p = activatePrefs();
-    p->serverFld->setFocus();
-    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
-    QTest::keyClick(p->serverFld, Qt::Key_Escape);
+    ctl<QLineEdit>(p, "serverFld")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), QStringLiteral("smtp.example.org"));
+    QTest::keyClick(ctl<QLineEdit>(p, "serverFld"), Qt::Key_Escape);
     EXPECT_TRUE(p->isVisible());
-    QTest::keyClick(p->serverFld, Qt::Key_Return);
+    QTest::keyClick(ctl<QLineEdit>(p, "serverFld"), Qt::Key_Return);
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
 }
@@ -210,7 +209,7 @@ TEST_F(Prefs, CloseBoxDiscardsTheWindowAndTheNextOneIsFilledAfresh)
 {
     setLineInForce(QStringLiteral("s,u,p,f,1,0,1,30"));
     prefwindow* p = activatePrefs();
-    p->serverFld->setText(QStringLiteral("typed"));
+    ctl<QLineEdit>(p, "serverFld")->setText(QStringLiteral("typed"));
     p->close();
     drain();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -220,17 +219,17 @@ TEST_F(Prefs, CloseBoxDiscardsTheWindowAndTheNextOneIsFilledAfresh)
     ASSERT_NE(again, nullptr);
     QApplication::setActiveWindow(again);
     drain();
-    EXPECT_EQ(again->serverFld->text(), QStringLiteral("s"));
+    EXPECT_EQ(ctl<QLineEdit>(again, "serverFld")->text(), QStringLiteral("s"));
 }
 
 TEST_F(Prefs, NoStoreAtOkKeepsThePasswordForThisRunAndSaysSo)
 {
     store.available = false;
     prefwindow* p = activatePrefs();
-    QTest::keyClicks(p->passwordFld, QStringLiteral("pw"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(p, "passwordFld"), QStringLiteral("pw"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
-    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::passwordNotKept()});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("pw"));
     EXPECT_EQ(readFile(settingsFile()), QByteArray(",,,,0,0,0,"));
 }
@@ -239,7 +238,7 @@ TEST_F(Prefs, NoStoreAtOkWithoutPasswordSaysNothing)
 {
     store.available = false;
     prefwindow* p = activatePrefs();
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -250,13 +249,13 @@ TEST_F(Prefs, SettingsFileThatCannotBeWrittenLeavesTheNewLineInForce)
     ASSERT_TRUE(QFile::remove(settingsFile()));
     ASSERT_TRUE(QDir().mkpath(settingsFile()));
     prefwindow* p = activatePrefs();
-    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
     // The user is told, once, with the file's name; the new settings are in force.
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().first(),
-              Settings::notSavedMessage(settingsFile(), QStringLiteral("the name is that of a folder")));
+              SettingsMessages::notSaved(settingsFile(), QStringLiteral("the name is that of a folder")));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
@@ -274,7 +273,7 @@ TEST_F(FirstRun, OkWithoutInputStoresTheDefaults)
     ASSERT_TRUE(f->isVisible());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("First Time Run"));
     EXPECT_FALSE(f->isModal());
-    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(f, "PushButton1"), Qt::LeftButton);
 
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(lineInForce(), QStringLiteral(",,,,0,0,0,15"));
@@ -283,13 +282,13 @@ TEST_F(FirstRun, OkWithoutInputStoresTheDefaults)
     EXPECT_TRUE(menu("FileEmailTicket"));
     EXPECT_TRUE(messages().isEmpty());
 
-    prefwindow* p = prefwindow::instance();
+    prefwindow* p = prefwindow::instance(settingsParts());
     p->showInFront();
     QApplication::setActiveWindow(p);
     drain();
-    EXPECT_EQ(p->numberoflaunches->text(), QStringLiteral("15"));
-    EXPECT_EQ(p->serverFld->text(), QString());
-    EXPECT_FALSE(p->autoupdate->isChecked());
+    EXPECT_EQ(ctl<QLineEdit>(p, "numberoflaunches")->text(), QStringLiteral("15"));
+    EXPECT_EQ(ctl<QLineEdit>(p, "serverFld")->text(), QString());
+    EXPECT_FALSE(ctl<QCheckBox>(p, "autoupdate")->isChecked());
 }
 
 TEST_F(FirstRun, OkWithInputAndTheSenderField)
@@ -297,22 +296,22 @@ TEST_F(FirstRun, OkWithInputAndTheSenderField)
     openWindow();
     firsttimerun* f = firsttimerun::existing();
     ASSERT_NE(f, nullptr);
-    QTest::keyClicks(f->serverFld, QStringLiteral("smtp.example.org"));
-    QTest::keyClicks(f->passwordFld, QStringLiteral("pw"));
-    QTest::keyClicks(f->youremail, QStringLiteral("me@example.org"));
-    f->authenticateBox->setChecked(true);
-    f->remindmecheck->setChecked(true);
-    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(f, "serverFld"), QStringLiteral("smtp.example.org"));
+    QTest::keyClicks(ctl<QLineEdit>(f, "passwordFld"), QStringLiteral("pw"));
+    QTest::keyClicks(ctl<QLineEdit>(f, "youremail"), QStringLiteral("me@example.org"));
+    ctl<QCheckBox>(f, "authenticateBox")->setChecked(true);
+    ctl<QCheckBox>(f, "remindmecheck")->setChecked(true);
+    QTest::mouseClick(ctl<QPushButton>(f, "PushButton1"), Qt::LeftButton);
     EXPECT_EQ(lineInForce(), QStringLiteral("smtp.example.org,,pw,me@example.org,1,0,1,15"));
     EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org,,,me@example.org,1,0,1,15"));
     drain();
     EXPECT_EQ(store.password, QStringLiteral("pw"));
 
-    prefwindow* p = prefwindow::instance();
+    prefwindow* p = prefwindow::instance(settingsParts());
     p->showInFront();
     QApplication::setActiveWindow(p);
     drain();
-    EXPECT_EQ(p->fromAddressFld->text(), QStringLiteral("me@example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(p, "fromAddressFld")->text(), QStringLiteral("me@example.org"));
 }
 
 TEST_F(FirstRun, ConfigureLaterStoresNothing)
@@ -320,8 +319,8 @@ TEST_F(FirstRun, ConfigureLaterStoresNothing)
     openWindow();
     firsttimerun* f = firsttimerun::existing();
     ASSERT_NE(f, nullptr);
-    QTest::keyClicks(f->serverFld, QStringLiteral("typed"));
-    QTest::mouseClick(f->PushButton2, Qt::LeftButton);
+    QTest::keyClicks(ctl<QLineEdit>(f, "serverFld"), QStringLiteral("typed"));
+    QTest::mouseClick(ctl<QPushButton>(f, "PushButton2"), Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(lineInForce(), QString());
     EXPECT_FALSE(QFile::exists(settingsFile()));
@@ -336,16 +335,16 @@ TEST_F(FirstRun, NeverReadsTheLineAndKeepsWhatWasTyped)
     openWindow();
     firsttimerun* f = firsttimerun::existing();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->numberoflaunches->text(), QStringLiteral("15"));
-    QTest::keyClicks(f->serverFld, QStringLiteral("typed"));
-    QTest::mouseClick(f->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(f, "numberoflaunches")->text(), QStringLiteral("15"));
+    QTest::keyClicks(ctl<QLineEdit>(f, "serverFld"), QStringLiteral("typed"));
+    QTest::mouseClick(ctl<QPushButton>(f, "PushButton1"), Qt::LeftButton);
     setLineInForce(QStringLiteral("other,u,p,f,1,1,1,99"));
     f->showInFront();
     QApplication::setActiveWindow(f);
     drain();
-    EXPECT_EQ(f->serverFld->text(), QStringLiteral("typed"));
-    EXPECT_EQ(f->numberoflaunches->text(), QStringLiteral("15"));
-    EXPECT_FALSE(f->autoupdate->isChecked());
+    EXPECT_EQ(ctl<QLineEdit>(f, "serverFld")->text(), QStringLiteral("typed"));
+    EXPECT_EQ(ctl<QLineEdit>(f, "numberoflaunches")->text(), QStringLiteral("15"));
+    EXPECT_FALSE(ctl<QCheckBox>(f, "autoupdate")->isChecked());
 }
 
 TEST_F(FirstRun, ReturnAndEscapeDoNotPressAButton)
@@ -353,9 +352,9 @@ TEST_F(FirstRun, ReturnAndEscapeDoNotPressAButton)
     openWindow();
     firsttimerun* f = firsttimerun::existing();
     ASSERT_NE(f, nullptr);
-    f->serverFld->setFocus();
-    QTest::keyClick(f->serverFld, Qt::Key_Return);
-    QTest::keyClick(f->serverFld, Qt::Key_Escape);
+    ctl<QLineEdit>(f, "serverFld")->setFocus();
+    QTest::keyClick(ctl<QLineEdit>(f, "serverFld"), Qt::Key_Return);
+    QTest::keyClick(ctl<QLineEdit>(f, "serverFld"), Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
@@ -375,10 +374,10 @@ TEST_F(Prefs, OkBeforeTheStoreAnswersLeavesTheStoredPasswordAlone)
     EXPECT_EQ(app->settings().password(), SettingsStore::Password::NotKnownYet);
 
     prefwindow* p = activatePrefs();
-    EXPECT_EQ(p->passwordFld->text(), QString());
-    p->serverFld->setFocus();
-    QTest::keyClicks(p->serverFld, QStringLiteral(".new"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(p, "passwordFld")->text(), QString());
+    ctl<QLineEdit>(p, "serverFld")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), QStringLiteral(".new"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
 
     // The other settings are stored; the keyring is not touched.
@@ -402,11 +401,11 @@ TEST_F(Prefs, AnEmptiedPasswordFieldRemovesTheStoredPassword)
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
 
     prefwindow* p = activatePrefs();
-    EXPECT_EQ(p->passwordFld->text(), QStringLiteral("secret"));
-    p->passwordFld->setFocus();
-    p->passwordFld->selectAll();
-    QTest::keyClick(p->passwordFld, Qt::Key_Delete);
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(p, "passwordFld")->text(), QStringLiteral("secret"));
+    ctl<QLineEdit>(p, "passwordFld")->setFocus();
+    ctl<QLineEdit>(p, "passwordFld")->selectAll();
+    QTest::keyClick(ctl<QLineEdit>(p, "passwordFld"), Qt::Key_Delete);
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
     EXPECT_FALSE(store.hasEntry);
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QString());
@@ -423,7 +422,7 @@ TEST_F(Prefs, AnUntouchedPasswordFieldKeepsThePasswordThatArrivedWhileTheWindowW
     w->preferencesmethod();
     drain();
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("secret"));
     EXPECT_EQ(store.password, QStringLiteral("secret"));
@@ -434,14 +433,14 @@ TEST_F(Prefs, ThePasswordKeptForThisRunNoticeShowsOnceARun)
     store.available = false;
     for (const char* typed : {"pw", "other"}) {
         prefwindow* p = activatePrefs();
-        p->passwordFld->setFocus();
-        p->passwordFld->selectAll();
-        QTest::keyClicks(p->passwordFld, QString::fromLatin1(typed));
-        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        ctl<QLineEdit>(p, "passwordFld")->setFocus();
+        ctl<QLineEdit>(p, "passwordFld")->selectAll();
+        QTest::keyClicks(ctl<QLineEdit>(p, "passwordFld"), QString::fromLatin1(typed));
+        QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
         drain();
         EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QString::fromLatin1(typed));
     }
-    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::passwordNotKept()});
 }
 
 // An older settings file still holds the password. With no store to take it, an OK
@@ -460,10 +459,10 @@ TEST_F(Prefs, AnOlderFilesPasswordStaysInTheFileWhenNoStoreTakesIt)
         Dialogs::resetRecord();
 
         prefwindow* p = activatePrefs();
-        EXPECT_EQ(p->passwordFld->text(), QStringLiteral("oldpw"));
-        p->serverFld->setFocus();
-        QTest::keyClicks(p->serverFld, QStringLiteral(".new"));
-        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        EXPECT_EQ(ctl<QLineEdit>(p, "passwordFld")->text(), QStringLiteral("oldpw"));
+        ctl<QLineEdit>(p, "serverFld")->setFocus();
+        QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), QStringLiteral(".new"));
+        QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
         drain();
         EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org.new,jo,oldpw,jo@example.org,1,0,0,30"));
         EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("oldpw"));
@@ -475,14 +474,14 @@ TEST_F(Prefs, AnOlderFilesPasswordStaysInTheFileWhenNoStoreTakesIt)
     // is kept for this run only, and the notice says so.
     store.silent = false;
     prefwindow* p = activatePrefs();
-    p->passwordFld->setFocus();
-    p->passwordFld->selectAll();
-    QTest::keyClicks(p->passwordFld, QStringLiteral("newpw"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    ctl<QLineEdit>(p, "passwordFld")->setFocus();
+    ctl<QLineEdit>(p, "passwordFld")->selectAll();
+    QTest::keyClicks(ctl<QLineEdit>(p, "passwordFld"), QStringLiteral("newpw"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
     EXPECT_EQ(readFile(settingsFile()), QByteArray("smtp.example.org.new,jo,,jo@example.org,1,0,0,30"));
     EXPECT_EQ(SettingsLine::field(lineInForce(), 3), QStringLiteral("newpw"));
-    EXPECT_EQ(messages(), QStringList{Settings::passwordNotKeptMessage()});
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::passwordNotKept()});
 }
 
 TEST_F(Prefs, AnOlderFilesPasswordLeavesTheFileOnceTheStoreHasIt)
@@ -493,14 +492,14 @@ TEST_F(Prefs, AnOlderFilesPasswordLeavesTheFileOnceTheStoreHasIt)
     w->preferencesmethod();
     drain();
     prefwindow* p = activatePrefs();
-    p->serverFld->setFocus();
-    QTest::keyClicks(p->serverFld, QStringLiteral("2"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    ctl<QLineEdit>(p, "serverFld")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), QStringLiteral("2"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
     EXPECT_EQ(readFile(settingsFile()), QByteArray("s2,u,oldpw,f,1,0,0,30"));
     store.silent = false;
     p = activatePrefs();
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
     EXPECT_EQ(store.password, QStringLiteral("oldpw"));
     EXPECT_EQ(readFile(settingsFile()), QByteArray("s2,u,,f,1,0,0,30"));
@@ -517,11 +516,11 @@ TEST_F(Prefs, SettingsThatCannotBeWrittenInAReadOnlyPlaceAreReported)
     ASSERT_TRUE(writeFile(folder + QStringLiteral(".tmp"), "x"));
     ASSERT_TRUE(QFile::rename(folder + QStringLiteral(".tmp"), folder));
     prefwindow* p = activatePrefs();
-    p->serverFld->setFocus();
-    QTest::keyClicks(p->serverFld, QStringLiteral("smtp.example.org"));
-    QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+    ctl<QLineEdit>(p, "serverFld")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(p, "serverFld"), QStringLiteral("smtp.example.org"));
+    QTest::mouseClick(ctl<QPushButton>(p, "PushButton1"), Qt::LeftButton);
     drain();
-    EXPECT_EQ(messages(), QStringList{Settings::notSavedMessage(
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(
                               settingsFile(), QStringLiteral("its folder could not be made: %1").arg(folder))});
     EXPECT_EQ(readFile(folder), QByteArray("x"));
     ASSERT_TRUE(QFile::remove(folder));

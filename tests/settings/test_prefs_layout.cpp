@@ -60,7 +60,7 @@ using SettingsLayout = SettingsWindowTest;
 TEST_F(SettingsLayout, PreferencesWindow)
 {
     openWindow();
-    prefwindow* p = prefwindow::instance();
+    prefwindow* p = prefwindow::instance(settingsParts());
     EXPECT_EQ(p->size(), QSize(664, 377));
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Preferences"));
     checkControls(p, {
@@ -83,14 +83,14 @@ TEST_F(SettingsLayout, PreferencesWindow)
                          {"numberoflaunches", "QLineEdit", 472, 271, 47, 22, nullptr},
                          {"StaticText5", "QLabel", 530, 270, 100, 20, "launches"},
                      });
-    EXPECT_TRUE(p->PushButton1->isDefault());
-    EXPECT_FALSE(p->PushButton2->isDefault());
+    EXPECT_TRUE(ctl<QPushButton>(p, "PushButton1")->isDefault());
+    EXPECT_FALSE(ctl<QPushButton>(p, "PushButton2")->isDefault());
 }
 
 TEST_F(SettingsLayout, FirstTimeRunWindow)
 {
     openWindow();
-    firsttimerun* f = firsttimerun::instance();
+    firsttimerun* f = firsttimerun::instance(settingsParts());
     EXPECT_EQ(f->size(), QSize(684, 495));
     checkControls(f, {
                          {"StaticText1", "QLabel", 26, 15, 650, 30, nullptr},
@@ -114,12 +114,12 @@ TEST_F(SettingsLayout, FirstTimeRunWindow)
                          {"numberoflaunches", "QLineEdit", 472, 369, 47, 22, "15"},
                          {"StaticText7", "QLabel", 530, 368, 100, 20, "launches"},
                      });
-    EXPECT_TRUE(f->StaticText1->text().startsWith(
+    EXPECT_TRUE(ctl<QLabel>(f, "StaticText1")->text().startsWith(
         QStringLiteral("Welcome to Workcard - the simplest and fastest way to enter and keep track of incoming job "
                        "orders!")));
-    EXPECT_TRUE(f->StaticText2->text().endsWith(QStringLiteral("For more information, please consult the Workcard manual.")));
-    EXPECT_FALSE(f->PushButton1->isDefault());
-    EXPECT_FALSE(f->authenticateBox->isChecked());
+    EXPECT_TRUE(ctl<QLabel>(f, "StaticText2")->text().endsWith(QStringLiteral("For more information, please consult the Workcard manual.")));
+    EXPECT_FALSE(ctl<QPushButton>(f, "PushButton1")->isDefault());
+    EXPECT_FALSE(ctl<QCheckBox>(f, "authenticateBox")->isChecked());
 }
 
 // The bold welcome line is wider than its window: it wraps, and both of its lines are
@@ -127,20 +127,20 @@ TEST_F(SettingsLayout, FirstTimeRunWindow)
 TEST_F(SettingsLayout, FirstTimeRunWelcomeLineIsShownWhole)
 {
     openWindow();
-    firsttimerun* f = firsttimerun::instance();
-    QLabel* welcome = f->StaticText1;
+    firsttimerun* f = firsttimerun::instance(settingsParts());
+    QLabel* welcome = ctl<QLabel>(f, "StaticText1");
     const QString line = welcome->text().trimmed();
     const QRect needed = QFontMetrics(welcome->font())
                              .boundingRect(QRect(0, 0, welcome->width(), 10000), Qt::TextWordWrap, line);
     EXPECT_LE(needed.width(), welcome->width());
     EXPECT_LE(needed.height(), welcome->height());
-    EXPECT_LE(welcome->geometry().bottom(), f->StaticText2->geometry().top());
+    EXPECT_LE(welcome->geometry().bottom(), ctl<QLabel>(f, "StaticText2")->geometry().top());
 }
 
 TEST_F(SettingsLayout, FreshPreferencesWindowShowsItsDesignValuesUntilActivated)
 {
     openWindow();
-    EXPECT_EQ(prefwindow::instance()->numberoflaunches->text(), QStringLiteral("30"));
+    EXPECT_EQ(ctl<QLineEdit>(prefwindow::instance(settingsParts()), "numberoflaunches")->text(), QStringLiteral("30"));
 }
 
 } // namespace

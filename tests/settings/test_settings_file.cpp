@@ -4,10 +4,10 @@
 #include "TestEnv.h"
 #include "test_settings_support.h"
 
+#include "app/SettingsLine.h"
 #include "platform/CredentialStore.h"
 #include "platform/SafeFile.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsLine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,14 @@
 // The settings line: composing, reading fields and flags, the escaped comma and
-// percent sign, and the numeric value the launch tasks read.
+// percent sign, and the numeric value the launch tasks read; the settings in force,
+// read once.
 #include "TestEnv.h"
 
+#include "app/SettingsLine.h"
+#include "app/SettingsStore.h"
 #include "platform/LeadingNumber.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsLine.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +19,7 @@ namespace {
 
 struct ComposeCase {
     const char* name;
-    SL::Values values;
+    Settings values;
     QString line;
 };
 
@@ -30,13 +34,13 @@ TEST_P(ComposeTable, ComposesTheLineAndReadsItBack)
     EXPECT_EQ(SL::field(line, SL::UserName), c.values.userName);
     EXPECT_EQ(SL::field(line, SL::Password), c.values.password);
     EXPECT_EQ(SL::field(line, SL::Sender), c.values.sender);
-    EXPECT_EQ(SL::flagSet(line, SL::Authenticate), c.values.authenticate);
-    EXPECT_EQ(SL::flagSet(line, SL::CheckUpdates), c.values.checkUpdates);
-    EXPECT_EQ(SL::flagSet(line, SL::BackupReminder), c.values.backupReminder);
+    EXPECT_EQ(SL::flagSet(line, SL::Authenticate), c.values.authenticate.isOn());
+    EXPECT_EQ(SL::flagSet(line, SL::CheckUpdates), c.values.checkUpdates.isOn());
+    EXPECT_EQ(SL::flagSet(line, SL::BackupReminder), c.values.backupReminder.isOn());
     EXPECT_EQ(SL::field(line, SL::ReminderInterval), c.values.interval);
 }
 
-SL::Values values(const char* server, const char* user, const char* password, const char* sender, bool a, bool u,
+Settings values(const char* server, const char* user, const char* password, const char* sender, bool a, bool u,
                   bool r, const char* interval)
 {
     return {QString::fromUtf8(server), QString::fromUtf8(user), QString::fromUtf8(password), QString::fromUtf8(sender),
@@ -159,6 +163,111 @@ TEST(SettingsLine, FileLineNeverHoldsThePassword)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingsFiles::fileLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.file)) << c.line;
+}
+
+TEST(SettingsLine, ParseReadsEveryFieldOnce)
+{
+    struct Case {
+        const char* line;
+        const char* server;
+        const char* user;
+        const char* password;
+        const char* sender;
+        const char* flags[3];
+        const char* interval;
+    };
+    const Case cases[] = {
+        {"", "", "", "", "", {"", "", ""}, ""},
+        {"server,user", "server", "user", "", "", {"", "", ""}, ""},
+        {"s,u,p,f,1,0,1,30", "s", "u", "p", "f", {"1", "0", "1"}, "30"},
+        {"a%2Cb,u%25,p%2cw,50%off,1.0, 1,x,2.5", "a,b", "u%", "p,w", "50%off", {"1.0", " 1", "x"}, "2.5"},
+        {"a,b,c,d,1,1,1,30,extra", "a", "b", "c", "d", {"1", "1", "1"}, "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromUtf8(c.line);
+        const Settings s = SL::parse(line);
+        EXPECT_EQ(s.server, QString::fromUtf8(c.server));
+        EXPECT_EQ(s.userName, QString::fromUtf8(c.user));
+        EXPECT_EQ(s.password, QString::fromUtf8(c.password));
+        EXPECT_EQ(s.sender, QString::fromUtf8(c.sender));
+        EXPECT_EQ(s.authenticate.text(), QString::fromUtf8(c.flags[0]));
+        EXPECT_EQ(s.checkUpdates.text(), QString::fromUtf8(c.flags[1]));
+        EXPECT_EQ(s.backupReminder.text(), QString::fromUtf8(c.flags[2]));
+        EXPECT_EQ(s.interval, QString::fromUtf8(c.interval));
+        // The same as reading each field by its position.
+        const QStringList read = {s.server,
+                                  s.userName,
+                                  s.password,
+                                  s.sender,
+                                  s.authenticate.text(),
+                                  s.checkUpdates.text(),
+                                  s.backupReminder.text(),
+                                  s.interval};
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_EQ(read[n - 1], SL::field(line, n)) << "field " << n;
+    }
+}
+
+TEST(SettingsLine, FlagsReadTwoWays)
+{
+    // The windows tick a box for exactly "1"; the launch tasks take any text whose
+    // numeric value is 1.
+    struct Case {
+        const char* text;
+        bool on;
+        bool valueIsOne;
+    };
+    const Case cases[] = {{"1", true, true},     {"0", false, false},  {"", false, false}, {"1.0", false, true},
+                          {" 1", false, true},   {"1 ", false, true},  {"1abc", false, true},
+                          {"true", false, false}, {"2", false, false}, {"01", false, true}};
+    for (const Case& c : cases) {
+        const SettingsFlag f = SettingsFlag::fromText(QString::fromUtf8(c.text));
+        EXPECT_EQ(f.isOn(), c.on) << c.text;
+        EXPECT_EQ(f.valueIsOne(), c.valueIsOne) << c.text;
+    }
+    EXPECT_EQ(SettingsFlag(true).text(), QStringLiteral("1"));
+    EXPECT_EQ(SettingsFlag(false).text(), QStringLiteral("0"));
+}
+
+TEST(SettingsLine, ALineReadAndComposedAgainStaysTheSame)
+{
+    for (const char* line : {",,,,0,0,0,", "s,u,p,f,1,0,1,30", "a%2Cb,u%25,p,f,1.0, 1,x,2.5",
+                             "smtp.exämple.org,Jörg,pässwörd€,j@x,1,0,0,7"})
+        EXPECT_EQ(SL::compose(SL::parse(QString::fromUtf8(line))), QString::fromUtf8(line)) << line;
+}
+
+TEST(SettingsStore, PutsALineInForceReadOnce)
+{
+    SettingsStore store;
+    QSignalSpy lines(&store, &SettingsStore::changed);
+    QSignalSpy read(&store, &SettingsStore::settingsChanged);
+
+    store.setLine(QStringLiteral("s,u,p%2Cw,f,1,0,1.0,30"));
+    EXPECT_EQ(store.line(), QStringLiteral("s,u,p%2Cw,f,1,0,1.0,30"));
+    EXPECT_EQ(store.current().server, QStringLiteral("s"));
+    EXPECT_EQ(store.current().password, QStringLiteral("p,w"));
+    EXPECT_TRUE(store.current().authenticate.isOn());
+    EXPECT_TRUE(store.current().backupReminder.valueIsOne());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0).at(0).toString(), store.line());
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.at(0).at(0).value<Settings>(), store.current());
+
+    // The same line again changes nothing; a line kept exactly as it came, even one
+    // that lacks fields.
+    store.setLine(QStringLiteral("s,u,p%2Cw,f,1,0,1.0,30"));
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(read.size(), 1);
+    store.setLine(QStringLiteral("old,line"));
+    EXPECT_EQ(store.line(), QStringLiteral("old,line"));
+    EXPECT_EQ(store.current().userName, QStringLiteral("line"));
+    EXPECT_EQ(store.current().password, QString());
+    EXPECT_EQ(read.size(), 2);
+
+    store.setLine(QString());
+    EXPECT_EQ(store.current(), Settings());
+    EXPECT_EQ(lines.size(), 3);
 }
 
 TEST(SettingsNumericValue, PlainLeadingNumber)

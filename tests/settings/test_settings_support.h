@@ -10,6 +10,7 @@
 #include "settings/FirstTimeRun.h"
 #include "settings/PrefWindow.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,12 @@ inline void drain()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// The settings' parts as the program gives them to its settings windows (Workcard.cpp).
+inline SettingsParts settingsParts()
+{
+    return {&App::instance()->settings(), App::preferencesFolder(), []() -> QWidget* { return MainWindow::existing(); }};
 }
 
 inline QString settingsFile() { return SettingsFiles::settingsPath(App::preferencesFolder()); }

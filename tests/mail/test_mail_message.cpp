@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
-#include "settings/mail/MailMessage.h"
-#include "settings/mail/MailTicket.h"
+#include "mail/MailMessage.h"
+#include "mail/MailTicket.h"
 
 #include <QTimeZone>
 

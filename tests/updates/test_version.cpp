@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
 #include "platform/LeadingNumber.h"
-#include "settings/updates/Version.h"
+#include "updates/Version.h"
 
 #include <gtest/gtest.h>
 

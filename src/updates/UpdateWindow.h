@@ -25,11 +25,8 @@ public:
 
     // Shows the notice in front.
     void showAndRaise();
-
-    QLabel* StaticText1 = nullptr;
-    QPushButton* PushButton1 = nullptr;
-    QPlainTextEdit* EditFieldversiondes = nullptr;
-    QPushButton* PushButton2 = nullptr;
+    // The new version's description, shown as plain text.
+    void setDescription(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -37,6 +34,12 @@ protected:
 private:
     friend class SingleInstance<updatewindow>;
     updatewindow();
+
+    // The controls, named as designed.
+    QLabel* StaticText1 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QPlainTextEdit* EditFieldversiondes = nullptr;
+    QPushButton* PushButton2 = nullptr;
 };
 
 } // namespace wc

@@ -7,14 +7,15 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "mail/EmailWindow.h"
 #include "platform/TextArea.h"
-#include "settings/mail/EmailWindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -99,12 +100,12 @@ protected:
         if (!e)
             return nullptr;
         activate(e);
-        e->subjectFld->setFocus();
-        e->subjectFld->end(false);
-        QTest::keyClicks(e->subjectFld, QStringLiteral(" (rush)"));
-        e->bodyFld->setFocus();
-        e->bodyFld->moveCursor(QTextCursor::End);
-        QTest::keyClicks(e->bodyFld, QStringLiteral("Please call before noon."));
+        ctl<QLineEdit>(e, "subjectFld")->setFocus();
+        ctl<QLineEdit>(e, "subjectFld")->end(false);
+        QTest::keyClicks(ctl<QLineEdit>(e, "subjectFld"), QStringLiteral(" (rush)"));
+        ctl<TextArea>(e, "bodyFld")->setFocus();
+        ctl<TextArea>(e, "bodyFld")->moveCursor(QTextCursor::End);
+        QTest::keyClicks(ctl<TextArea>(e, "bodyFld"), QStringLiteral("Please call before noon."));
         return e;
     }
 
@@ -121,8 +122,8 @@ TEST_F(EmailTicketAgain, ForTheSameTicketTheTypedTextStays)
     showTicketOf(QStringLiteral("Company 1"));
     emailwindow* e = openAndType();
     ASSERT_NE(e, nullptr);
-    const QString subject = e->subjectFld->text();
-    const QString body = e->bodyFld->text();
+    const QString subject = ctl<QLineEdit>(e, "subjectFld")->text();
+    const QString body = ctl<TextArea>(e, "bodyFld")->text();
     ASSERT_EQ(subject, QStringLiteral("Job Order - 1/1/26 (rush)"));
     ASSERT_TRUE(lf(body).contains(QLatin1String("Company: Company 1\n")));
     ASSERT_TRUE(body.endsWith(QLatin1String("Please call before noon.")));
@@ -130,21 +131,21 @@ TEST_F(EmailTicketAgain, ForTheSameTicketTheTypedTextStays)
 
     // The menu action.
     EXPECT_EQ(emailTicketByMenu(), e);
-    EXPECT_EQ(e->subjectFld->text(), subject);
-    EXPECT_EQ(e->bodyFld->text(), body);
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), subject);
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), body);
 
     // Ctrl+E in the e-mail window's subject field, the caret at its start.
-    e->subjectFld->setCursorPosition(0);
-    ctrlEIn(e, e->subjectFld);
-    EXPECT_EQ(e->subjectFld->cursorPosition(), 0);
-    EXPECT_EQ(e->subjectFld->text(), subject);
-    EXPECT_EQ(e->bodyFld->text(), body);
+    ctl<QLineEdit>(e, "subjectFld")->setCursorPosition(0);
+    ctrlEIn(e, ctl<QLineEdit>(e, "subjectFld"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->cursorPosition(), 0);
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), subject);
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), body);
 
     // Ctrl+E in a field of the main window.
     ctrlEIn(w, ctl<QLineEdit>(w, "CustomerCompany"));
     EXPECT_EQ(emailwindow::existing(), e);
-    EXPECT_EQ(e->subjectFld->text(), subject);
-    EXPECT_EQ(e->bodyFld->text(), body);
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), subject);
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), body);
     EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), QStringLiteral("Company 1"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
@@ -156,8 +157,8 @@ TEST_F(EmailTicketAgain, ForAnotherTicketTheUserIsAskedFirst)
     showTicketOf(QStringLiteral("Company 1"));
     emailwindow* e = openAndType();
     ASSERT_NE(e, nullptr);
-    const QString subject = e->subjectFld->text();
-    const QString body = e->bodyFld->text();
+    const QString subject = ctl<QLineEdit>(e, "subjectFld")->text();
+    const QString body = ctl<TextArea>(e, "bodyFld")->text();
 
     // The menu action for the second ticket; the user keeps the message.
     showTicketOf(QStringLiteral("Company 2"));
@@ -165,8 +166,8 @@ TEST_F(EmailTicketAgain, ForAnotherTicketTheUserIsAskedFirst)
     Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
     EXPECT_EQ(emailTicketByMenu(), e);
     EXPECT_EQ(messages(), QStringList{kQuestion});
-    EXPECT_EQ(e->subjectFld->text(), subject);
-    EXPECT_EQ(e->bodyFld->text(), body);
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), subject);
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), body);
 
     // Ctrl+E in the main window with the first ticket on screen again; the user
     // replaces the message.
@@ -175,18 +176,18 @@ TEST_F(EmailTicketAgain, ForAnotherTicketTheUserIsAskedFirst)
     Dialogs::setNextAnswer(Dialogs::Answer::Ok);
     ctrlEIn(w, ctl<QLineEdit>(w, "CustomerCompany"));
     EXPECT_EQ(messages(), QStringList{kQuestion});
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 1/1/26"));
-    EXPECT_TRUE(lf(e->bodyFld->text()).contains(QLatin1String("Company: Company 1\n")));
-    EXPECT_FALSE(e->bodyFld->text().contains(QLatin1String("Please call")));
-    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("shop@example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), QStringLiteral("Job Order - 1/1/26"));
+    EXPECT_TRUE(lf(ctl<TextArea>(e, "bodyFld")->text()).contains(QLatin1String("Company: Company 1\n")));
+    EXPECT_FALSE(ctl<TextArea>(e, "bodyFld")->text().contains(QLatin1String("Please call")));
+    EXPECT_EQ(ctl<QLineEdit>(e, "fromAddressFld")->text(), QStringLiteral("shop@example.org"));
 
     // Composed afresh and left alone: the next ticket asks nothing.
     showTicketOf(QStringLiteral("Company 2"));
     Dialogs::resetRecord();
-    ctrlEIn(e, e->subjectFld);
+    ctrlEIn(e, ctl<QLineEdit>(e, "subjectFld"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 1/2/26"));
-    EXPECT_TRUE(lf(e->bodyFld->text()).contains(QLatin1String("Company: Company 2\n")));
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), QStringLiteral("Job Order - 1/2/26"));
+    EXPECT_TRUE(lf(ctl<TextArea>(e, "bodyFld")->text()).contains(QLatin1String("Company: Company 2\n")));
 }
 
 // A sender typed over is the shop's, not the ticket's: it stays for another ticket,
@@ -197,17 +198,17 @@ TEST_F(EmailTicketAgain, ATypedSenderStaysForAnotherTicket)
     emailwindow* e = emailTicketByMenu();
     ASSERT_NE(e, nullptr);
     activate(e);
-    e->fromAddressFld->setFocus();
-    e->fromAddressFld->selectAll();
-    QTest::keyClicks(e->fromAddressFld, QStringLiteral("desk@example.org"));
+    ctl<QLineEdit>(e, "fromAddressFld")->setFocus();
+    ctl<QLineEdit>(e, "fromAddressFld")->selectAll();
+    QTest::keyClicks(ctl<QLineEdit>(e, "fromAddressFld"), QStringLiteral("desk@example.org"));
 
     showTicketOf(QStringLiteral("Company 2"));
     Dialogs::resetRecord();
-    ctrlEIn(e, e->fromAddressFld);
+    ctrlEIn(e, ctl<QLineEdit>(e, "fromAddressFld"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("desk@example.org"));
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 1/2/26"));
-    EXPECT_TRUE(lf(e->bodyFld->text()).contains(QLatin1String("Company: Company 2\n")));
+    EXPECT_EQ(ctl<QLineEdit>(e, "fromAddressFld")->text(), QStringLiteral("desk@example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), QStringLiteral("Job Order - 1/2/26"));
+    EXPECT_TRUE(lf(ctl<TextArea>(e, "bodyFld")->text()).contains(QLatin1String("Company: Company 2\n")));
 }
 
 // The cases above once more, on the xcb platform of a private Xvfb server.

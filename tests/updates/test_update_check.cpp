@@ -1,16 +1,18 @@
 // The update check against a real HTTP server on 127.0.0.1.
+#include "Controls.h"
 #include "TestEnv.h"
 #include "PeerServers.h"
 
 #include "app/AppConfig.h"
+#include "app/SettingsLine.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpFetch.h"
 #include "platform/MenuHandlers.h"
-#include "settings/updates/UpdateCommands.h"
-#include "settings/updates/UpdateCheck.h"
-#include "settings/updates/UpdateCheckLaunch.h"
-#include "settings/updates/UpdateWindow.h"
+#include "updates/UpdateCheck.h"
+#include "updates/UpdateCheckLaunch.h"
+#include "updates/UpdateCommands.h"
+#include "updates/UpdateWindow.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -66,7 +68,7 @@ protected:
     static QString description()
     {
         updatewindow* w = updatewindow::existing();
-        return w ? w->EditFieldversiondes->toPlainText() : QStringLiteral("<no notice>");
+        return w ? ctl<QPlainTextEdit>(w, "EditFieldversiondes")->toPlainText() : QStringLiteral("<no notice>");
     }
     static bool noticeVisible() { return updatewindow::existing() && updatewindow::existing()->isVisible(); }
 };
@@ -112,20 +114,20 @@ TEST_F(UpdateCheckTest, TheDescriptionIsShownVerbatimAsPlainText)
     ASSERT_EQ(check(UpdateCheck::Mode::Menu), UpdateCheck::Outcome::NoticeShown);
     updatewindow* w = updatewindow::existing();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->EditFieldversiondes->toPlainText(), kDescription);
-    EXPECT_TRUE(w->EditFieldversiondes->isReadOnly());
-    EXPECT_EQ(w->findChild<QPlainTextEdit*>(QStringLiteral("EditFieldversiondes")), w->EditFieldversiondes);
+    EXPECT_EQ(ctl<QPlainTextEdit>(w, "EditFieldversiondes")->toPlainText(), kDescription);
+    EXPECT_TRUE(ctl<QPlainTextEdit>(w, "EditFieldversiondes")->isReadOnly());
+    EXPECT_EQ(w->findChild<QPlainTextEdit*>(QStringLiteral("EditFieldversiondes")), ctl<QPlainTextEdit>(w, "EditFieldversiondes"));
 
     // Close Window keeps the notice and its text; the next check shows the same window
     // with the description fetched anew.
-    w->PushButton1->click();
+    ctl<QPushButton>(w, "PushButton1")->click();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->EditFieldversiondes->toPlainText(), kDescription);
+    EXPECT_EQ(ctl<QPlainTextEdit>(w, "EditFieldversiondes")->toPlainText(), kDescription);
     server.serve(QStringLiteral("description.txt"), "Second text");
     ASSERT_EQ(check(UpdateCheck::Mode::Menu), UpdateCheck::Outcome::NoticeShown);
     EXPECT_EQ(updatewindow::existing(), w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->EditFieldversiondes->toPlainText(), QStringLiteral("Second text"));
+    EXPECT_EQ(ctl<QPlainTextEdit>(w, "EditFieldversiondes")->toPlainText(), QStringLiteral("Second text"));
 }
 
 TEST_F(UpdateCheckTest, TextWithAByteOrderMarkOrInLatin1IsRead)
@@ -222,10 +224,10 @@ TEST_F(UpdateCheckTest, DownloadOpensTheBuiltInAddressAndTheNoticeStays)
     updatewindow* w = updatewindow::instance();
     w->showAndRaise();
     EXPECT_EQ(w->windowTitle(), QString());
-    EXPECT_EQ(w->StaticText1->text(), QStringLiteral("The following update is available"));
-    EXPECT_EQ(w->PushButton1->text(), QStringLiteral("Close Window"));
-    EXPECT_EQ(w->PushButton2->text(), QStringLiteral("Download"));
-    w->PushButton2->click();
+    EXPECT_EQ(ctl<QLabel>(w, "StaticText1")->text(), QStringLiteral("The following update is available"));
+    EXPECT_EQ(ctl<QPushButton>(w, "PushButton1")->text(), QStringLiteral("Close Window"));
+    EXPECT_EQ(ctl<QPushButton>(w, "PushButton2")->text(), QStringLiteral("Download"));
+    ctl<QPushButton>(w, "PushButton2")->click();
     EXPECT_EQ(Desktop::lastOpenedUrl(), QUrl(AppConfig::downloadUrl()));
     EXPECT_TRUE(w->isVisible());
     // The close-window command reaches the notice and does nothing.
@@ -263,7 +265,7 @@ TEST_F(UpdateCheckTest, TheLaunchCheckRunsOnlyWhenTheSettingsAskForIt)
         FakeHttpFetch::queueBody("1.7");
         FakeHttpFetch::queueBody("What is new");
         delete updatewindow::existing();
-        runLaunchUpdateCheck(QString::fromLatin1(c.line));
+        runLaunchUpdateCheck(SettingsLine::parse(QString::fromLatin1(c.line)));
         if (c.runs) {
             ASSERT_TRUE(waitUntil([] { return updatewindow::existing() && FakeHttpFetch::requestedUrls().size() == 2; }))
                 << c.line;

@@ -1,12 +1,11 @@
-#include "settings/updates/UpdateCheck.h"
+#include "updates/UpdateCheck.h"
 
 #include "app/AppConfig.h"
 #include "platform/Dialogs.h"
-#include "settings/updates/UpdateWindow.h"
-#include "settings/updates/Version.h"
+#include "updates/UpdateWindow.h"
+#include "updates/Version.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <QStringDecoder>
 
 namespace wc {
@@ -146,7 +145,7 @@ void UpdateCheck::onDescription(const HttpResult& r)
 {
     // The notice may have been closed meanwhile: then there is nothing to fill.
     if (updatewindow* w = updatewindow::existing())
-        w->EditFieldversiondes->setPlainText(r.success() ? replyText(r.body) : QString());
+        w->setDescription(r.success() ? replyText(r.body) : QString());
     emit descriptionShown();
     deleteLater();
 }

@@ -1,4 +1,4 @@
-#include "settings/mail/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "settings/mail/MailOutbox.h"
+#include "mail/MailOutbox.h"
 
 namespace wc {
 

@@ -2,10 +2,10 @@
 #include "TestEnv.h"
 #include "PeerServers.h"
 
+#include "mail/MailMessage.h"
+#include "mail/MailOutbox.h"
 #include "platform/CurlWorker.h"
 #include "platform/SmtpSender.h"
-#include "settings/mail/MailMessage.h"
-#include "settings/mail/MailOutbox.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

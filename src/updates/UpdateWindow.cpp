@@ -1,4 +1,4 @@
-#include "settings/updates/UpdateWindow.h"
+#include "updates/UpdateWindow.h"
 
 #include "app/AppConfig.h"
 #include "platform/Desktop.h"
@@ -63,7 +63,9 @@ updatewindow::updatewindow() : QWidget(nullptr, Qt::Window)
 
 void updatewindow::showAndRaise() { wc::showInFront(this); }
 
-void updatewindow::PushButton1_Action() { instance()->hide(); }
+void updatewindow::setDescription(const QString& text) { EditFieldversiondes->setPlainText(text); }
+
+void updatewindow::PushButton1_Action() { hide(); }
 
 void updatewindow::PushButton2_Action() { Desktop::openUrl(QUrl(AppConfig::downloadUrl())); }
 

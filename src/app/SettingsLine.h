@@ -1,14 +1,16 @@
 #pragma once
 
+#include "app/Settings.h"
+
 #include <QString>
 
 namespace wc {
 
-// The settings line: eight fields joined by single commas (SMTP server, user name,
-// password, sender address, authenticate flag, update-check flag, backup-reminder
-// flag, reminder interval in launches). While the program runs it is the text of the
-// application's settings store (App::settings(), shown in the main window's hidden field
-// emailsettings); between runs it is the settings file.
+// The settings line, the text form of the settings: eight fields joined by single
+// commas (SMTP server, user name, password, sender address, authenticate flag,
+// update-check flag, backup-reminder flag, reminder interval in launches). While the
+// program runs the settings store holds it (shown in the main window's hidden field
+// emailsettings); between runs it is the settings file, with its password field empty.
 //
 // A comma or percent sign inside a value would shift the fields, so values are kept
 // with those two characters escaped ("%2C", "%25"); a value without them stands as
@@ -26,21 +28,12 @@ enum Field {
     ReminderInterval = 8,
 };
 
-// What a settings window composes the line from.
-struct Values {
-    QString server;
-    QString userName;
-    QString password;
-    QString sender;
-    bool authenticate = false;
-    bool checkUpdates = false;
-    bool backupReminder = false;
-    QString interval;  // as typed, not converted
-};
+// The line with exactly seven separating commas: flags as they hold their text ("1"
+// or "0" from a check box), texts as typed (escaped where needed), no line end.
+QString compose(const Settings& s);
 
-// The line with exactly seven separating commas: flags as "1"/"0", texts as typed
-// (escaped where needed), no line end.
-QString compose(const Values& v);
+// The settings a line holds, every field read once: a field the line lacks is empty.
+Settings parse(const QString& line);
 
 // The text of field n (1 to 8), unescaped; empty when the line has fewer fields.
 QString field(const QString& line, int n);

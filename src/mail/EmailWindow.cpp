@@ -1,14 +1,12 @@
-#include "settings/mail/EmailWindow.h"
+#include "mail/EmailWindow.h"
 
-#include "app/App.h"
 #include "app/SettingsStore.h"
+#include "mail/MailMessage.h"
+#include "mail/MailOutbox.h"
+#include "mail/MailTicket.h"
 #include "platform/Dialogs.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
-#include "settings/mail/MailMessage.h"
-#include "settings/mail/MailOutbox.h"
-#include "settings/mail/MailTicket.h"
-#include "settings/SettingsLine.h"
 #include "tickets/PopupLists.h"
 #include "tickets/TicketOnScreen.h"
 
@@ -77,9 +75,10 @@ QString replyShown(const QString& reply)
 
 void emailwindow::setSmtpPortForTests(int port) { smtpPort() = port > 0 ? port : 25; }
 
-emailwindow::emailwindow()
-    : QDialog(App::instance() ? App::instance()->mainWindow() : nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
+emailwindow::emailwindow(const SettingsStore* settings, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowMaximizeButtonHint),
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("emailwindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -222,12 +221,11 @@ void emailwindow::Event_Activate() { compose(); }
 
 void emailwindow::compose()
 {
-    App* app = App::instance();
-    const QString line = app ? app->settings().line() : QString();
-    serverFld->setText(SettingsLine::field(line, SettingsLine::Server));
-    usernameFld->setText(SettingsLine::field(line, SettingsLine::UserName));
-    passwordFld->setText(SettingsLine::field(line, SettingsLine::Password));
-    authenticateBox->setChecked(SettingsLine::flagSet(line, SettingsLine::Authenticate));
+    const Settings settings = m_settings ? m_settings->current() : Settings();
+    serverFld->setText(settings.server);
+    usernameFld->setText(settings.userName);
+    passwordFld->setText(settings.password);
+    authenticateBox->setChecked(settings.authenticate.isOn());
 
     Ticket t;
     if (const TicketOnScreen* screen = TicketOnScreen::current())
@@ -247,7 +245,7 @@ void emailwindow::compose()
             last = text;
         }
     };
-    refill(fromAddressFld, m_composed.from, SettingsLine::field(line, SettingsLine::Sender));
+    refill(fromAddressFld, m_composed.from, settings.sender);
     refill(subjectFld, m_composed.subject, MailTicket::subject(t));
     refill(bodyFld, m_composed.body, MailTicket::body(t, words));
 }
@@ -278,7 +276,7 @@ void emailwindow::PushButton1_Action()
 
     ProgressBar1->setVisible(true);
     Socket1->sendMail();
-    instance()->hide();
+    hide();
     // A message that can never be sent is not queued, so it holds up nothing.
     if (!prepared.ok())
         Dialogs::message(QStringLiteral("Error: ") + prepared.error);
@@ -295,7 +293,7 @@ void emailwindow::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void emailwindow::PushButton2_Action() { instance()->hide(); }
+void emailwindow::PushButton2_Action() { hide(); }
 
 void emailwindow::Socket1_ServerError(int, const QString& reply)
 {

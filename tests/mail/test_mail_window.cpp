@@ -6,13 +6,13 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "mail/EmailWindow.h"
+#include "mail/MailOutbox.h"
 #include "mainwindow/RecordView.h"
+#include "mainwindow/Toolbar1.h"
 #include "platform/CurlWorker.h"
 #include "platform/SmtpSender.h"
 #include "platform/TextArea.h"
-#include "mainwindow/Toolbar1.h"
-#include "settings/mail/EmailWindow.h"
-#include "settings/mail/MailOutbox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -84,8 +84,8 @@ protected:
         emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
         if (!e)
             return nullptr;
-        e->toAddressFld->setText(QStringLiteral("ada@example.org"));
-        e->PushButton1->click();
+        ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
+        ctl<QPushButton>(e, "PushButton1")->click();
         QTest::qWait(200);
         return e;
     }
@@ -93,9 +93,9 @@ protected:
     // Presses Send and waits until the outbox has finished.
     void send(emailwindow* e)
     {
-        e->PushButton1->click();
+        ctl<QPushButton>(e, "PushButton1")->click();
         EXPECT_FALSE(e->isVisible());
-        ASSERT_TRUE(waitUntil([&] { return !e->Socket1->sending(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return !ctl<MailOutbox>(e, "Socket1")->sending(); }, 20000));
         QCoreApplication::processEvents();
     }
 };
@@ -107,40 +107,40 @@ TEST_F(MailWindowTest, ActivationFillsTheSettingsAndComposesFromTheRecordView)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Email Ticket"));
     EXPECT_EQ(page(), 0);
-    EXPECT_EQ(e->serverFld->text(), QStringLiteral("smtp.example.org"));
-    EXPECT_EQ(e->usernameFld->text(), QStringLiteral("mailer"));
-    EXPECT_EQ(e->passwordFld->text(), QStringLiteral("pa ss"));
-    EXPECT_EQ(e->passwordFld->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("shop@example.org"));
-    EXPECT_TRUE(e->authenticateBox->isChecked());
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 3/4/26"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "serverFld")->text(), QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "usernameFld")->text(), QStringLiteral("mailer"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "passwordFld")->text(), QStringLiteral("pa ss"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "passwordFld")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ctl<QLineEdit>(e, "fromAddressFld")->text(), QStringLiteral("shop@example.org"));
+    EXPECT_TRUE(ctl<QCheckBox>(e, "authenticateBox")->isChecked());
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), QStringLiteral("Job Order - 3/4/26"));
     // The body field holds the composed text as it is (lines end in CR; the exact bytes
     // are MailTicket's own test): read its line ends as LF here.
     const auto lf = [](QString t) { return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')); };
-    const QString body = lf(e->bodyFld->text());
+    const QString body = lf(ctl<TextArea>(e, "bodyFld")->text());
     EXPECT_TRUE(body.startsWith(QLatin1String("Job Order\n-----------------------------------------\nCompany: Acme Works\n")))
         << body.toStdString();
     EXPECT_TRUE(body.contains(QLatin1String("\nPriority: Rush\n")));
     EXPECT_TRUE(body.contains(QLatin1String("\nJob Description: Two\nlines\n\nItem ID: \n")));
     EXPECT_TRUE(body.contains(QLatin1String("\nShipped by: FedEx\n")));
-    EXPECT_FALSE(e->ProgressBar1->isVisible());
+    EXPECT_FALSE(ctl<QProgressBar>(e, "ProgressBar1")->isVisible());
 
     // A later activation composes again only what the user has not changed; recipients
     // typed stay.
-    e->subjectFld->setText(QStringLiteral("edited"));
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    ctl<QLineEdit>(e, "subjectFld")->setText(QStringLiteral("edited"));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
     ctl<QLineEdit>(w, "CustomerCompany")->setText(QStringLiteral("Changed Co"));
     e->Event_Activate();
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("edited"));
-    EXPECT_TRUE(lf(e->bodyFld->text()).contains(QLatin1String("Company: Changed Co\n")));
-    EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), QStringLiteral("edited"));
+    EXPECT_TRUE(lf(ctl<TextArea>(e, "bodyFld")->text()).contains(QLatin1String("Company: Changed Co\n")));
+    EXPECT_EQ(ctl<QLineEdit>(e, "toAddressFld")->text(), QStringLiteral("ada@example.org"));
 
     // Cancel hides and keeps; the same window comes back.
-    e->PushButton2->click();
+    ctl<QPushButton>(e, "PushButton2")->click();
     EXPECT_FALSE(e->isVisible());
     EXPECT_TRUE(menu("FileEmailTicket"));
     EXPECT_EQ(emailwindow::existing(), e);
-    EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "toAddressFld")->text(), QStringLiteral("ada@example.org"));
 }
 
 TEST_F(MailWindowTest, WhatTheUserTypedSurvivesLaterActivations)
@@ -150,29 +150,29 @@ TEST_F(MailWindowTest, WhatTheUserTypedSurvivesLaterActivations)
     ASSERT_NE(e, nullptr);
     // The user adds a note to the body and signs with another sender, then looks
     // something up in the main window and comes back.
-    e->bodyFld->setFocus();
-    e->bodyFld->moveCursor(QTextCursor::End);
-    QTest::keyClicks(e->bodyFld, QStringLiteral("Please call before noon."));
-    e->fromAddressFld->setFocus();
-    e->fromAddressFld->selectAll();
-    QTest::keyClicks(e->fromAddressFld, QStringLiteral("desk@example.org"));
-    const QString typedBody = e->bodyFld->text();
+    ctl<TextArea>(e, "bodyFld")->setFocus();
+    ctl<TextArea>(e, "bodyFld")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ctl<TextArea>(e, "bodyFld"), QStringLiteral("Please call before noon."));
+    ctl<QLineEdit>(e, "fromAddressFld")->setFocus();
+    ctl<QLineEdit>(e, "fromAddressFld")->selectAll();
+    QTest::keyClicks(ctl<QLineEdit>(e, "fromAddressFld"), QStringLiteral("desk@example.org"));
+    const QString typedBody = ctl<TextArea>(e, "bodyFld")->text();
     ctl<QLineEdit>(w, "receiveddate")->setText(QStringLiteral("5/6/26"));
     setLineInForce(QStringLiteral("smtp2.example.org,mailer,pw,shop@example.org,1,0,0,30"));
     e->Event_Activate();
-    EXPECT_EQ(e->bodyFld->text(), typedBody);
-    EXPECT_TRUE(e->bodyFld->text().endsWith(QLatin1String("Please call before noon.")));
-    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("desk@example.org"));
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), typedBody);
+    EXPECT_TRUE(ctl<TextArea>(e, "bodyFld")->text().endsWith(QLatin1String("Please call before noon.")));
+    EXPECT_EQ(ctl<QLineEdit>(e, "fromAddressFld")->text(), QStringLiteral("desk@example.org"));
     // What the user left alone follows the ticket and the settings.
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
-    EXPECT_EQ(e->serverFld->text(), QStringLiteral("smtp2.example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), QStringLiteral("Job Order - 5/6/26"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "serverFld")->text(), QStringLiteral("smtp2.example.org"));
 
     // Email Ticket again for the same ticket: what the user typed stays, unasked.
     EXPECT_TRUE(menu("FileEmailTicket"));
     EXPECT_EQ(emailwindow::existing(), e);
-    EXPECT_EQ(e->bodyFld->text(), typedBody);
-    EXPECT_EQ(e->fromAddressFld->text(), QStringLiteral("desk@example.org"));
-    EXPECT_EQ(e->subjectFld->text(), QStringLiteral("Job Order - 5/6/26"));
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), typedBody);
+    EXPECT_EQ(ctl<QLineEdit>(e, "fromAddressFld")->text(), QStringLiteral("desk@example.org"));
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), QStringLiteral("Job Order - 5/6/26"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
@@ -189,11 +189,11 @@ TEST_F(MailWindowTest, TheAuthenticateBoxFollowsFieldFive)
     for (const auto& c : cases) {
         emailwindow* e = open(QString::fromLatin1(c.line));
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->authenticateBox->isChecked(), c.ticked) << c.line;
-        EXPECT_EQ(e->serverFld->text(), QString::fromLatin1(c.server)) << c.line;
+        EXPECT_EQ(ctl<QCheckBox>(e, "authenticateBox")->isChecked(), c.ticked) << c.line;
+        EXPECT_EQ(ctl<QLineEdit>(e, "serverFld")->text(), QString::fromLatin1(c.server)) << c.line;
     }
     emailwindow* e = emailwindow::existing();
-    EXPECT_EQ(e->passwordFld->text(), QString());  // "s,u" has no field 3
+    EXPECT_EQ(ctl<QLineEdit>(e, "passwordFld")->text(), QString());  // "s,u" has no field 3
 }
 
 TEST_F(MailWindowTest, TheToolbarsEmailShowsTheWindowOnTheGeneralPage)
@@ -217,12 +217,12 @@ TEST_F(MailWindowTest, SendDeliversTheTicketToTheServer)
     showTicket();
     emailwindow* e = open(QStringLiteral("127.0.0.1,mailer,pw,shop@example.org,0,0,0,30"));
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("ada@example.org, bob@example.org"));
-    e->ccAddressFld->setText(QStringLiteral("cc1@example.org\ncc2@example.org"));
-    e->PushButton1->click();
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org, bob@example.org"));
+    ctl<TextArea>(e, "ccAddressFld")->setText(QStringLiteral("cc1@example.org\ncc2@example.org"));
+    ctl<QPushButton>(e, "PushButton1")->click();
     EXPECT_FALSE(e->isVisible());
-    EXPECT_FALSE(e->ProgressBar1->isHidden());
-    ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 1 && e->ProgressBar1->isHidden(); }, 20000));
+    EXPECT_FALSE(ctl<QProgressBar>(e, "ProgressBar1")->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 1 && ctl<QProgressBar>(e, "ProgressBar1")->isHidden(); }, 20000));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     const ReceivedMail m = peer.received().first();
     EXPECT_EQ(m.from, QStringLiteral("shop@example.org"));
@@ -244,16 +244,16 @@ TEST_F(MailWindowTest, RefusalsAndFailuresAreShownAsErrors)
     // A wrong password: the server's reply, never the password.
     emailwindow* e = open(QStringLiteral("127.0.0.1,mailer,wrong-password,shop@example.org,1,0,0,30"));
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
     send(e);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("Error: 535"))) << messages().first().toStdString();
     EXPECT_FALSE(messages().first().contains(QLatin1String("wrong-password")));
-    EXPECT_TRUE(e->ProgressBar1->isHidden());
+    EXPECT_TRUE(ctl<QProgressBar>(e, "ProgressBar1")->isHidden());
 
     // A refused recipient: "Error: " and the whole reply.
     e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
-    e->toAddressFld->setText(QStringLiteral("ada@example.org, nobody@example.org"));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org, nobody@example.org"));
     send(e);
     EXPECT_EQ(messages(), QStringList{QStringLiteral(
                               "Error: 550-5.1.1 <nobody@example.org>: Recipient address rejected\n"
@@ -262,17 +262,17 @@ TEST_F(MailWindowTest, RefusalsAndFailuresAreShownAsErrors)
 
     // No recipient: reported, nothing queued.
     e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
-    e->toAddressFld->setText(QStringLiteral(" , "));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral(" , "));
     send(e);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Error: The message has no recipient, so it was not sent.")});
-    EXPECT_EQ(e->Socket1->queued(), 0);
+    EXPECT_EQ(ctl<MailOutbox>(e, "Socket1")->queued(), 0);
 
     // An unreachable server: "Error: " and the reason; the message waits for the next
     // Send, which delivers both in order.
     emailwindow::setSmtpPortForTests(closedPort());
     e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
-    e->subjectFld->setText(QStringLiteral("first"));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
+    ctl<QLineEdit>(e, "subjectFld")->setText(QStringLiteral("first"));
     send(e);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("Error: "))) << messages().first().toStdString();
@@ -280,12 +280,12 @@ TEST_F(MailWindowTest, RefusalsAndFailuresAreShownAsErrors)
     // ... and says that the message waits for the next Send.
     EXPECT_TRUE(messages().first().endsWith(QLatin1String(". The message is kept and will be sent with your next Send.")))
         << messages().first().toStdString();
-    EXPECT_EQ(e->Socket1->queued(), 1);
-    EXPECT_TRUE(e->ProgressBar1->isHidden());
+    EXPECT_EQ(ctl<MailOutbox>(e, "Socket1")->queued(), 1);
+    EXPECT_TRUE(ctl<QProgressBar>(e, "ProgressBar1")->isHidden());
 
     emailwindow::setSmtpPortForTests(peer.port());
     e = open(QStringLiteral("127.0.0.1,mailer,right-password,shop@example.org,1,0,0,30"));
-    e->subjectFld->setText(QStringLiteral("second"));
+    ctl<QLineEdit>(e, "subjectFld")->setText(QStringLiteral("second"));
     send(e);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(waitUntil([&] { return peer.received().size() == 2; }));
@@ -299,7 +299,7 @@ TEST_F(MailWindowTest, TheCloseBoxWhileSendingAbandonsTheSendCleanly)
     HttpPeer silent;  // accepts and never greets
     emailwindow* e = sendTo(silent);
     ASSERT_NE(e, nullptr);
-    EXPECT_TRUE(e->Socket1->sending());
+    EXPECT_TRUE(ctl<MailOutbox>(e, "Socket1")->sending());
     e->show();
     e->close();
     ASSERT_TRUE(waitUntil([] { return emailwindow::existing() == nullptr; }, 10000));
@@ -308,7 +308,7 @@ TEST_F(MailWindowTest, TheCloseBoxWhileSendingAbandonsTheSendCleanly)
     // The next use makes a new window with the design values.
     EXPECT_TRUE(menu("FileEmailTicket"));
     ASSERT_NE(emailwindow::existing(), nullptr);
-    EXPECT_EQ(emailwindow::existing()->toAddressFld->text(), QString());
+    EXPECT_EQ(ctl<QLineEdit>(emailwindow::existing(), "toAddressFld")->text(), QString());
 }
 
 // Neither button is the cancel button: Escape neither closes the window (which would
@@ -318,16 +318,16 @@ TEST_F(MailWindowTest, EscapeLeavesTheWindowAndItsSendAlone)
     HttpPeer silent;  // accepts and never greets
     emailwindow* e = sendTo(silent);
     ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(e->Socket1->sending());
+    ASSERT_TRUE(ctl<MailOutbox>(e, "Socket1")->sending());
     EXPECT_TRUE(menu("FileEmailTicket"));
     ASSERT_EQ(emailwindow::existing(), e);
-    e->toAddressFld->setFocus();
-    QTest::keyClick(e->toAddressFld, Qt::Key_Escape);
+    ctl<QLineEdit>(e, "toAddressFld")->setFocus();
+    QTest::keyClick(ctl<QLineEdit>(e, "toAddressFld"), Qt::Key_Escape);
     QTest::qWait(100);
     ASSERT_EQ(emailwindow::existing(), e);
     EXPECT_TRUE(e->isVisible());
-    EXPECT_TRUE(e->Socket1->sending());
-    EXPECT_EQ(e->toAddressFld->text(), QStringLiteral("ada@example.org"));
+    EXPECT_TRUE(ctl<MailOutbox>(e, "Socket1")->sending());
+    EXPECT_EQ(ctl<QLineEdit>(e, "toAddressFld")->text(), QStringLiteral("ada@example.org"));
 }
 
 TEST_F(MailWindowTest, WithTheFakeSenderTheAccountFollowsTheAuthenticateBox)
@@ -335,7 +335,7 @@ TEST_F(MailWindowTest, WithTheFakeSenderTheAccountFollowsTheAuthenticateBox)
     SmtpSender::setFactory([] { return std::make_unique<FakeSmtpSender>(); });
     emailwindow* e = open(QStringLiteral("mail.example.org,mailer,pw,shop@example.org,0,0,0,30"));
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
     send(e);
     e = open(QStringLiteral("mail.example.org,mailer,pw,shop@example.org,1,0,0,30"));
     send(e);
@@ -356,7 +356,7 @@ TEST_F(MailWindowTest, AFailedConnectionSaysTheMessagesAreKeptForTheNextSend)
     emailwindow::setSmtpPortForTests(closedPort());
     emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
     send(e);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().endsWith(QLatin1String(" The message is kept and will be sent with your next Send.")));
@@ -366,7 +366,7 @@ TEST_F(MailWindowTest, AFailedConnectionSaysTheMessagesAreKeptForTheNextSend)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().endsWith(QLatin1String(" The messages are kept and will be sent with your next Send.")))
         << messages().first().toStdString();
-    EXPECT_EQ(e->Socket1->queued(), 2);
+    EXPECT_EQ(ctl<MailOutbox>(e, "Socket1")->queued(), 2);
 }
 
 // A refusal of thousands of lines is shown by its start, cut at a readable length.
@@ -378,7 +378,7 @@ TEST_F(MailWindowTest, AVeryLongRefusalIsShownByItsStart)
     emailwindow::setSmtpPortForTests(peer.port());
     emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("nobody@example.org"));
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("nobody@example.org"));
     send(e);
     ASSERT_EQ(messages().size(), 1);
     const QString shown = messages().first();
@@ -388,7 +388,7 @@ TEST_F(MailWindowTest, AVeryLongRefusalIsShownByItsStart)
     EXPECT_LE(shown.count(QLatin1Char('\n')) + 1, 20);
     EXPECT_LE(shown.size(), 2008);
     EXPECT_FALSE(shown.contains(QLatin1String("User unknown here")));
-    EXPECT_TRUE(e->ProgressBar1->isHidden());
+    EXPECT_TRUE(ctl<QProgressBar>(e, "ProgressBar1")->isHidden());
 }
 
 // The server has the message and takes its time to answer when the window is closed:
@@ -401,11 +401,11 @@ TEST_F(MailWindowTest, ClosingTheWindowWhileTheServerDelaysItsAnswerNeverStalls)
     emailwindow::setSmtpPortForTests(peer.port());
     emailwindow* e = open(QStringLiteral("127.0.0.1,,,shop@example.org,0,0,0,30"));
     ASSERT_NE(e, nullptr);
-    e->toAddressFld->setText(QStringLiteral("ada@example.org"));
-    e->PushButton1->click();
+    ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
+    ctl<QPushButton>(e, "PushButton1")->click();
     ASSERT_TRUE(waitUntil([&] { return peer.dataReceived(); }));
     QTest::qWait(300);  // the sender waits for the answer now
-    ASSERT_TRUE(e->Socket1->sending());
+    ASSERT_TRUE(ctl<MailOutbox>(e, "Socket1")->sending());
     e->show();
 
     // The longest time the GUI thread goes without running its events.
@@ -499,12 +499,12 @@ TEST(MailQuitChild, DISABLED_SendThenQuitWhenTold)
             return;
         }
         // (Offscreen the window may never become active, which fills these.)
-        e->serverFld->setText(QStringLiteral("127.0.0.1"));
-        e->fromAddressFld->setText(QStringLiteral("shop@example.org"));
-        e->authenticateBox->setChecked(false);
-        e->toAddressFld->setText(QStringLiteral("ada@example.org"));
-        e->PushButton1->click();
-        sent = e->Socket1->sending();
+        ctl<QLineEdit>(e, "serverFld")->setText(QStringLiteral("127.0.0.1"));
+        ctl<QLineEdit>(e, "fromAddressFld")->setText(QStringLiteral("shop@example.org"));
+        ctl<QCheckBox>(e, "authenticateBox")->setChecked(false);
+        ctl<QLineEdit>(e, "toAddressFld")->setText(QStringLiteral("ada@example.org"));
+        ctl<QPushButton>(e, "PushButton1")->click();
+        sent = ctl<MailOutbox>(e, "Socket1")->sending();
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, qApp, [&] {

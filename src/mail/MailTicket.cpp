@@ -1,4 +1,4 @@
-#include "settings/mail/MailTicket.h"
+#include "mail/MailTicket.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "settings/updates/UpdateCommands.h"
+#include "updates/UpdateCommands.h"
 
 #include "platform/MenuHandlers.h"
-#include "settings/updates/UpdateCheck.h"
+#include "updates/UpdateCheck.h"
 
 namespace wc {
 

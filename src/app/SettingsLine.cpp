@@ -1,4 +1,4 @@
-#include "settings/SettingsLine.h"
+#include "app/SettingsLine.h"
 
 #include <QStringList>
 
@@ -43,13 +43,28 @@ QString unescape(const QString& stored)
     return out;
 }
 
-QString compose(const Values& v)
+QString compose(const Settings& s)
 {
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return escape(v.server) + QLatin1Char(',') + escape(v.userName) + QLatin1Char(',')
-        + escape(v.password) + QLatin1Char(',') + escape(v.sender) + QLatin1Char(',')
-        + flag(v.authenticate) + QLatin1Char(',') + flag(v.checkUpdates) + QLatin1Char(',')
-        + flag(v.backupReminder) + QLatin1Char(',') + escape(v.interval);
+    return escape(s.server) + QLatin1Char(',') + escape(s.userName) + QLatin1Char(',') + escape(s.password)
+        + QLatin1Char(',') + escape(s.sender) + QLatin1Char(',') + escape(s.authenticate.text()) + QLatin1Char(',')
+        + escape(s.checkUpdates.text()) + QLatin1Char(',') + escape(s.backupReminder.text()) + QLatin1Char(',')
+        + escape(s.interval);
+}
+
+Settings parse(const QString& line)
+{
+    const QStringList parts = line.split(QLatin1Char(','));
+    const auto at = [&parts](int n) { return n <= parts.size() ? unescape(parts.at(n - 1)) : QString(); };
+    Settings s;
+    s.server = at(Server);
+    s.userName = at(UserName);
+    s.password = at(Password);
+    s.sender = at(Sender);
+    s.authenticate = SettingsFlag::fromText(at(Authenticate));
+    s.checkUpdates = SettingsFlag::fromText(at(CheckUpdates));
+    s.backupReminder = SettingsFlag::fromText(at(BackupReminder));
+    s.interval = at(ReminderInterval);
+    return s;
 }
 
 QString field(const QString& line, int n)

@@ -1,4 +1,4 @@
-#include "settings/updates/Version.h"
+#include "updates/Version.h"
 
 #include "app/AppConfig.h"
 #include "platform/LeadingNumber.h"

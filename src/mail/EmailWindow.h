@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,7 @@ class QPushButton;
 namespace wc {
 
 class MailOutbox;
+class SettingsStore;
 class TextArea;
 
 // The "Email Ticket" window. Opened for a ticket (openForTicket) it fills the mail
@@ -35,7 +37,12 @@ class TextArea;
 class emailwindow : public QDialog {
     Q_OBJECT
 public:
-    static emailwindow* instance() { return SingleInstance<emailwindow>::get(); }
+    // The single instance, made on first use: it reads the mail settings from
+    // `settings` (the settings in force) and belongs to `parent` (the main window).
+    static emailwindow* instance(const SettingsStore* settings, QWidget* parent)
+    {
+        return SingleInstance<emailwindow>::get(settings, parent);
+    }
     static emailwindow* existing() { return SingleInstance<emailwindow>::existing(); }
 
     void PushButton1_Action();  // Send
@@ -51,6 +58,31 @@ public:
     // The mail server's port: always 25; a test may point the window elsewhere.
     static void setSmtpPortForTests(int port);
 
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class SingleInstance<emailwindow>;
+    emailwindow(const SettingsStore* settings, QWidget* parent);
+    void _CreateControls0();
+    void compose();
+    // True when the user changed the subject or the body since they were composed.
+    bool messageChanged() const;
+
+    // What was composed into each field last (none: nothing yet).
+    struct Composed {
+        std::optional<QString> from;
+        std::optional<QString> subject;
+        std::optional<QString> body;
+    };
+    Composed m_composed;
+    // The ticket (its ID, 0 for one not saved yet) the window was last opened for.
+    std::optional<qint64> m_openedFor;
+    // The settings in force: the mail settings come from there.
+    QPointer<const SettingsStore> m_settings;
+
+    // The controls, in their order of making, named as designed.
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton2 = nullptr;
     QLabel* StaticText1 = nullptr;
@@ -81,28 +113,6 @@ public:
     QLabel* StaticText13 = nullptr;
     QLabel* StaticText14 = nullptr;
     TextArea* bodyFld = nullptr;
-
-protected:
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    friend class SingleInstance<emailwindow>;
-    emailwindow();
-    void _CreateControls0();
-    void compose();
-    // True when the user changed the subject or the body since they were composed.
-    bool messageChanged() const;
-
-    // What was composed into each field last (none: nothing yet).
-    struct Composed {
-        std::optional<QString> from;
-        std::optional<QString> subject;
-        std::optional<QString> body;
-    };
-    Composed m_composed;
-    // The ticket (its ID, 0 for one not saved yet) the window was last opened for.
-    std::optional<qint64> m_openedFor;
 };
 
 } // namespace wc
