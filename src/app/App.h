@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatabaseAccess.h"
 #include "app/MainWindowHooks.h"
 #include "platform/Database.h"
 
@@ -38,6 +39,9 @@ public:
 
     // "Database Error: " + code + two line ends + message, then a rollback if asked.
     void DisplayDatabaseError(bool rollback);
+    // The connection and the report above as the windows and commands are given them:
+    // the connection once eventOpen() has opened it; neither after this object's end.
+    DatabaseAccess databaseAccess();
 
     // Registers the application's own menu handlers by item name. They belong to this
     // object and are dropped with it.
