@@ -13,7 +13,7 @@ namespace wc {
 void registerSubsystems(App& app)
 {
     registerMainWindowCommands();
-    registerExchangeCommands(app.mainWindowHooks());
+    registerExchangeCommands(app.mainWindowHooks(), app.databaseAccess());
     registerAddressBookCommands(app.mainWindowHooks());
     registerSettingsCommands(app.mainWindowHooks());
     registerMailCommands(app.mainWindowHooks());
