@@ -8,10 +8,33 @@
 #include "settings/mail/MailCommands.h"
 #include "settings/updates/UpdateCommands.h"
 
+#include <QPointer>
+
 namespace wc {
+
+namespace {
+// The main window, once it exists: the parent of the other windows.
+QWidget* mainWindow() { return MainWindow::existing(); }
+} // namespace
+
+void giveMainWindowParts(App& app)
+{
+    // Asked when the window is made; an application object that has ended gives none.
+    MainWindow::takePartsFrom([app = QPointer<App>(&app)] {
+        MainWindow::Parts parts;
+        if (app) {
+            parts.database = app->databaseAccess();
+            parts.settings = &app->settings();
+            parts.hooks = &app->mainWindowHooks();
+        }
+        return parts;
+    });
+    app.setMainWindow(&mainWindow);
+}
 
 void registerSubsystems(App& app)
 {
+    giveMainWindowParts(app);
     registerMainWindowCommands();
     registerExchangeCommands(app.mainWindowHooks(), app.databaseAccess());
     registerAddressBookCommands(app.mainWindowHooks());
