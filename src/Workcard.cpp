@@ -37,7 +37,7 @@ void registerSubsystems(App& app)
     giveMainWindowParts(app);
     registerMainWindowCommands();
     registerExchangeCommands(app.mainWindowHooks(), app.databaseAccess());
-    registerAddressBookCommands(app.mainWindowHooks());
+    registerAddressBookCommands(app.mainWindowHooks(), &mainWindow);
     registerSettingsCommands(app.mainWindowHooks());
     registerMailCommands(app.mainWindowHooks());
     registerUpdateCommands();
