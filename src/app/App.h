@@ -19,9 +19,9 @@ class SettingsStore;
 
 // The application object: the one database connection, the settings in force, the
 // application's menu commands and what the main window asks of the other subsystems.
-// Exactly one exists while the program runs. The program's composition (Workcard.cpp)
-// gives its parts to the windows and commands that need them; App::instance() is the
-// accessor of start-up and the end of the program.
+// Exactly one exists while the program runs (App::instance()). The program's composition
+// (Workcard.cpp) gives its parts to the windows and commands that use them, which do
+// not reach for it.
 class App : public QObject {
     Q_OBJECT
 public:
