@@ -1356,6 +1356,27 @@ TEST_F(AddressBookTest, AMinimisedWindowComesBackFromEveryCommand)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// However it is first made, the window stands over the main window.
+TEST_F(AddressBookTest, EveryCommandMakesTheWindowOverTheMainWindow)
+{
+    openTicket(person("Ticket"));
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"File menu", [&] { menu("FileCustomerList"); }},
+        {"Features menu", [&] { menu("FeaturesCustomerList"); }},
+        {"toolbar", [&] { ctl<Toolbar1>(w, "Toolbar11")->item(QStringLiteral("custlist"))->trigger(); }},
+        {"Customer Auto-Complete", [&] { ctl<QPushButton>(w, "PushButton4")->click(); }},
+        {"Add to Customer List", [&] { ctl<QPushButton>(w, "PushButton5")->click(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        delete CustomerSelectWindow::existing();
+        command();
+        ASSERT_NE(CustomerSelectWindow::existing(), nullptr);
+        EXPECT_EQ(CustomerSelectWindow::existing()->parentWidget(), w);
+        EXPECT_TRUE(CustomerSelectWindow::existing()->isVisible());
+    }
+}
+
 // Start-up puts the address book's handlers in place of the application's own.
 TEST(AddressBookStartUp, TheMenuItemsReachTheWindow)
 {
