@@ -139,6 +139,9 @@ bool putInPlace(benchmark::State& state)
     return true;
 }
 
+// The window's customer list, found by name.
+ListBox* customerList(CustomerSelectWindow* w) { return w->findChild<ListBox*>(QStringLiteral("CompanyList")); }
+
 // Lets the event loop run until `done` holds, at most a minute.
 template <class Done>
 bool runUntil(Done done)
@@ -161,13 +164,14 @@ void BM_OpenWindowUntilResponsive(benchmark::State& state)
         PaintThenIdle watch([&] { responsive = true; });
         const auto start = std::chrono::steady_clock::now();
         CustomerSelectWindow* w = CustomerSelectWindow::instance();
-        w->CompanyList->viewport()->installEventFilter(&watch);
+        ListBox* list = customerList(w);
+        list->viewport()->installEventFilter(&watch);
         const bool ok = runUntil([&] { return responsive; });
         state.SetIterationTime(seconds(start));
         if (!ok)
             state.SkipWithError("the list was not painted within a minute");
         // The reading is not part of this figure: wait for it before the next round.
-        if (!runUntil([&] { return w->CompanyList->listCount() == 1; }))
+        if (!runUntil([&] { return list->listCount() == 1; }))
             state.SkipWithError("the window does not list the one customer");
         delete w;
         QApplication::processEvents();
@@ -183,8 +187,9 @@ void BM_OpenWindowUntilListed(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         CustomerSelectWindow* w = CustomerSelectWindow::instance();
-        const bool listed = runUntil([&] { return w->CompanyList->listCount() == 1; });
-        w->CompanyList->viewport()->repaint();
+        ListBox* list = customerList(w);
+        const bool listed = runUntil([&] { return list->listCount() == 1; });
+        list->viewport()->repaint();
         QApplication::processEvents();
         state.SetIterationTime(seconds(start));
         if (!listed)

@@ -66,6 +66,7 @@ struct Session {
         QFile::remove(path);
         QFile::link(file, path);
         App* app = App::create();
+        giveMainWindowParts(*app);
         if (!app->eventOpen())
             qFatal("the database did not open");
         w = MainWindow::instance();

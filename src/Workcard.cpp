@@ -12,25 +12,40 @@
 #include "updates/UpdateCheckLaunch.h"
 #include "updates/UpdateCommands.h"
 
+#include <QPointer>
+
 namespace wc {
 
 namespace {
-
-// The main window, once it exists: the parent of the settings and e-mail windows and
-// of their messages.
-QWidget* mainWindowIfMade() { return MainWindow::existing(); }
-
+// The main window, once it exists: the parent of the other windows.
+QWidget* mainWindow() { return MainWindow::existing(); }
 } // namespace
+
+void giveMainWindowParts(App& app)
+{
+    // Asked when the window is made; an application object that has ended gives none.
+    MainWindow::takePartsFrom([app = QPointer<App>(&app)] {
+        MainWindow::Parts parts;
+        if (app) {
+            parts.database = app->databaseAccess();
+            parts.settings = &app->settings();
+            parts.hooks = &app->mainWindowHooks();
+        }
+        return parts;
+    });
+    app.setMainWindow(&mainWindow);
+}
 
 void registerSubsystems(App& app)
 {
+    giveMainWindowParts(app);
     registerMainWindowCommands();
-    registerExchangeCommands(app.mainWindowHooks());
-    registerAddressBookCommands(app.mainWindowHooks());
-    const SettingsParts settings{&app.settings(), App::preferencesFolder(), &mainWindowIfMade};
+    registerExchangeCommands(app.mainWindowHooks(), app.databaseAccess());
+    registerAddressBookCommands(app.mainWindowHooks(), &mainWindow);
+    const SettingsParts settings{&app.settings(), App::preferencesFolder(), &mainWindow};
     const LaunchHooks launch{{CustomerFile::path(App::preferencesFolder())}, &runLaunchUpdateCheck};
     registerSettingsCommands(app.mainWindowHooks(), settings, launch);
-    registerMailCommands(app.mainWindowHooks(), app.settings(), &mainWindowIfMade);
+    registerMailCommands(app.mainWindowHooks(), app.settings(), &mainWindow);
     registerUpdateCommands();
 }
 

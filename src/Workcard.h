@@ -9,6 +9,12 @@ namespace wc {
 // the main window's hooks (MainWindowHooks). This is the one place that knows every
 // subsystem; main() runs it, and so can a test that wants the whole program.
 
+// Gives the main window the parts of `app`: the window made from then on
+// (MainWindow::instance(), once start-up has opened the database) works with its
+// database, database-error report, settings and hooks; and `app` finds the main window
+// through its accessor. registerSubsystems() begins with it.
+void giveMainWindowParts(App& app);
+
 // Every subsystem's registration, in this order: the main window's ticket, navigation
 // and page commands; exchange, backup and printing; the address book; settings; mail;
 // the update check. A later registration of an item name replaces an earlier one.

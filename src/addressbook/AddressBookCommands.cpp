@@ -5,31 +5,34 @@
 #include "platform/MenuHandlers.h"
 #include "tickets/TicketOnScreen.h"
 
-#include <QTabWidget>
+#include <optional>
+#include <utility>
 
 namespace wc {
 
-void registerAddressBookCommands(MainWindowHooks& hooks)
+void registerAddressBookCommands(MainWindowHooks& hooks, std::function<QWidget*()> parent)
 {
+    // The window, made over the main window when there is none.
+    const auto book = [parent = std::move(parent)] {
+        return CustomerSelectWindow::instance(parent ? parent() : nullptr);
+    };
     // File > Customer List: shows the window; the command goes on to the menu.
-    MenuHandlers::addAppHandler(QStringLiteral("FileCustomerList"), [] {
-        CustomerSelectWindow::instance()->showAndRaise();
+    MenuHandlers::addAppHandler(QStringLiteral("FileCustomerList"), [book] {
+        book()->showAndRaise();
         return false;
     });
     // Features > Customer List: the same, reported as handled.
-    MenuHandlers::addAppHandler(QStringLiteral("FeaturesCustomerList"), [] {
-        CustomerSelectWindow::instance()->showAndRaise();
+    MenuHandlers::addAppHandler(QStringLiteral("FeaturesCustomerList"), [book] {
+        book()->showAndRaise();
         return true;
     });
 
-    hooks.showAddressBook = [] { CustomerSelectWindow::instance()->showAndRaise(); };
+    hooks.showAddressBook = [book] { book()->showAndRaise(); };
     // Nothing is added or saved until the user says so in the window.
-    hooks.addCustomerToAddressBook = [] {
-        CustomerSelectWindow* book = CustomerSelectWindow::instance();
-        book->TabPanel1->setCurrentIndex(1);
-        if (const TicketOnScreen* screen = TicketOnScreen::current())
-            book->setFieldsContact(screen->contact());
-        book->showAndRaise();
+    hooks.addCustomerToAddressBook = [book] {
+        CustomerSelectWindow* window = book();
+        const TicketOnScreen* screen = TicketOnScreen::current();
+        window->showAddCustomerTab(screen ? std::optional(screen->contact()) : std::nullopt);
     };
 }
 

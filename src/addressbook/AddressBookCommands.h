@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QWidget;
+
 namespace wc {
 
 struct MainWindowHooks;
@@ -9,6 +13,7 @@ struct MainWindowHooks;
 // Fills in the main window's address-book hooks: the window shown as it was left
 // ("Customer Auto-Complete", the toolbar's Customer List), and shown on its "Add New
 // Customer" tab filled with the customer of the ticket on screen ("Add to Customer List").
-void registerAddressBookCommands(MainWindowHooks& hooks);
+// A window they make stands over what `parent` gives at that moment (the main window).
+void registerAddressBookCommands(MainWindowHooks& hooks, std::function<QWidget*()> parent);
 
 } // namespace wc

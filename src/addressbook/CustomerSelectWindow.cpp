@@ -46,10 +46,10 @@ constexpr FieldPlace kPlaces[10] = {
 
 } // namespace
 
-CustomerSelectWindow* CustomerSelectWindow::instance()
+CustomerSelectWindow* CustomerSelectWindow::instance(QWidget* parent)
 {
     const bool fresh = !existing();
-    CustomerSelectWindow* w = SingleInstance<CustomerSelectWindow>::get();
+    CustomerSelectWindow* w = SingleInstance<CustomerSelectWindow>::get(parent);
     if (fresh) {
         // A new window lists the saved customers and shows itself at once.
         w->CompanyList_Open();
@@ -59,9 +59,9 @@ CustomerSelectWindow* CustomerSelectWindow::instance()
     return w;
 }
 
-CustomerSelectWindow::CustomerSelectWindow()
-    : QWidget(App::instance() ? App::instance()->mainWindow() : nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                          | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+CustomerSelectWindow::CustomerSelectWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("CustomerSelectWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -250,6 +250,14 @@ void CustomerSelectWindow::showAndRaise()
         readAddressBook(false);
     showInFront(this);
     reportReadFailure();
+}
+
+void CustomerSelectWindow::showAddCustomerTab(const std::optional<CustomerContact>& contact)
+{
+    TabPanel1->setCurrentIndex(1);
+    if (contact)
+        setFieldsContact(*contact);
+    showAndRaise();
 }
 
 QList<QLineEdit*> CustomerSelectWindow::contactFields() const

@@ -48,11 +48,15 @@ class MaskedEdit;
 // never written over: what it holds is unknown, and an empty list saved over it would
 // wipe it. A file that can't be written is reported; the rows stay in the window for
 // the next save.
+//
+// Its controls are private, each carrying its name as its objectName: other code goes
+// through the methods below, and the tests find the controls by name.
 class CustomerSelectWindow : public QWidget {
     Q_OBJECT
 public:
-    // The single instance: made, filled from the file and shown when there is none.
-    static CustomerSelectWindow* instance();
+    // The single instance: made over `parent` (the main window), filled from the file
+    // and shown when there is none.
+    static CustomerSelectWindow* instance(QWidget* parent = nullptr);
     static CustomerSelectWindow* existing() { return SingleInstance<CustomerSelectWindow>::existing(); }
     ~CustomerSelectWindow() override;
 
@@ -66,8 +70,11 @@ public:
     // changes not saved yet carried over.
     void showAndRaise();
 
+    // Brings the window up as it was left, on its "Add New Customer" tab, the ten
+    // fields filled with `contact` when there is one (nothing is added or saved).
+    void showAddCustomerTab(const std::optional<CustomerContact>& contact);
+
     // The ten fields of the add tab, in the contact's fixed order.
-    QList<QLineEdit*> contactFields() const;
     CustomerContact fieldsContact() const;
     // Replaces the text of the ten fields (their masks stay as they are).
     void setFieldsContact(const CustomerContact& c);
@@ -106,6 +113,33 @@ public:
     // again) into the open ticket's ten customer fields; nothing without one.
     void InsertSelectedCustomer(const std::optional<CustomerContact>& chosen);
 
+    // The message of a double-click while the main window shows its ticket list.
+    static QString notInRecordMessage();
+    // The messages of an address book file that could not be read, could not be
+    // written, or was not written because it could not be read earlier.
+    static QString readFailedMessage(const QString& path, const QString& reason);
+    static QString writeFailedMessage(const QString& path, const QString& reason);
+    static QString notSavedMessage(const QString& path);
+    // Forgets that the file could not be read, as at the start of a run (tests).
+    static void forgetUnreadableFile() { s_fileUnreadable = false; }
+    // Test seam: while on, a reading on its own thread holds its customers back.
+    static void holdBackgroundReadForTest(bool on) { s_holdBackgroundRead = on; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class SingleInstance<CustomerSelectWindow>;
+    explicit CustomerSelectWindow(QWidget* parent);
+    void createControls();
+    void attachHandlers();
+    void applyTabOrder();
+    // Puts the tabs' controls at their window positions inside the tab pages.
+    void placeTabControls();
+    // The ten fields of the add tab, in the contact's fixed order.
+    QList<QLineEdit*> contactFields() const;
+
     // Controls, in creation order.
     QPushButton* PushButton1 = nullptr;  // "OK"
     QPushButton* cancelbutton = nullptr; // "Cancel"
@@ -135,30 +169,6 @@ public:
     QPushButton* PushButton4 = nullptr; // "Delete Customer"
     QTimer* waittimer = nullptr;
 
-    // The message of a double-click while the main window shows its ticket list.
-    static QString notInRecordMessage();
-    // The messages of an address book file that could not be read, could not be
-    // written, or was not written because it could not be read earlier.
-    static QString readFailedMessage(const QString& path, const QString& reason);
-    static QString writeFailedMessage(const QString& path, const QString& reason);
-    static QString notSavedMessage(const QString& path);
-    // Forgets that the file could not be read, as at the start of a run (tests).
-    static void forgetUnreadableFile() { s_fileUnreadable = false; }
-    // Test seam: while on, a reading on its own thread holds its customers back.
-    static void holdBackgroundReadForTest(bool on) { s_holdBackgroundRead = on; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    friend class SingleInstance<CustomerSelectWindow>;
-    CustomerSelectWindow();
-    void createControls();
-    void attachHandlers();
-    void applyTabOrder();
-    // Puts the tabs' controls at their window positions inside the tab pages.
-    void placeTabControls();
     // True when the main window shows its ticket list page.
     static bool mainWindowShowsList();
     // Reads the file into the list: on the window's first reading, or (not first)

@@ -143,6 +143,17 @@ void App::DisplayDatabaseError(bool rollback)
         db->rollback();
 }
 
+DatabaseAccess App::databaseAccess()
+{
+    // Whoever keeps it past this object's end finds neither the connection nor the report.
+    const QPointer<App> self(this);
+    return DatabaseAccess([self] { return self ? self->OrdersDB() : nullptr; },
+                          [self](bool rollback) {
+                              if (self)
+                                  self->DisplayDatabaseError(rollback);
+                          });
+}
+
 void App::addMenuHandlers()
 {
     // Whatever is registered from here on goes with this object: a command chosen

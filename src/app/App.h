@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatabaseAccess.h"
 #include "app/MainWindowHooks.h"
 #include "platform/Database.h"
 
@@ -18,7 +19,9 @@ class SettingsStore;
 
 // The application object: the one database connection, the settings in force, the
 // application's menu commands and what the main window asks of the other subsystems.
-// Exactly one exists while the program runs; App::instance() reaches it.
+// Exactly one exists while the program runs (App::instance()). The program's composition
+// (Workcard.cpp) gives its parts to the windows and commands that use them, which do
+// not reach for it.
 class App : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +41,9 @@ public:
 
     // "Database Error: " + code + two line ends + message, then a rollback if asked.
     void DisplayDatabaseError(bool rollback);
+    // The connection and the report above as the windows and commands are given them:
+    // the connection once eventOpen() has opened it; neither after this object's end.
+    DatabaseAccess databaseAccess();
 
     // Registers the application's own menu handlers by item name. They belong to this
     // object and are dropped with it.
@@ -51,8 +57,9 @@ public:
     // What the main window's commands ask of the other subsystems.
     MainWindowHooks& mainWindowHooks() { return m_hooks; }
     // The main window, once it exists: the parent of the other windows and of messages.
-    QWidget* mainWindow() const { return m_mainWindow; }
-    void setMainWindow(QWidget* window) { m_mainWindow = window; }
+    QWidget* mainWindow() const { return m_mainWindow ? m_mainWindow() : nullptr; }
+    // How mainWindow() finds it, given when the program is put together.
+    void setMainWindow(std::function<QWidget*()> find) { m_mainWindow = std::move(find); }
 
     // Where the database file lives, and where the settings files live.
     static QString applicationDataFolder();
@@ -84,7 +91,7 @@ private:
     bool m_autoQuit = false;
     SettingsStore* m_settings = nullptr;
     MainWindowHooks m_hooks;
-    QPointer<QWidget> m_mainWindow;
+    std::function<QWidget*()> m_mainWindow;
 };
 
 // What start-up runs besides the application core, given by the program's composition

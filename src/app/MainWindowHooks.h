@@ -9,8 +9,8 @@ namespace wc {
 // What the main window's commands ask of the subsystems that supply them. The main
 // window's methods of those names (printpage, PushButton4_Action, preferencesmethod,
 // ...) call these and nothing else; each subsystem fills in its own when the program is
-// put together (Workcard.cpp), so the main window knows none of their windows. A hook
-// nobody filled in does nothing.
+// put together (Workcard.cpp), which gives them to the main window, so the main window
+// knows none of their windows. A hook nobody filled in does nothing.
 struct MainWindowHooks {
     // Exchange, backup and printing (src/exchange). The import calls `imported` after
     // a successful import, so the ticket list can follow.

@@ -1,11 +1,12 @@
 #include "exchange/ExchangeCommands.h"
 
-#include "app/App.h"
+#include "app/DatabaseAccess.h"
 #include "app/MainWindowHooks.h"
 #include "exchange/AddressLabels.h"
 #include "exchange/ExchangeTransfer.h"
 #include "exchange/TextBackup.h"
 #include "exchange/TicketSheets.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIdentity.h"
 #include "platform/PageGraphics.h"
@@ -19,12 +20,6 @@ namespace wc::ExchangeCommands {
 namespace {
 
 const QString kLineEnds = QStringLiteral("\n\n");
-
-Database* ordersDB()
-{
-    App* app = App::instance();
-    return app ? app->OrdersDB() : nullptr;
-}
 
 void fileError(const QString& title, const QString& text)
 {
@@ -48,13 +43,13 @@ void printSheet(bool (*draw)(PageGraphics&, const Ticket&), const Ticket& ticket
 }
 
 // Asks where to export to, writes the file there by `write` and reports a failure.
-bool exportTo(const QString& suggestedName, QWidget* parent,
+bool exportTo(const DatabaseAccess& database, const QString& suggestedName, QWidget* parent,
               ExchangeTransfer::Result (*write)(Database&, const QString&))
 {
     const QString path = Dialogs::saveFile(QStringLiteral("Export Job Orders to"), suggestedName, parent);
     if (path.isEmpty())
         return true;
-    Database* db = ordersDB();
+    Database* db = database.connection();
     if (!db)
         return true;
 
@@ -78,7 +73,7 @@ bool exportTo(const QString& suggestedName, QWidget* parent,
     case ExchangeTransfer::Result::NotText: // only a file read gives it
         break;
     case ExchangeTransfer::Result::DbError:
-        App::instance()->DisplayDatabaseError(false);
+        database.reportError(false);
         break;
     }
     return true;
@@ -86,12 +81,12 @@ bool exportTo(const QString& suggestedName, QWidget* parent,
 
 } // namespace
 
-bool importCustomers(std::function<void()> refreshList)
+bool importCustomers(const DatabaseAccess& database, std::function<void()> refreshList)
 {
     const QString path = Dialogs::openFile(QStringLiteral("Select a Job Order file to import"), QStringLiteral("text"));
     if (path.isEmpty())
         return true;
-    Database* db = ordersDB();
+    Database* db = database.connection();
     if (!db)
         return true;
 
@@ -113,17 +108,21 @@ bool importCustomers(std::function<void()> refreshList)
         break;
     case ExchangeTransfer::Result::DbError:
         // The import has rolled back already; the report's own rollback finds nothing left.
-        App::instance()->DisplayDatabaseError(true);
+        database.reportError(true);
         break;
     }
     return true;
 }
 
-bool exportCustomers() { return exportTo(QStringLiteral("Workcard_Customer_Database.txt"), nullptr, ExchangeTransfer::exportTickets); }
-
-bool exportDatabaseAsText(QWidget* parent)
+bool exportCustomers(const DatabaseAccess& database)
 {
-    return exportTo(QStringLiteral("Workcard_Raw_Text_Backup.txt"), parent, TextBackup::write);
+    return exportTo(database, QStringLiteral("Workcard_Customer_Database.txt"), nullptr,
+                    ExchangeTransfer::exportTickets);
+}
+
+bool exportDatabaseAsText(const DatabaseAccess& database, QWidget* parent)
+{
+    return exportTo(database, QStringLiteral("Workcard_Raw_Text_Backup.txt"), parent, TextBackup::write);
 }
 
 bool printOn(PageGraphics& page, const std::function<bool(PageGraphics&)>& draw)
@@ -144,18 +143,18 @@ bool printOn(PageGraphics& page, const std::function<bool(PageGraphics&)>& draw)
     return true;
 }
 
-bool printCustomerLabels()
+bool printCustomerLabels(const DatabaseAccess& database)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!Dialogs::printDialog(printer))
         return true;
-    Database* db = ordersDB();
+    Database* db = database.connection();
     if (!db)
         return true;
 
     RecordSet rows = db->select(AddressLabels::selectSql());
     if (db->error()) {
-        App::instance()->DisplayDatabaseError(false);
+        database.reportError(false);
         return true;
     }
     PrinterPageGraphics page(printer);
@@ -167,7 +166,7 @@ bool printCustomerLabels()
     // A read failure part way: the labels drawn so far went out; the report says why
     // the rest are missing.
     if (printed && outcome == AddressLabels::Outcome::ReadError)
-        App::instance()->DisplayDatabaseError(false);
+        database.reportError(false);
     return true;
 }
 
@@ -179,14 +178,16 @@ void printInvoice(const Ticket& ticket) { printSheet(&TicketSheets::drawInvoice,
 
 namespace wc {
 
-void registerExchangeCommands(MainWindowHooks& hooks)
+void registerExchangeCommands(MainWindowHooks& hooks, const DatabaseAccess& database)
 {
-    hooks.importTickets = [](std::function<void()> imported) {
-        return ExchangeCommands::importCustomers(std::move(imported));
+    hooks.importTickets = [database](std::function<void()> imported) {
+        return ExchangeCommands::importCustomers(database, std::move(imported));
     };
-    hooks.exportTickets = [] { return ExchangeCommands::exportCustomers(); };
-    hooks.printLabels = [] { return ExchangeCommands::printCustomerLabels(); };
-    hooks.exportDatabaseAsText = [](QWidget* parent) { return ExchangeCommands::exportDatabaseAsText(parent); };
+    hooks.exportTickets = [database] { return ExchangeCommands::exportCustomers(database); };
+    hooks.printLabels = [database] { return ExchangeCommands::printCustomerLabels(database); };
+    hooks.exportDatabaseAsText = [database](QWidget* parent) {
+        return ExchangeCommands::exportDatabaseAsText(database, parent);
+    };
     // The sheets print the ticket as the record view shows it, saved or not.
     hooks.printJobOrder = [] {
         if (const TicketOnScreen* screen = TicketOnScreen::current())

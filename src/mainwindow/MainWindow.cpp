@@ -1,6 +1,5 @@
 #include "mainwindow/MainWindow.h"
 
-#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/SettingsStore.h"
 #include "mainwindow/RecordView.h"
@@ -39,6 +38,12 @@ QPointer<MainWindow>& theInstance()
     return w;
 }
 
+std::function<MainWindow::Parts()>& partsSource()
+{
+    static std::function<MainWindow::Parts()> source;
+    return source;
+}
+
 // The content area: 800 x 625 when the window opens, never smaller than 800 x 623.
 class ContentArea : public QWidget {
 public:
@@ -57,10 +62,12 @@ protected:
 };
 } // namespace
 
+void MainWindow::takePartsFrom(std::function<Parts()> source) { partsSource() = std::move(source); }
+
 MainWindow* MainWindow::instance()
 {
     if (!theInstance()) {
-        theInstance() = new MainWindow();
+        theInstance() = new MainWindow(partsSource() ? partsSource()() : Parts());
         theInstance()->show();
     }
     return theInstance();
@@ -85,7 +92,8 @@ void MainWindow::afterTicketListRead(QObject* context, std::function<void()> the
     QObject::connect(feed, &TicketListFeed::copyAttemptEnded, context, std::move(then), Qt::SingleShotConnection);
 }
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(Parts parts)
+    : m_parts(std::move(parts)), m_settings(m_parts.settings ? m_parts.settings : new SettingsStore(this))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -110,19 +118,14 @@ MainWindow::MainWindow()
     showSettingsInForce();
 
     TicketOnScreen::install(this);
-    if (App* app = App::instance())
-        app->setMainWindow(this);
 }
 
 void MainWindow::showSettingsInForce()
 {
     // The settings line is never cut, however long its values.
     emailsettings->setMaxLength(std::numeric_limits<int>::max());
-    App* app = App::instance();
-    if (!app)
-        return;
-    emailsettings->setText(app->settings().line());
-    connect(&app->settings(), &SettingsStore::changed, emailsettings, &QLineEdit::setText);
+    emailsettings->setText(settings().line());
+    connect(&settings(), &SettingsStore::changed, emailsettings, &QLineEdit::setText);
 }
 
 // ---------------------------------------------------------------- window events

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatabaseAccess.h"
 #include "tickets/TicketOnScreen.h"
 
 #include <QHash>
@@ -25,12 +26,15 @@ class QToolButton;
 namespace wc {
 
 class Canvas;
+class Database;
 class ListBox;
 class MaskedEdit;
 class PagePanel;
+class SettingsStore;
 class TextArea;
 class Toolbar1;
 class TicketListFeed;
+struct MainWindowHooks;
 
 // The main window: the ticket list (page 0) and the record view (pages 1 to 5) on the
 // page panel PagePanel1, with the toolbar Toolbar11. Its controls are private members
@@ -39,7 +43,7 @@ class TicketListFeed;
 // and the tests find them by name. Other windows reach the ticket on screen through
 // TicketOnScreen, which this window implements; the commands that other subsystems
 // supply (printing, the address book, the launch tasks, e-mail) are forwarded to the
-// hooks they fill in (App::mainWindowHooks()).
+// hooks they fill in. The window is given what it works with when it is made (Parts).
 //
 // Source files: MainWindow.cpp (accessor, window events, record state, the ticket on
 // screen), MainWindowLayout.cpp (controls, their handlers and Open handlers),
@@ -52,6 +56,21 @@ class TicketListFeed;
 class MainWindow : public QMainWindow, public TicketOnScreen {
     Q_OBJECT
 public:
+    // What the window works with, given when the program is put together
+    // (Workcard.cpp): the database and the database-error report, the settings in force
+    // (the hidden field emailsettings shows them) and the hooks of the commands that
+    // other subsystems supply. Those of the application object, which outlives the
+    // window. A window given none lists, loads and saves nothing, works with an empty
+    // settings store of its own, and its forwarded commands do nothing.
+    struct Parts {
+        DatabaseAccess database;
+        SettingsStore* settings = nullptr;
+        const MainWindowHooks* hooks = nullptr;
+    };
+    // Where the window that instance() makes takes its parts from: `source` is asked
+    // when the window is made (start-up makes it once the database is open).
+    static void takePartsFrom(std::function<Parts()> source);
+
     // The single instance, made (and shown) on first use.
     static MainWindow* instance();
     // The instance if one exists, without making one.
@@ -66,6 +85,9 @@ public:
     CustomerContact contact() const override;
     void showContact(const CustomerContact& c) override;
     bool recordPageOpen() const override;
+
+    // The settings in force.
+    SettingsStore& settings() const { return *m_settings; }
 
     // ------------------------------------------------------------ state
     // 0 while a record-navigation step saves, 1 otherwise (after the open event).
@@ -204,8 +226,8 @@ public:
     static QPixmap GetThumbnailForProduct(const QPixmap& source);
     // The address block of that ticket's customer: the company line (when there is a
     // company), "first last", the address, "city, state postal code", one line each;
-    // the empty text when no ticket has that ID.
-    static QString CompleteAddressForCustomer(const QString& id);
+    // the empty text when no ticket has that ID (or there is no database).
+    QString CompleteAddressForCustomer(const QString& id) const;
 
     // ------------------------------------------------------------ supplied by other
     // subsystems (MainWindowHooks.cpp): each forwards to its hook.
@@ -237,7 +259,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    MainWindow();
+    explicit MainWindow(Parts parts);
+    // The open database (nullptr: none), and its error report.
+    Database* ordersDB() const { return m_parts.database.connection(); }
+    void reportDatabaseError(bool rollback) const { m_parts.database.reportError(rollback); }
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -544,6 +569,11 @@ private:
     QLabel* StaticText29 = nullptr;
     QLabel* StaticText28 = nullptr; // the one member of the control array StaticText28
 
+
+    // ------------------------------------------------------------ parts
+    Parts m_parts;
+    // The settings given, or the window's own when none were.
+    SettingsStore* m_settings = nullptr;
 
     // ------------------------------------------------------------ state
     int m_arrowchange = 0;

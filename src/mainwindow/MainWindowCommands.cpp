@@ -1,7 +1,6 @@
 // The toolbar's commands and the New Ticket command it shares with the menu.
 #include "mainwindow/MainWindow.h"
 
-#include "app/App.h"
 #include "app/SettingsStore.h"
 #include "mainwindow/RecordView.h"
 #include "mainwindow/Toolbar1.h"
@@ -18,10 +17,9 @@ namespace wc {
 
 namespace {
 // True when settings are in force (the e-mail commands refuse without them).
-bool haveSettings()
+bool haveSettings(const MainWindow& w)
 {
-    App* app = App::instance();
-    return app && !app->settings().line().isEmpty();
+    return !w.settings().line().isEmpty();
 }
 } // namespace
 
@@ -76,7 +74,7 @@ void MainWindow::Toolbar11_Action(QAction* item)
             Dialogs::message(QStringLiteral("You must select a record in order to email it."), this);
             return;
         }
-        if (!haveSettings()) {
+        if (!haveSettings(*this)) {
             Dialogs::message(QStringLiteral("You must configure your email settings in the preferences before "
                                             "emailing a ticket"),
                              this);

@@ -1,24 +1,22 @@
 // The main window's methods that other subsystems supply: exchange, backup and printing,
 // the address book, the launch tasks and the settings file, e-mail. Each forwards to the
-// hook its subsystem filled in (App::mainWindowHooks(), put together in Workcard.cpp);
-// a hook nobody filled in does nothing.
+// hook its subsystem filled in (the hooks the window was given, put together in
+// Workcard.cpp); a hook nobody filled in does nothing.
 #include "mainwindow/MainWindow.h"
 
-#include "app/App.h"
 #include "app/MainWindowHooks.h"
 
 namespace wc {
 
 namespace {
 
-// The hook, when there is an application object and the hook was filled in.
+// The hook, when the window was given hooks and this one was filled in.
 template <class Hook>
-const Hook* hook(Hook MainWindowHooks::*member)
+const Hook* hook(const MainWindowHooks* hooks, Hook MainWindowHooks::*member)
 {
-    App* app = App::instance();
-    if (!app)
+    if (!hooks)
         return nullptr;
-    const Hook& h = app->mainWindowHooks().*member;
+    const Hook& h = hooks->*member;
     return h ? &h : nullptr;
 }
 
@@ -26,38 +24,38 @@ const Hook* hook(Hook MainWindowHooks::*member)
 
 bool MainWindow::_FileImportCustomers_Action()
 {
-    const auto* h = hook(&MainWindowHooks::importTickets);
+    const auto* h = hook(m_parts.hooks, &MainWindowHooks::importTickets);
     return h ? (*h)([this] { ticketsImported(); }) : false;
 }
 
 bool MainWindow::_FileExportCustomers_Action()
 {
-    const auto* h = hook(&MainWindowHooks::exportTickets);
+    const auto* h = hook(m_parts.hooks, &MainWindowHooks::exportTickets);
     return h ? (*h)() : false;
 }
 
 bool MainWindow::_FilePrintCustomerLabels_Action()
 {
-    const auto* h = hook(&MainWindowHooks::printLabels);
+    const auto* h = hook(m_parts.hooks, &MainWindowHooks::printLabels);
     return h ? (*h)() : false;
 }
 
 bool MainWindow::_FileExportDatabaseasText_Action()
 {
-    const auto* h = hook(&MainWindowHooks::exportDatabaseAsText);
+    const auto* h = hook(m_parts.hooks, &MainWindowHooks::exportDatabaseAsText);
     return h ? (*h)(this) : false;
 }
 
 // The sheets print the ticket as the record view shows it, saved or not.
 void MainWindow::printpage()
 {
-    if (const auto* h = hook(&MainWindowHooks::printJobOrder))
+    if (const auto* h = hook(m_parts.hooks, &MainWindowHooks::printJobOrder))
         (*h)();
 }
 
 void MainWindow::printinvoice()
 {
-    if (const auto* h = hook(&MainWindowHooks::printInvoice))
+    if (const auto* h = hook(m_parts.hooks, &MainWindowHooks::printInvoice))
         (*h)();
 }
 
@@ -68,31 +66,31 @@ void MainWindow::PushButton4_Action() { showCustomerSelectWindow(); }
 // open ticket's customer. Nothing is added or saved until the user says so there.
 void MainWindow::PushButton5_Action()
 {
-    if (const auto* h = hook(&MainWindowHooks::addCustomerToAddressBook))
+    if (const auto* h = hook(m_parts.hooks, &MainWindowHooks::addCustomerToAddressBook))
         (*h)();
 }
 
 void MainWindow::showCustomerSelectWindow()
 {
-    if (const auto* h = hook(&MainWindowHooks::showAddressBook))
+    if (const auto* h = hook(m_parts.hooks, &MainWindowHooks::showAddressBook))
         (*h)();
 }
 
 void MainWindow::preferencesmethod()
 {
-    if (const auto* h = hook(&MainWindowHooks::runLaunchTasks))
+    if (const auto* h = hook(m_parts.hooks, &MainWindowHooks::runLaunchTasks))
         (*h)();
 }
 
 void MainWindow::emailsettingsmethod()
 {
-    if (const auto* h = hook(&MainWindowHooks::readOlderSettingsFile))
+    if (const auto* h = hook(m_parts.hooks, &MainWindowHooks::readOlderSettingsFile))
         (*h)();
 }
 
 void MainWindow::showEmailWindow()
 {
-    if (const auto* h = hook(&MainWindowHooks::showEmailWindow))
+    if (const auto* h = hook(m_parts.hooks, &MainWindowHooks::showEmailWindow))
         (*h)();
 }
 

@@ -3,7 +3,6 @@
 // thumbnail maker for pictures and the address block of a ticket's customer.
 #include "mainwindow/MainWindow.h"
 
-#include "app/App.h"
 #include "platform/Database.h"
 #include "platform/LeadingNumber.h"
 
@@ -56,10 +55,9 @@ QPixmap MainWindow::GetThumbnailForProduct(const QPixmap& source)
     return QPixmap::fromImage(thumb);
 }
 
-QString MainWindow::CompleteAddressForCustomer(const QString& id)
+QString MainWindow::CompleteAddressForCustomer(const QString& id) const
 {
-    App* app = App::instance();
-    Database* db = app ? app->OrdersDB() : nullptr;
+    Database* db = ordersDB();
     if (!db)
         return {};
     // The ID text goes in as a bound value; the integer column compares it as a number,

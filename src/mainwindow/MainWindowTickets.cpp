@@ -5,9 +5,9 @@
 // this file moves values between them and the controls.
 #include "mainwindow/MainWindow.h"
 
-#include "app/App.h"
 #include "app/Pictures.h"
 #include "platform/Canvas.h"
+#include "platform/Database.h"
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -48,18 +48,6 @@ QString ticketCaption(const QString& id, int count)
 {
     return QStringLiteral("Ticket ") + id + QStringLiteral(" of ")
         + (count >= 0 ? QString::number(count) : QString::fromUtf8(kCountLoading));
-}
-
-Database* ordersDB()
-{
-    App* app = App::instance();
-    return app ? app->OrdersDB() : nullptr;
-}
-
-void reportDatabaseError(bool rollback)
-{
-    if (App* app = App::instance())
-        app->DisplayDatabaseError(rollback);
 }
 
 // The ID label of the general page and the ten customer fields.

@@ -3,7 +3,6 @@
 // the main window's part of start-up.
 #include "mainwindow/TicketCommands.h"
 
-#include "app/App.h"
 #include "app/SettingsStore.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
@@ -46,7 +45,7 @@ bool fileNewTicket()
 bool fileEmailTicket()
 {
     MainWindow* w = MainWindow::instance();
-    if (App::instance()->settings().line().isEmpty()) {
+    if (w->settings().line().isEmpty()) {
         Dialogs::message(
             QStringLiteral("You must configure your email settings in the preferences before emailing a ticket"), w);
         return false;

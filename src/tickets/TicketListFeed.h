@@ -20,7 +20,7 @@
 // The rows and their order are those of the list's SELECT in every case, sorted as the
 // list box sorts a column (equal texts in the table's order).
 //
-// How the main window uses it (db: App::instance()->OrdersDB()):
+// How the main window uses it (db: the database the window was given):
 //   feed.attach(CustomersList);
 //   refresh:        if (!feed.refresh(*db, searchBy, text, option)) report the error;
 //   after a save:   feed.ticketSaved(*db, id, listToo)   (listToo: the list shows it)

@@ -4,19 +4,19 @@
 // deleting a ticket. Plain code over the database wrapper; windows call it and show
 // what it returns.
 //
-// How a window uses it (the database is App::instance()->OrdersDB()):
+// How a window uses it (db: the database the window was given):
 //
-//   TicketStore store(*App::instance()->OrdersDB());
+//   TicketStore store(*db);
 //
 //   List and search: the window goes through TicketListFeed (a first screen from
 //   listPage(), a search in memory once its copy is built); the SQL it falls back on
 //   is listTickets():
 //       auto r = store.listTickets(searchBy, text, SearchOption(option));
-//       if (r.failed()) { App::instance()->DisplayDatabaseError(false); return; }  // keep old rows
+//       if (r.failed()) { report the database error (no rollback); return; }  // keep old rows
 //
 //   Load (CustomersList_Change): take cell 0 of the selected row (the ticket ID text):
 //       auto r = store.load(idText);
-//       if (r.failed())   App::instance()->DisplayDatabaseError(false);
+//       if (r.failed())   report the database error (no rollback);
 //       else if (r.ok())  put r.value's members into the controls named by
 //                         TicketColumns::all() (grids: GridText::read(r.value.invoice, ...)).
 //       r.notFound(): the row is gone since the list was filled; load nothing.
@@ -36,13 +36,13 @@
 //                              or show r.value (the stored one) and write nothing;
 //       else if (r.notFound()) keep the edits on screen and show
 //                              "The ticket could not be saved because it no longer exists.";
-//       else                   App::instance()->DisplayDatabaseError(true);
+//       else                   report the database error, with a rollback;
 //   Nothing is written in the last three cases; a save never leaves a transaction open,
 //   and never runs inside one the caller opened (it is refused there).
 //
 //   Delete (deletemethod), after the confirmation: cell 0 of the selected row, then
 //       auto r = store.deleteTicket(idText);
-//       if (r.failed()) { App::instance()->DisplayDatabaseError(true); return; }
+//       if (r.failed()) { report the database error, with a rollback; return; }
 //       then refresh the list, page 0, "No Ticket Selected" (ok and notFound alike).
 //   A failed delete has already been rolled back; the database keeps the failing
 //   statement's error code and message for the report.

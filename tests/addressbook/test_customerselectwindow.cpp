@@ -103,15 +103,18 @@ protected:
 
     QRect rowRect(CustomerSelectWindow* book, int row)
     {
-        return book->CompanyList->visualRect(book->CompanyList->model()->index(row, 1));
+        ListBox* list = ctl<ListBox>(book, "CompanyList");
+        return list->visualRect(list->model()->index(row, 1));
     }
     void clickRow(CustomerSelectWindow* book, int row)
     {
-        QTest::mouseClick(book->CompanyList->viewport(), Qt::LeftButton, {}, rowRect(book, row).center());
+        QTest::mouseClick(ctl<ListBox>(book, "CompanyList")->viewport(), Qt::LeftButton, {},
+                          rowRect(book, row).center());
     }
     void doubleClickRow(CustomerSelectWindow* book, int row)
     {
-        QTest::mouseDClick(book->CompanyList->viewport(), Qt::LeftButton, {}, rowRect(book, row).center());
+        QTest::mouseDClick(ctl<ListBox>(book, "CompanyList")->viewport(), Qt::LeftButton, {},
+                           rowRect(book, row).center());
     }
 
     // Lets the event loop run until `done` holds, at most `ms` milliseconds.
@@ -195,20 +198,20 @@ TEST_F(AddressBookTest, WindowDesign)
             EXPECT_GT(e->maxLength(), 32767); // no length limit
         }
     }
-    EXPECT_EQ(book->CustomerPhone->mask(), "");
-    EXPECT_EQ(book->CustomerFax->mask(), "");
+    EXPECT_EQ(ctl<MaskedEdit>(book, "CustomerPhone")->mask(), "");
+    EXPECT_EQ(ctl<MaskedEdit>(book, "CustomerFax")->mask(), "");
 
-    ASSERT_EQ(book->TabPanel1->count(), 2);
-    EXPECT_EQ(book->TabPanel1->tabText(0), "Customer List");
-    EXPECT_EQ(book->TabPanel1->tabText(1), "Add New Customer");
-    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
-    EXPECT_TRUE(book->TabPanel1->widget(0)->isAncestorOf(book->CompanyList));
-    EXPECT_TRUE(book->TabPanel1->widget(0)->isAncestorOf(book->PushButton4));
-    EXPECT_TRUE(book->TabPanel1->widget(1)->isAncestorOf(book->CustomerPhone));
-    EXPECT_TRUE(book->TabPanel1->widget(1)->isAncestorOf(book->PushButton3));
+    ASSERT_EQ(ctl<QTabWidget>(book, "TabPanel1")->count(), 2);
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->tabText(0), "Customer List");
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->tabText(1), "Add New Customer");
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->currentIndex(), 0);
+    EXPECT_TRUE(ctl<QTabWidget>(book, "TabPanel1")->widget(0)->isAncestorOf(ctl<ListBox>(book, "CompanyList")));
+    EXPECT_TRUE(ctl<QTabWidget>(book, "TabPanel1")->widget(0)->isAncestorOf(ctl<QPushButton>(book, "PushButton4")));
+    EXPECT_TRUE(ctl<QTabWidget>(book, "TabPanel1")->widget(1)->isAncestorOf(ctl<MaskedEdit>(book, "CustomerPhone")));
+    EXPECT_TRUE(ctl<QTabWidget>(book, "TabPanel1")->widget(1)->isAncestorOf(ctl<QPushButton>(book, "PushButton3")));
 
     // The list: ten headed columns in the contact's order, no rows, none selected.
-    ListBox* list = book->CompanyList;
+    ListBox* list = ctl<ListBox>(book, "CompanyList");
     EXPECT_TRUE(list->hasHeading());
     const QStringList headings{"Company", "First Name", "Last Name", "Phone", "Fax",
                                "Email", "Address", "City", "State/Region", "Postal Code"};
@@ -225,16 +228,17 @@ TEST_F(AddressBookTest, WindowDesign)
 
     // The timer: off, single shot, 15 ms.
     auto* timer = book->findChild<QTimer*>(QStringLiteral("waittimer"));
-    ASSERT_EQ(timer, book->waittimer);
+    ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(timer->isSingleShot());
     EXPECT_EQ(timer->interval(), 15);
 
     // Focus order on the add tab: the ten fields, then "Add Contact to List".
-    QList<QWidget*> chain{book->CustomerCompany, book->CustomerFirst,   book->CustomerLast,
-                          book->CustomerPhone,   book->CustomerFax,     book->CustomerEmail,
-                          book->CustomerAddress, book->CustomerCity,    book->CustomerState,
-                          book->CustomerPostalCode, book->PushButton3};
+    QList<QWidget*> chain;
+    for (const char* name : {"CustomerCompany", "CustomerFirst", "CustomerLast", "CustomerPhone", "CustomerFax",
+                             "CustomerEmail", "CustomerAddress", "CustomerCity", "CustomerState", "CustomerPostalCode",
+                             "PushButton3"})
+        chain.append(ctl<QWidget>(book, name));
     for (int i = 0; i + 1 < chain.size(); ++i)
         EXPECT_EQ(chain.at(i)->nextInFocusChain(), chain.at(i + 1)) << i;
 }
@@ -244,7 +248,7 @@ TEST_F(AddressBookTest, RowsAreStripedWithAGreyEdgeOnEveryCell)
     saveFile({person("A"), person("B"), person("C")});
     openWindow();
     CustomerSelectWindow* book = autoComplete();
-    ListBox* list = book->CompanyList;
+    ListBox* list = ctl<ListBox>(book, "CompanyList");
     list->setListIndex(-1);
     QApplication::processEvents();
     const QImage img = list->viewport()->grab().toImage();
@@ -268,19 +272,19 @@ TEST_F(AddressBookTest, ANewWindowListsTheFileOnTheListTab)
     openWindow();
     CustomerSelectWindow* book = autoComplete();
     EXPECT_TRUE(book->isVisible());
-    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->currentIndex(), 0);
     EXPECT_EQ(book->customers(), saved);
-    EXPECT_EQ(book->CompanyList->cell(2, 0), "Zenith, Ltd.");
-    EXPECT_EQ(book->CompanyList->listIndex(), -1);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->cell(2, 0), "Zenith, Ltd.");
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), -1);
 }
 
 TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
 {
     openWindow();
     CustomerSelectWindow* book = autoComplete();
-    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 0);
     EXPECT_FALSE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_TRUE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
     EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())), QByteArray());
 }
@@ -321,7 +325,7 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
     CustomerSelectWindow* book = autoComplete();
     EXPECT_TRUE(messages().isEmpty());
     ASSERT_EQ(book->customers(), old);
-    book->TabPanel1->setCurrentIndex(1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->setFieldsContact(person("New"));
     {
         std::unique_ptr<FileSizeLimit> limit;
@@ -331,7 +335,7 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
         }
         if (GetParam() == WriteFault::Injected)
             SafeFile::failNextWriteAfter(100);
-        book->PushButton1->click();
+        ctl<QPushButton>(book, "PushButton1")->click();
     }
 
     // Said by name, and OK went on to copy and hide.
@@ -358,7 +362,7 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
     if (GetParam() == WriteFault::FolderIsAFile) {
         ASSERT_TRUE(QFile::remove(folder()));
     }
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(fileCustomers(), rows);
     EXPECT_EQ(messages().size(), 1);
 }
@@ -424,7 +428,7 @@ TEST_P(BookReadFailure, IsReportedAndTheFileIsNeverWrittenOver)
     CustomerSelectWindow* book = autoComplete();
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(book->isVisible());
-    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 0);
     ASSERT_EQ(messages().size(), 1);
     const QString message = messages().at(0);
     EXPECT_TRUE(message.startsWith(QStringLiteral("The address book file could not be read: ") + path
@@ -435,10 +439,10 @@ TEST_P(BookReadFailure, IsReportedAndTheFileIsNeverWrittenOver)
 
     // Nothing changed in the window: Cancel and Return leave the file alone without a
     // word.
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_FALSE(book->isVisible());
     w->PushButton4_Action();
-    QTest::keyClick(book->CompanyList, Qt::Key_Return);
+    QTest::keyClick(ctl<ListBox>(book, "CompanyList"), Qt::Key_Return);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(onDisk(), before);
 
@@ -446,7 +450,7 @@ TEST_P(BookReadFailure, IsReportedAndTheFileIsNeverWrittenOver)
     // and the file stays as it was.
     w->PushButton5_Action();
     book->setFieldsContact(person("New"));
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_EQ(messages().mid(1), QStringList{CustomerSelectWindow::notSavedMessage(path)});
     EXPECT_EQ(ticketContact(), person("New"));
     EXPECT_EQ(onDisk(), before);
@@ -472,7 +476,7 @@ TEST_P(BookReadFailure, IsReportedAndTheFileIsNeverWrittenOver)
         book->PushButton3_Action();
     }
     const qsizetype before2 = messages().size();
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_EQ(messages().mid(before2), QStringList{CustomerSelectWindow::notSavedMessage(path)});
     EXPECT_EQ(onDisk(), before);
 }
@@ -498,8 +502,8 @@ TEST_F(AddressBookTest, ACustomerSavedByAnotherCopyIsListedWhenShownAgain)
     saveFile({person("A"), person("B")});
     CustomerSelectWindow* book = autoComplete();
     clickRow(book, 1);
-    book->cancelbutton->click();
-    ASSERT_EQ(book->CompanyList->listIndex(), 1);
+    ctl<QPushButton>(book, "cancelbutton")->click();
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 1);
 
     // The other copy reads the file, adds a customer before B and writes it whole.
     QList<CustomerContact> theirs = fileCustomers();
@@ -508,10 +512,10 @@ TEST_F(AddressBookTest, ACustomerSavedByAnotherCopyIsListedWhenShownAgain)
 
     book = autoComplete();
     EXPECT_EQ(book->customers(), theirs);
-    EXPECT_EQ(book->CompanyList->listIndex(), 2) << "B, still selected";
-    book->TabPanel1->setCurrentIndex(1);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 2) << "B, still selected";
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->setFieldsContact(person("Mine"));
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>(theirs) << person("Mine"));
     EXPECT_EQ(ticketContact(), person("Mine"));
 
@@ -528,7 +532,7 @@ TEST_F(AddressBookTest, ACustomerSavedByAnotherCopyIsListedWhenShownAgain)
         ASSERT_TRUE(f.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
     }
     EXPECT_TRUE(menu("FileCustomerList"));
-    EXPECT_EQ(book->CompanyList->cell(1, 0), "Thairs");
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->cell(1, 0), "Thairs");
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -560,10 +564,10 @@ protected:
     void leave(CustomerSelectWindow* book)
     {
         switch (GetParam()) {
-        case Leave::Ok: book->PushButton1->click(); break;
-        case Leave::Cancel: book->cancelbutton->click(); break;
-        case Leave::Return: QTest::keyClick(book->CompanyList, Qt::Key_Return); break;
-        case Leave::DoubleClick: doubleClickRow(book, book->CompanyList->listIndex()); break;
+        case Leave::Ok: ctl<QPushButton>(book, "PushButton1")->click(); break;
+        case Leave::Cancel: ctl<QPushButton>(book, "cancelbutton")->click(); break;
+        case Leave::Return: QTest::keyClick(ctl<ListBox>(book, "CompanyList"), Qt::Key_Return); break;
+        case Leave::DoubleClick: doubleClickRow(book, ctl<ListBox>(book, "CompanyList")->listIndex()); break;
         }
         EXPECT_FALSE(book->isVisible());
     }
@@ -571,9 +575,9 @@ protected:
     // A customer typed on the add tab and added to the list.
     static void typeAndAdd(CustomerSelectWindow* book, const QString& company)
     {
-        book->TabPanel1->setCurrentIndex(1);
-        QTest::keyClicks(book->CustomerCompany, company);
-        book->PushButton3->click();
+        ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+        QTest::keyClicks(ctl<QLineEdit>(book, "CustomerCompany"), company);
+        ctl<QPushButton>(book, "PushButton3")->click();
     }
     static CustomerContact typed(const QString& company) { return CustomerContact::fromList({company}); }
 };
@@ -613,7 +617,7 @@ TEST_P(AnotherCopyWritesMeanwhile, ChangesHereAreMadeToTheFileAsItIsNow)
     book->PushButton4_Action();
     typeAndAdd(book, QStringLiteral("Mine"));
     ASSERT_EQ(book->customers(), (QList<CustomerContact>{person("B"), person("C"), person("D"), typed("Mine")}));
-    ASSERT_EQ(book->CompanyList->listIndex(), 3);
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 3);
 
     saveFile({person("A"), person("B", QStringLiteral("Bea")), person("D"), person("Theirs")});
 
@@ -622,7 +626,7 @@ TEST_P(AnotherCopyWritesMeanwhile, ChangesHereAreMadeToTheFileAsItIsNow)
                                         typed("Mine")};
     EXPECT_EQ(fileCustomers(), merged);
     EXPECT_EQ(book->customers(), merged);
-    EXPECT_EQ(book->CompanyList->listIndex(), 3) << "the customer added here, still selected";
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 3) << "the customer added here, still selected";
     EXPECT_EQ(ticketContact(), copies() ? typed("Mine") : person("Ticket"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
 
@@ -688,11 +692,11 @@ TEST_F(AddressBookTest, RowsAFailedSaveKeptAreCarriedOverWhenShownAgain)
     CustomerSelectWindow* book = autoComplete();
     clickRow(book, 0);
     book->PushButton4_Action();
-    book->TabPanel1->setCurrentIndex(1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->setFieldsContact(person("Mine"));
-    book->PushButton3->click();
+    ctl<QPushButton>(book, "PushButton3")->click();
     SafeFile::failNextWriteAfter(0);
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     SafeFile::failNextWriteAfter(-1);
     ASSERT_EQ(messages().size(), 1);
     ASSERT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("B")}));
@@ -701,7 +705,7 @@ TEST_F(AddressBookTest, RowsAFailedSaveKeptAreCarriedOverWhenShownAgain)
     w->PushButton4_Action();
     const QList<CustomerContact> merged{person("B"), person("Theirs"), person("Mine")};
     EXPECT_EQ(book->customers(), merged);
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(fileCustomers(), merged);
     EXPECT_EQ(messages().size(), 1);
 }
@@ -718,7 +722,7 @@ TEST_F(AddressBookTest, AFileThatCanNoLongerBeReadIsNotWrittenOver)
     ASSERT_TRUE(QFile::remove(bookPath()));
     ASSERT_TRUE(writeFile(bookPath() + QStringLiteral("/keep"), "kept"));
 
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().at(0).startsWith(QStringLiteral("The address book file could not be read: ") + bookPath()))
         << messages().at(0).toStdString();
@@ -727,7 +731,7 @@ TEST_F(AddressBookTest, AFileThatCanNoLongerBeReadIsNotWrittenOver)
 
     ASSERT_TRUE(QDir(bookPath()).removeRecursively());
     w->PushButton4_Action();
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(messages().mid(1), QStringList{CustomerSelectWindow::notSavedMessage(bookPath())});
     EXPECT_FALSE(QFileInfo::exists(bookPath()));
 }
@@ -764,7 +768,7 @@ protected:
         CustomerSelectWindow* book = autoComplete();
         EXPECT_TRUE(book->isVisible());
         EXPECT_TRUE(book->readingInBackground());
-        EXPECT_EQ(book->CompanyList->listCount(), 0);
+        EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 0);
         return book;
     }
     static bool readingEnds(CustomerSelectWindow* book)
@@ -780,15 +784,15 @@ TEST_F(LargeBook, IsListedOnceRead)
     openTicket(person("Ticket"));
     CustomerSelectWindow* book = openBook();
     ASSERT_TRUE(readingEnds(book));
-    ASSERT_EQ(book->CompanyList->listCount(), 3);
-    EXPECT_EQ(book->CompanyList->cell(1, 1), "Tab here");
-    EXPECT_EQ(book->CompanyList->cell(1, 6), customers.at(1).Address);
-    EXPECT_EQ(book->CompanyList->cell(2, 0), "C");
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 3);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->cell(1, 1), "Tab here");
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->cell(1, 6), customers.at(1).Address);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->cell(2, 0), "C");
     EXPECT_TRUE(messages().isEmpty());
 
     clickRow(book, 2);
     book->PushButton4_Action();
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_EQ(fileCustomers(), customers.mid(0, 2));
 }
 
@@ -801,25 +805,25 @@ TEST_F(LargeBook, ASaveBeforeTheReadingEndsKeepsTheFilesCustomers)
     const QByteArray bytes = readFile(bookPath());
     const SafeFile::Stamp stamp = SafeFile::stampOf(bookPath());
     CustomerSelectWindow* book = openBook();
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(readFile(bookPath()), bytes);
     EXPECT_EQ(SafeFile::stampOf(bookPath()), stamp);
-    ASSERT_EQ(book->CompanyList->listCount(), 3);
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 3);
     ASSERT_TRUE(readingEnds(book));
-    EXPECT_EQ(book->CompanyList->listCount(), 3);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 3);
 
     delete book;
     book = openBook();
-    book->TabPanel1->setCurrentIndex(1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->setFieldsContact(person("Mine"));
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     const QList<CustomerContact> added = QList<CustomerContact>(customers) << person("Mine");
     EXPECT_EQ(fileCustomers(), added);
     EXPECT_EQ(ticketContact(), person("Mine"));
-    EXPECT_EQ(book->CompanyList->listCount(), 4);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 4);
     ASSERT_TRUE(readingEnds(book));
-    EXPECT_EQ(book->CompanyList->listCount(), 4);
-    EXPECT_EQ(book->CompanyList->cell(3, 0), "Mine");
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 4);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->cell(3, 0), "Mine");
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -828,15 +832,15 @@ TEST_F(LargeBook, ACustomerAddedBeforeTheReadingEndsFollowsTheFiles)
 {
     openTicket(person("Ticket"));
     CustomerSelectWindow* book = openBook();
-    book->TabPanel1->setCurrentIndex(1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->setFieldsContact(person("Mine"));
-    book->PushButton3->click();
-    ASSERT_EQ(book->CompanyList->listIndex(), 0);
+    ctl<QPushButton>(book, "PushButton3")->click();
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 0);
     ASSERT_TRUE(readingEnds(book));
-    ASSERT_EQ(book->CompanyList->listCount(), 4);
-    EXPECT_EQ(book->CompanyList->cell(3, 0), "Mine");
-    EXPECT_EQ(book->CompanyList->listIndex(), 3) << "still selected";
-    book->cancelbutton->click();
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 4);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->cell(3, 0), "Mine");
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 3) << "still selected";
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>(customers) << person("Mine"));
 }
 
@@ -846,9 +850,9 @@ TEST_F(LargeBook, ClosedBeforeTheReadingEndsTheFileStaysAsItWas)
     openWindow();
     const QByteArray bytes = readFile(bookPath());
     QPointer<CustomerSelectWindow> book = openBook();
-    book->TabPanel1->setCurrentIndex(1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->setFieldsContact(person("Mine"));
-    book->PushButton3->click();
+    ctl<QPushButton>(book, "PushButton3")->click();
     book->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(book.isNull());
@@ -867,7 +871,7 @@ TEST_F(LargeBook, AReadingThatFailsIsNamedAndTheFileKept)
     ASSERT_TRUE(readingEnds(book));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().at(0).startsWith(QStringLiteral("The address book file could not be read: ") + bookPath()));
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(readFile(bookPath()), bytes);
 }
@@ -885,16 +889,16 @@ TEST_F(AddressBookTest, AddFromTheOpenTicketThenOk)
     CustomerSelectWindow* book = CustomerSelectWindow::existing();
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(book->isVisible());
-    EXPECT_EQ(book->TabPanel1->currentIndex(), 1);
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->currentIndex(), 1);
     EXPECT_EQ(book->fieldsContact(), c);
-    EXPECT_EQ(book->CompanyList->listCount(), 1); // nothing added yet
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 1); // nothing added yet
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("Old")});
 
-    book->PushButton1->click(); // OK on the add tab adds, saves and copies back
+    ctl<QPushButton>(book, "PushButton1")->click(); // OK on the add tab adds, saves and copies back
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("Old"), c}));
-    EXPECT_EQ(book->CompanyList->listIndex(), 1);
-    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 1);
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->currentIndex(), 0);
     EXPECT_EQ(book->fieldsContact(), CustomerContact{});
     EXPECT_EQ(ticketContact(), c);
     EXPECT_EQ(page(), 1);
@@ -920,15 +924,15 @@ TEST_F(AddressBookTest, TypeInAndAddContact)
     saveFile({person("Old")});
     openWindow();
     CustomerSelectWindow* book = autoComplete();
-    book->TabPanel1->setCurrentIndex(1);
-    QTest::keyClicks(book->CustomerCompany, QStringLiteral("Smith, Jones & Co"));
-    QTest::keyClicks(book->CustomerFirst, QStringLiteral(" Pat "));
-    QTest::keyClicks(book->CustomerCity, QStringLiteral("C:\\Town"));
-    book->PushButton3->click();
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+    QTest::keyClicks(ctl<QLineEdit>(book, "CustomerCompany"), QStringLiteral("Smith, Jones & Co"));
+    QTest::keyClicks(ctl<QLineEdit>(book, "CustomerFirst"), QStringLiteral(" Pat "));
+    QTest::keyClicks(ctl<QLineEdit>(book, "CustomerCity"), QStringLiteral("C:\\Town"));
+    ctl<QPushButton>(book, "PushButton3")->click();
 
-    ASSERT_EQ(book->CompanyList->listCount(), 2);
-    EXPECT_EQ(book->CompanyList->listIndex(), 1);
-    EXPECT_EQ(book->TabPanel1->currentIndex(), 0);
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 2);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 1);
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->currentIndex(), 0);
     EXPECT_EQ(book->fieldsContact(), CustomerContact{});
     CustomerContact typed;
     typed.Company = QStringLiteral("Smith, Jones & Co");
@@ -937,7 +941,7 @@ TEST_F(AddressBookTest, TypeInAndAddContact)
     EXPECT_EQ(book->customers().at(1), typed);
     // Nothing reaches the file until the window is left.
     EXPECT_EQ(fileCustomers().size(), 1);
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("Old"), typed}));
     EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())).split('\n').at(1), QByteArray("Smith\\, Jones & Co, Pat ,,,,,,C:\\\\Town,,"));
 }
@@ -946,11 +950,11 @@ TEST_F(AddressBookTest, AddContactWithEveryFieldEmptyAddsAnEmptyRow)
 {
     openWindow();
     CustomerSelectWindow* book = autoComplete();
-    book->TabPanel1->setCurrentIndex(1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->PushButton3_Action();
-    ASSERT_EQ(book->CompanyList->listCount(), 1);
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 1);
     EXPECT_EQ(book->customers().at(0), CustomerContact{});
-    EXPECT_EQ(book->CompanyList->listIndex(), 0);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 0);
     book->cancelbutton_Action();
     EXPECT_EQ(readFile(CustomerFile::path(App::preferencesFolder())), QByteArray(",,,,,,,,,\n"));
 }
@@ -963,11 +967,11 @@ TEST_F(AddressBookTest, DeleteThenCancelWritesTheFile)
     openWindow();
     CustomerSelectWindow* book = autoComplete();
     clickRow(book, 1);
-    ASSERT_EQ(book->CompanyList->listIndex(), 1);
-    book->PushButton4->click();
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), 1);
+    ctl<QPushButton>(book, "PushButton4")->click();
     EXPECT_EQ(book->customers(), (QList<CustomerContact>{person("A"), person("C")}));
     EXPECT_EQ(fileCustomers().size(), 3); // not yet saved
-    book->cancelbutton->click();
+    ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("C")}));
     EXPECT_EQ(ticketContact(), CustomerContact{}); // Cancel copies nothing
@@ -978,10 +982,10 @@ TEST_F(AddressBookTest, TheCloseBoxDiscardsUnsavedChanges)
     saveFile({person("A"), person("B")});
     openWindow();
     QPointer<CustomerSelectWindow> book = autoComplete();
-    book->CompanyList->setListIndex(0);
+    ctl<ListBox>(book, "CompanyList")->setListIndex(0);
     book->PushButton4_Action();
-    book->TabPanel1->setCurrentIndex(1);
-    book->CustomerCompany->setText(QStringLiteral("typed"));
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+    ctl<QLineEdit>(book, "CustomerCompany")->setText(QStringLiteral("typed"));
     EXPECT_TRUE(book->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(book.isNull());
@@ -991,7 +995,7 @@ TEST_F(AddressBookTest, TheCloseBoxDiscardsUnsavedChanges)
     CustomerSelectWindow* again = autoComplete();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
-    EXPECT_EQ(again->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(ctl<QTabWidget>(again, "TabPanel1")->currentIndex(), 0);
     EXPECT_EQ(again->customers(), (QList<CustomerContact>{person("A"), person("B")}));
     EXPECT_EQ(again->fieldsContact(), CustomerContact{});
 }
@@ -1001,17 +1005,17 @@ TEST_F(AddressBookTest, AHiddenWindowComesBackAsItWasLeft)
     saveFile({person("A")});
     openWindow();
     CustomerSelectWindow* book = autoComplete();
-    book->TabPanel1->setCurrentIndex(1);
-    QTest::keyClicks(book->CustomerCompany, QStringLiteral("Half typed"));
-    book->cancelbutton->click(); // a typed customer is not added
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+    QTest::keyClicks(ctl<QLineEdit>(book, "CustomerCompany"), QStringLiteral("Half typed"));
+    ctl<QPushButton>(book, "cancelbutton")->click(); // a typed customer is not added
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("A")});
 
     EXPECT_EQ(autoComplete(), book);
     EXPECT_TRUE(book->isVisible());
-    EXPECT_EQ(book->TabPanel1->currentIndex(), 1);
-    EXPECT_EQ(book->CustomerCompany->text(), "Half typed");
-    EXPECT_EQ(book->CompanyList->listCount(), 1);
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->currentIndex(), 1);
+    EXPECT_EQ(ctl<QLineEdit>(book, "CustomerCompany")->text(), "Half typed");
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 1);
 }
 
 // ---------------------------------------------------------------- copying into the ticket
@@ -1042,9 +1046,9 @@ TEST_F(AddressBookTest, OkCopiesTheSelectedCustomer)
     saveFile({person("A"), person("B")});
     CustomerSelectWindow* book = autoComplete();
     clickRow(book, 0);
-    book->PushButton4->click(); // delete A: the list is written by OK
+    ctl<QPushButton>(book, "PushButton4")->click(); // delete A: the list is written by OK
     clickRow(book, 0);
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(ticketContact(), person("B"));
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("B")});
@@ -1076,9 +1080,9 @@ TEST_F(AddressBookTest, OnTheTicketListOkCopiesNothingAndSaysNothing)
     openWindow();
     const CustomerContact before = ticketContact();
     CustomerSelectWindow* book = autoComplete();
-    book->TabPanel1->setCurrentIndex(1);
-    book->CustomerCompany->setText(QStringLiteral("New"));
-    book->PushButton1->click();
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+    ctl<QLineEdit>(book, "CustomerCompany")->setText(QStringLiteral("New"));
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_FALSE(book->isVisible());
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(ticketContact(), before);
@@ -1091,10 +1095,10 @@ TEST_F(AddressBookTest, WithNoSelectedRowNothingIsDeletedOrCopied)
     openTicket(person("Ticket"));
     saveFile({person("A"), person("B")});
     CustomerSelectWindow* book = autoComplete();
-    ASSERT_EQ(book->CompanyList->listIndex(), -1);
+    ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), -1);
 
-    book->PushButton4->click();
-    EXPECT_EQ(book->CompanyList->listCount(), 2);
+    ctl<QPushButton>(book, "PushButton4")->click();
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 2);
 
     // A double-click that selects nothing does nothing at all.
     book->CompanyList_DoubleClick();
@@ -1102,7 +1106,7 @@ TEST_F(AddressBookTest, WithNoSelectedRowNothingIsDeletedOrCopied)
     EXPECT_EQ(ticketContact(), person("Ticket"));
 
     // OK saves and hides but copies nothing.
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(ticketContact(), person("Ticket"));
     EXPECT_EQ(fileCustomers().size(), 2);
@@ -1128,12 +1132,12 @@ TEST_F(AddressBookTest, DeletingLeavesNoRowSelected)
     // A row in the middle, then the last row.
     for (int row : {1, 1}) {
         clickRow(book, row);
-        ASSERT_EQ(book->CompanyList->listIndex(), row);
-        book->PushButton4->click();
-        EXPECT_EQ(book->CompanyList->listIndex(), -1);
-        EXPECT_TRUE(book->CompanyList->selectionModel()->selectedRows().isEmpty());
+        ASSERT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), row);
+        ctl<QPushButton>(book, "PushButton4")->click();
+        EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), -1);
+        EXPECT_TRUE(ctl<ListBox>(book, "CompanyList")->selectionModel()->selectedRows().isEmpty());
     }
-    book->PushButton1->click();
+    ctl<QPushButton>(book, "PushButton1")->click();
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(ticketContact(), person("Ticket"));
     EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A")}));
@@ -1146,26 +1150,26 @@ TEST_F(AddressBookTest, AChangeOfTabSelectsTheLastRowShortlyAfter)
     saveFile({person("A"), person("B"), person("C")});
     openWindow();
     CustomerSelectWindow* book = autoComplete();
-    book->TabPanel1->setCurrentIndex(1);
-    EXPECT_TRUE(book->waittimer->isActive());
-    EXPECT_EQ(book->CompanyList->listIndex(), -1); // not before the timer fires
-    EXPECT_TRUE(waitFor([&] { return book->CompanyList->listIndex() == 2; }));
-    EXPECT_FALSE(book->waittimer->isActive());
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+    EXPECT_TRUE(ctl<QTimer>(book, "waittimer")->isActive());
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), -1); // not before the timer fires
+    EXPECT_TRUE(waitFor([&] { return ctl<ListBox>(book, "CompanyList")->listIndex() == 2; }));
+    EXPECT_FALSE(ctl<QTimer>(book, "waittimer")->isActive());
 
     // Also back on the list tab, after another row was chosen, and while hidden.
-    book->CompanyList->setListIndex(0);
-    book->TabPanel1->setCurrentIndex(0);
+    ctl<ListBox>(book, "CompanyList")->setListIndex(0);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(0);
     book->hide();
-    EXPECT_TRUE(waitFor([&] { return book->CompanyList->listIndex() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return ctl<ListBox>(book, "CompanyList")->listIndex() == 2; }));
 }
 
 TEST_F(AddressBookTest, AChangeOfTabOnAnEmptyListSelectsNothing)
 {
     openWindow();
     CustomerSelectWindow* book = autoComplete();
-    book->TabPanel1->setCurrentIndex(1);
-    EXPECT_TRUE(waitFor([&] { return !book->waittimer->isActive(); }));
-    EXPECT_EQ(book->CompanyList->listIndex(), -1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+    EXPECT_TRUE(waitFor([&] { return !ctl<QTimer>(book, "waittimer")->isActive(); }));
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listIndex(), -1);
 }
 
 TEST_F(AddressBookTest, ReturnSavesAndHidesWithoutAddingOrCopying)
@@ -1173,23 +1177,23 @@ TEST_F(AddressBookTest, ReturnSavesAndHidesWithoutAddingOrCopying)
     openTicket(person("Ticket"));
     saveFile({person("A")});
     CustomerSelectWindow* book = autoComplete();
-    book->CompanyList->setListIndex(0);
-    book->TabPanel1->setCurrentIndex(1);
-    book->CustomerCompany->setFocus();
-    QTest::keyClicks(book->CustomerCompany, QStringLiteral("Typed"));
+    ctl<ListBox>(book, "CompanyList")->setListIndex(0);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
+    ctl<QLineEdit>(book, "CustomerCompany")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(book, "CustomerCompany"), QStringLiteral("Typed"));
 
     // Keypad Enter is not Return.
-    QTest::keyClick(book->CustomerCompany, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(ctl<QLineEdit>(book, "CustomerCompany"), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(book->isVisible());
 
     book->PushButton4_Action(); // a change that Return writes
-    book->CompanyList->setListIndex(0);
-    QTest::keyClick(book->CustomerCompany, Qt::Key_Return);
+    ctl<ListBox>(book, "CompanyList")->setListIndex(0);
+    QTest::keyClick(ctl<QLineEdit>(book, "CustomerCompany"), Qt::Key_Return);
     EXPECT_FALSE(book->isVisible());
-    EXPECT_EQ(book->CompanyList->listCount(), 0);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 0);
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>{});
     EXPECT_TRUE(QFile::exists(CustomerFile::path(App::preferencesFolder())));
-    EXPECT_EQ(book->CustomerCompany->text(), "Typed");
+    EXPECT_EQ(ctl<QLineEdit>(book, "CustomerCompany")->text(), "Typed");
     EXPECT_EQ(ticketContact(), person("Ticket"));
 }
 
@@ -1200,7 +1204,7 @@ TEST_F(AddressBookTest, ReturnInTheListAlsoReachesTheWindow)
     CustomerSelectWindow* book = autoComplete();
     clickRow(book, 0);
     book->PushButton4_Action();
-    QTest::keyClick(book->CompanyList, Qt::Key_Return);
+    QTest::keyClick(ctl<ListBox>(book, "CompanyList"), Qt::Key_Return);
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(fileCustomers(), QList<CustomerContact>{person("B")});
 }
@@ -1214,13 +1218,13 @@ protected:
         AddressBookTest::SetUp();
         openWindow();
         book = autoComplete();
-        book->TabPanel1->setCurrentIndex(1);
+        ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
         QApplication::processEvents();
-        field = GetParam() ? book->CustomerFax : book->CustomerPhone;
-        other = GetParam() ? book->CustomerPhone : book->CustomerFax;
+        field = GetParam() ? ctl<MaskedEdit>(book, "CustomerFax") : ctl<MaskedEdit>(book, "CustomerPhone");
+        other = GetParam() ? ctl<MaskedEdit>(book, "CustomerPhone") : ctl<MaskedEdit>(book, "CustomerFax");
     }
     void enter() { field->setFocus(Qt::OtherFocusReason); }
-    void leave() { book->CustomerCompany->setFocus(Qt::OtherFocusReason); }
+    void leave() { ctl<QLineEdit>(book, "CustomerCompany")->setFocus(Qt::OtherFocusReason); }
 
     CustomerSelectWindow* book = nullptr;
     MaskedEdit* field = nullptr;
@@ -1293,7 +1297,7 @@ TEST_F(AddressBookTest, MenuItemsAndToolbarShowTheWindow)
     CustomerSelectWindow* book = CustomerSelectWindow::existing();
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(book->isVisible());
-    EXPECT_EQ(book->CompanyList->listCount(), 1);
+    EXPECT_EQ(ctl<ListBox>(book, "CompanyList")->listCount(), 1);
 
     book->cancelbutton_Action();
     EXPECT_TRUE(menu("FeaturesCustomerList"));
@@ -1306,11 +1310,11 @@ TEST_F(AddressBookTest, MenuItemsAndToolbarShowTheWindow)
     EXPECT_TRUE(book->isVisible());
 
     // "Customer Auto-Complete" shows it as it was, nothing else changed.
-    book->TabPanel1->setCurrentIndex(1);
+    ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->hide();
     w->PushButton4_Action();
     EXPECT_TRUE(book->isVisible());
-    EXPECT_EQ(book->TabPanel1->currentIndex(), 1);
+    EXPECT_EQ(ctl<QTabWidget>(book, "TabPanel1")->currentIndex(), 1);
 }
 
 // Every way of opening the address book brings a minimised one back as it was left.
@@ -1329,7 +1333,7 @@ TEST_F(AddressBookTest, AMinimisedWindowComesBackFromEveryCommand)
     CustomerSelectWindow* book = autoComplete();
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
-        book->TabPanel1->setCurrentIndex(0);
+        ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(0);
         book->showMinimized();
         ASSERT_TRUE(book->windowState() & Qt::WindowMinimized);
         command();
@@ -1340,7 +1344,7 @@ TEST_F(AddressBookTest, AMinimisedWindowComesBackFromEveryCommand)
         EXPECT_EQ(book->customers(), QList<CustomerContact>{person("A")});
         // Hidden and minimised, too.
         book->showMinimized();
-        book->cancelbutton->click();
+        ctl<QPushButton>(book, "cancelbutton")->click();
         command();
         EXPECT_TRUE(book->isVisible());
         EXPECT_FALSE(book->windowState() & Qt::WindowMinimized);
@@ -1350,6 +1354,27 @@ TEST_F(AddressBookTest, AMinimisedWindowComesBackFromEveryCommand)
     w->PushButton4_Action();
     EXPECT_EQ(book->windowState() & ~Qt::WindowActive, Qt::WindowMaximized);
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// However it is first made, the window stands over the main window.
+TEST_F(AddressBookTest, EveryCommandMakesTheWindowOverTheMainWindow)
+{
+    openTicket(person("Ticket"));
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"File menu", [&] { menu("FileCustomerList"); }},
+        {"Features menu", [&] { menu("FeaturesCustomerList"); }},
+        {"toolbar", [&] { ctl<Toolbar1>(w, "Toolbar11")->item(QStringLiteral("custlist"))->trigger(); }},
+        {"Customer Auto-Complete", [&] { ctl<QPushButton>(w, "PushButton4")->click(); }},
+        {"Add to Customer List", [&] { ctl<QPushButton>(w, "PushButton5")->click(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        delete CustomerSelectWindow::existing();
+        command();
+        ASSERT_NE(CustomerSelectWindow::existing(), nullptr);
+        EXPECT_EQ(CustomerSelectWindow::existing()->parentWidget(), w);
+        EXPECT_TRUE(CustomerSelectWindow::existing()->isVisible());
+    }
 }
 
 // Start-up puts the address book's handlers in place of the application's own.

@@ -330,4 +330,26 @@ TEST_F(AppFixture, DatabaseErrorReportRollsBackOnlyWhenAsked)
     App::instance()->DisplayDatabaseError(true);
 }
 
+TEST_F(AppFixture, TheDatabaseAsGivenIsTheOpenConnectionWhileTheApplicationLasts)
+{
+    App* app = App::create();
+    // Given before the database is open (the registrations run first): no connection yet.
+    const DatabaseAccess given = app->databaseAccess();
+    EXPECT_EQ(given.connection(), nullptr);
+    ASSERT_TRUE(app->eventOpen());
+    EXPECT_EQ(given.connection(), app->OrdersDB());
+    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company) VALUES ('a')")));
+    EXPECT_FALSE(db().execute(QStringLiteral("SELECT * FROM Missing")));
+    given.reportError(true);
+    EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: Missing")});
+    EXPECT_FALSE(db().inTransaction());
+    // Kept past the application object's end: neither a connection nor a report.
+    App::destroy();
+    EXPECT_EQ(given.connection(), nullptr);
+    given.reportError(false);
+    EXPECT_EQ(Dialogs::shownMessages().size(), 1);
+    EXPECT_EQ(DatabaseAccess().connection(), nullptr);
+}
+
 } // namespace

@@ -46,6 +46,8 @@ protected:
     }
 
     Database& db() { return *App::instance()->OrdersDB(); }
+    // The database as the application object gives it to the commands.
+    DatabaseAccess database() { return App::instance()->databaseAccess(); }
     QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
 
     void addTickets(int n)
@@ -79,7 +81,7 @@ protected:
 TEST_F(ExchangeCommandsTest, ExportCancelledDoesNothing)
 {
     Dialogs::setNextFileName(QString());
-    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_TRUE(ExchangeCommands::exportCustomers(database()));
     EXPECT_EQ(Dialogs::lastFilePrompt(), QStringLiteral("Export Job Orders to"));
     EXPECT_EQ(Dialogs::lastSuggestedName(), QStringLiteral("Workcard_Customer_Database.txt"));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
@@ -91,7 +93,7 @@ TEST_F(ExchangeCommandsTest, ExportWritesTheFileQuietly)
     addTickets(3);
     const QString out = path(QStringLiteral("Workcard_Customer_Database.txt"));
     Dialogs::setNextFileName(out);
-    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_TRUE(ExchangeCommands::exportCustomers(database()));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
     const QByteArray text = test::readFile(out);
     EXPECT_EQ(text.count('\n'), 3);
@@ -104,7 +106,7 @@ TEST_F(ExchangeCommandsTest, ExportToAPlaceThatCannotBeCreated)
     const QString blocker = path(QStringLiteral("file"));
     ASSERT_TRUE(test::writeFile(blocker, "x"));
     Dialogs::setNextFileName(blocker + QStringLiteral("/out.txt"));
-    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_TRUE(ExchangeCommands::exportCustomers(database()));
     EXPECT_EQ(Dialogs::beepCount(), 1);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Export Error\n\nCould not create the customers file.")});
 }
@@ -116,7 +118,7 @@ TEST_F(ExchangeCommandsTest, ExportWriteFailureKeepsTheOldFile)
     ASSERT_TRUE(test::writeFile(out, "earlier export\n"));
     SafeFile::failNextWriteAfter(0);
     Dialogs::setNextFileName(out);
-    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_TRUE(ExchangeCommands::exportCustomers(database()));
     EXPECT_EQ(Dialogs::beepCount(), 1);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Export Error\n\nCould not write the customers file.")});
     EXPECT_EQ(test::readFile(out), QByteArray("earlier export\n"));
@@ -133,7 +135,7 @@ TEST_F(ExchangeCommandsTest, ExportOnAFullDiskKeepsTheOldFileAndSaysSo)
         // The file would be larger than this; the old one is smaller.
         test::FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.ok());
-        EXPECT_TRUE(ExchangeCommands::exportCustomers());
+        EXPECT_TRUE(ExchangeCommands::exportCustomers(database()));
     }
     EXPECT_EQ(Dialogs::beepCount(), 1);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Export Error\n\nCould not write the customers file.")});
@@ -147,7 +149,7 @@ TEST_F(ExchangeCommandsTest, ExportDatabaseErrorKeepsTheOldFile)
     ASSERT_TRUE(test::writeFile(out, "earlier export\n"));
     ASSERT_TRUE(db().execute(QStringLiteral("ALTER TABLE Customers RENAME TO Gone")));
     Dialogs::setNextFileName(out);
-    EXPECT_TRUE(ExchangeCommands::exportCustomers());
+    EXPECT_TRUE(ExchangeCommands::exportCustomers(database()));
     EXPECT_EQ(Dialogs::beepCount(), 0);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: Customers")});
     EXPECT_EQ(test::readFile(out), QByteArray("earlier export\n"));
@@ -183,8 +185,8 @@ TEST_F(ExchangeCommandsTest, ExportsRefuseTheOpenDatabaseFile)
         std::function<bool()> run;
     };
     const Command commands[] = {
-        {"Export Database as Text", [] { return ExchangeCommands::exportDatabaseAsText(); }},
-        {"Export Workcards...", [] { return ExchangeCommands::exportCustomers(); }},
+        {"Export Database as Text", [this] { return ExchangeCommands::exportDatabaseAsText(database()); }},
+        {"Export Workcards...", [this] { return ExchangeCommands::exportCustomers(database()); }},
     };
     const QStringList dbFolder = dbInfo.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     qint64 tickets = count();
@@ -230,7 +232,7 @@ TEST_F(ExchangeCommandsTest, ACopyOfTheDatabaseIsAnOrdinaryTarget)
     const QString copy = path(QStringLiteral("copy.rsd"));
     ASSERT_TRUE(QFile::copy(App::databasePath(), copy));
     Dialogs::setNextFileName(copy);
-    EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText());
+    EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText(database()));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
     EXPECT_TRUE(test::readFile(copy).contains("Company: Company 0\r"));
 }
@@ -241,7 +243,7 @@ TEST_F(ExchangeCommandsTest, ImportCancelledDoesNothing)
 {
     int refreshed = 0;
     Dialogs::setNextFileName(QString());
-    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
     EXPECT_EQ(Dialogs::lastFilePrompt(), QStringLiteral("Select a Job Order file to import"));
     EXPECT_EQ(Dialogs::lastFileFilter(), QStringLiteral("text"));
     // The "text" type has no extension: the dialog offers every file.
@@ -257,7 +259,7 @@ TEST_F(ExchangeCommandsTest, ImportAddsTicketsAndRefreshesTheList)
     ASSERT_TRUE(test::writeFile(in, "A|,|x\r\nB\r\n\r\n"));
     int refreshed = 0;
     Dialogs::setNextFileName(in);
-    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(count(), 3);
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
@@ -265,7 +267,7 @@ TEST_F(ExchangeCommandsTest, ImportAddsTicketsAndRefreshesTheList)
     // An empty file still ends in a refresh.
     ASSERT_TRUE(test::writeFile(in, ""));
     Dialogs::setNextFileName(in);
-    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
     EXPECT_EQ(refreshed, 2);
     EXPECT_EQ(count(), 3);
 }
@@ -274,7 +276,7 @@ TEST_F(ExchangeCommandsTest, ImportOfAFileThatCannotBeOpened)
 {
     int refreshed = 0;
     Dialogs::setNextFileName(path(QStringLiteral("missing.txt")));
-    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
     EXPECT_EQ(Dialogs::beepCount(), 1);
     EXPECT_EQ(Dialogs::shownMessages(),
               QStringList{QStringLiteral("Import Error\n\nThere was an error when opening the customers file.")});
@@ -289,7 +291,7 @@ TEST_F(ExchangeCommandsTest, ImportReadFailureKeepsNothing)
     SafeFile::failNextReadAfter(10);
     int refreshed = 0;
     Dialogs::setNextFileName(in);
-    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
     EXPECT_EQ(Dialogs::beepCount(), 1);
     EXPECT_EQ(Dialogs::shownMessages(),
               QStringList{QStringLiteral("Import Error\n\nThere was an error when reading the customers file.")});
@@ -307,7 +309,7 @@ TEST_F(ExchangeCommandsTest, ImportFailingInsertRollsBackAndReports)
     ASSERT_TRUE(test::writeFile(in, "one\ntwo\nthree\nfour\nboom\nsix\n"));
     int refreshed = 0;
     Dialogs::setNextFileName(in);
-    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
     EXPECT_EQ(Dialogs::beepCount(), 0);
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 19\n\nboom")});
     EXPECT_EQ(refreshed, 0);
@@ -338,7 +340,7 @@ TEST_F(ExchangeCommandsTest, ImportRefusesAFileThatIsNotText)
     for (const QString& in : {pdf, picture}) {
         Dialogs::resetRecord();
         Dialogs::setNextFileName(in);
-        EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+        EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
         EXPECT_EQ(Dialogs::beepCount(), 1) << in.toStdString();
         EXPECT_EQ(Dialogs::shownMessages(),
                   QStringList{QStringLiteral("Import Error\n\nThis file is not a text file, so nothing was imported. "
@@ -353,7 +355,7 @@ TEST_F(ExchangeCommandsTest, ImportRefusesAFileThatIsNotText)
     const QString text = path(QStringLiteral("old.txt"));
     ASSERT_TRUE(test::writeFile(text, "M\xFCller|,|Jos\xE9\r\nM\xC3\xBCller|,|Jos\xC3\xA9\r\n"));
     Dialogs::setNextFileName(text);
-    EXPECT_TRUE(ExchangeCommands::importCustomers([&] { ++refreshed; }));
+    EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join('|').toStdString();
     EXPECT_EQ(refreshed, 1);
     RecordSet rs = db().select(QStringLiteral("SELECT count(*) FROM Customers WHERE Company = ? AND FirstName = ?"),
@@ -368,7 +370,7 @@ TEST_F(ExchangeCommandsTest, LabelsCancelledPrintNothing)
     addTickets(2);
     Dialogs::setNextPrintAnswer(false);
     Dialogs::setNextPrintFile(path(QStringLiteral("labels.pdf")));
-    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels(database()));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("labels.pdf"))));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
 }
@@ -377,7 +379,7 @@ TEST_F(ExchangeCommandsTest, LabelsDatabaseErrorPrintsNothing)
 {
     ASSERT_TRUE(db().execute(QStringLiteral("ALTER TABLE Customers RENAME TO Gone")));
     Dialogs::setNextPrintFile(path(QStringLiteral("labels.pdf")));
-    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels(database()));
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: Customers")});
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("labels.pdf"))));
 }
@@ -388,7 +390,7 @@ TEST_F(ExchangeCommandsTest, LabelsPrintToPdfWithoutCuttingALabel)
     addTickets(n);
     const QString pdf = path(QStringLiteral("labels.pdf"));
     Dialogs::setNextPrintFile(pdf);
-    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels(database()));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
 
     const QString text = test::pdfText(pdf);

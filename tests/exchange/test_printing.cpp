@@ -542,7 +542,7 @@ TEST_F(LabelCommandTest, LabelsToATargetThatCannotBeWrittenAreReported)
     const QString blocker = m_dir->path() + QStringLiteral("/file");
     ASSERT_TRUE(test::writeFile(blocker, "x"));
     Dialogs::setNextPrintFile(blocker + QStringLiteral("/labels.pdf"));
-    EXPECT_TRUE(ExchangeCommands::printCustomerLabels());
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels(database()));
     EXPECT_EQ(Dialogs::beepCount(), 1);
     EXPECT_EQ(Dialogs::shownMessages(),
               QStringList{QStringLiteral("Print Error\n\nThe printout could not be started.")});

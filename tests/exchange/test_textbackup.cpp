@@ -393,7 +393,7 @@ protected:
 TEST_F(ExportTextCommandTest, CancelledWritesNothing)
 {
     Dialogs::setNextFileName(QString());
-    EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText());
+    EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText(database()));
     EXPECT_EQ(Dialogs::lastFilePrompt(), QStringLiteral("Export Job Orders to"));
     EXPECT_EQ(Dialogs::lastSuggestedName(), QStringLiteral("Workcard_Raw_Text_Backup.txt"));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
@@ -406,7 +406,7 @@ TEST_F(ExportTextCommandTest, WritesEveryTicketQuietly)
     addTicket(QStringLiteral("Second Co"));
     const QString out = path("Workcard_Raw_Text_Backup.txt");
     Dialogs::setNextFileName(out);
-    EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText());
+    EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText(database()));
     EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
     EXPECT_EQ(Dialogs::beepCount(), 0);
     const QByteArray text = test::readFile(out);
@@ -444,7 +444,7 @@ TEST_F(ExportTextCommandTest, Failures)
         ASSERT_TRUE(test::writeFile(out, "earlier backup"));
         c.arrange();
         Dialogs::setNextFileName(c.target);
-        EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText());
+        EXPECT_TRUE(ExchangeCommands::exportDatabaseAsText(database()));
         EXPECT_EQ(Dialogs::shownMessages(), QStringList{c.message});
         EXPECT_EQ(Dialogs::beepCount(), c.beeps);
         EXPECT_EQ(test::readFile(out), QByteArray("earlier backup"));

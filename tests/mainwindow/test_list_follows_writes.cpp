@@ -65,9 +65,10 @@ public:
         QApplication::processEvents();
         CustomerSelectWindow* book = CustomerSelectWindow::existing();
         ASSERT_NE(book, nullptr);
-        ASSERT_EQ(book->CompanyList->listCount(), 1);
-        const QRect r = book->CompanyList->visualRect(book->CompanyList->model()->index(0, 1));
-        QTest::mouseDClick(book->CompanyList->viewport(), Qt::LeftButton, {}, r.center());
+        ListBox* list = ctl<ListBox>(book, "CompanyList");
+        ASSERT_EQ(list->listCount(), 1);
+        const QRect r = list->visualRect(list->model()->index(0, 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
         ASSERT_FALSE(book->isVisible());
     }
 

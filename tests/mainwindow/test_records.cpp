@@ -99,7 +99,7 @@ TEST_F(AddressBlock, CasesByCompanyAndId)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
-        EXPECT_EQ(MainWindow::CompleteAddressForCustomer(c.id), c.expect);
+        EXPECT_EQ(MainWindow::instance()->CompleteAddressForCustomer(c.id), c.expect);
         EXPECT_FALSE(db->error());
     }
     EXPECT_TRUE(messages().isEmpty());
@@ -108,7 +108,7 @@ TEST_F(AddressBlock, CasesByCompanyAndId)
 TEST_F(AddressBlock, NoDatabaseGivesTheEmptyText)
 {
     App::destroy();
-    EXPECT_EQ(MainWindow::CompleteAddressForCustomer(QStringLiteral("1")), QString());
+    EXPECT_EQ(MainWindow::instance()->CompleteAddressForCustomer(QStringLiteral("1")), QString());
 }
 
 // ---------------------------------------------------------------- amounts and empty methods

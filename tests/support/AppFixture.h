@@ -34,6 +34,8 @@ protected:
         return app->eventOpen();
     }
     Database& db() { return *App::instance()->OrdersDB(); }
+    // The database as the application object gives it to the windows and commands.
+    DatabaseAccess database() { return App::instance()->databaseAccess(); }
 };
 
 } // namespace wc::test
