@@ -21,10 +21,6 @@ public:
     static AboutWindow* existing();
     void showAndRaise();
 
-    Canvas* Canvas1 = nullptr;
-    QLabel* StatAppCopyright = nullptr;
-    QLabel* StatAppCopyright1 = nullptr;
-
     // Puts the current year in place of every "%1" of a text.
     static QString withYear(const QString& text, int year);
 
@@ -32,6 +28,11 @@ private:
     friend class SingleInstance<AboutWindow>;
     AboutWindow();
     bool _FileClose_Action();
+
+    // The controls, named as designed.
+    Canvas* Canvas1 = nullptr;
+    QLabel* StatAppCopyright = nullptr;
+    QLabel* StatAppCopyright1 = nullptr;
 };
 
 } // namespace wc

@@ -25,10 +25,6 @@ public:
     void PushButton1_Action();
     void PushButton2_Action();
 
-    QPushButton* PushButton1 = nullptr; // OK
-    QPushButton* PushButton2 = nullptr; // Cancel
-    QLabel* StaticText1 = nullptr;
-
 signals:
     // OK was pressed: the ticket on screen is to be cleared. Emitted before the window
     // hides.
@@ -37,6 +33,11 @@ signals:
 private:
     friend class SingleInstance<clearwindow>;
     explicit clearwindow(QWidget* parent);
+
+    // The controls, named as designed.
+    QPushButton* PushButton1 = nullptr; // OK
+    QPushButton* PushButton2 = nullptr; // Cancel
+    QLabel* StaticText1 = nullptr;
 };
 
 } // namespace wc

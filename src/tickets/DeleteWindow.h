@@ -24,11 +24,6 @@ public:
     void PushButton1_Action();
     void PushButton2_Action();
 
-    QLabel* StaticText1 = nullptr;
-    QPushButton* PushButton1 = nullptr; // OK
-    QPushButton* PushButton2 = nullptr; // Cancel
-    QLabel* StaticText2 = nullptr;
-
 signals:
     // OK was pressed: the ticket selected in the list is to be deleted. The window
     // hides when the receivers have returned.
@@ -37,6 +32,12 @@ signals:
 private:
     friend class SingleInstance<deletewindow>;
     explicit deletewindow(QWidget* parent);
+
+    // The controls, named as designed.
+    QLabel* StaticText1 = nullptr;
+    QPushButton* PushButton1 = nullptr; // OK
+    QPushButton* PushButton2 = nullptr; // Cancel
+    QLabel* StaticText2 = nullptr;
 };
 
 } // namespace wc

@@ -558,14 +558,14 @@ TEST_F(ClearContents, WindowLooksAsDesignedAndIsOneInstance)
     EXPECT_TRUE(c->isVisible());
     EXPECT_EQ(c->windowTitle(), "Clear Contents");
     EXPECT_EQ(c->size(), QSize(580, 110));
-    EXPECT_EQ(c->PushButton1->text(), "OK");
-    EXPECT_EQ(c->PushButton2->text(), "Cancel");
-    EXPECT_GT(c->PushButton1->x(), c->PushButton2->x()); // OK on the right
-    EXPECT_TRUE(c->PushButton2->isDefault());
-    EXPECT_FALSE(c->PushButton1->isDefault());
-    EXPECT_EQ(c->StaticText1->text(),
+    EXPECT_EQ(ctl<QPushButton>(c, "PushButton1")->text(), "OK");
+    EXPECT_EQ(ctl<QPushButton>(c, "PushButton2")->text(), "Cancel");
+    EXPECT_GT(ctl<QPushButton>(c, "PushButton1")->x(), ctl<QPushButton>(c, "PushButton2")->x()); // OK on the right
+    EXPECT_TRUE(ctl<QPushButton>(c, "PushButton2")->isDefault());
+    EXPECT_FALSE(ctl<QPushButton>(c, "PushButton1")->isDefault());
+    EXPECT_EQ(ctl<QLabel>(c, "StaticText1")->text(),
               "Are you sure you want to clear the contents of this record? This action is undoable.");
-    EXPECT_EQ(c->findChild<QPushButton*>(QStringLiteral("PushButton1")), c->PushButton1);
+    EXPECT_NE(c->findChild<QPushButton*>(QStringLiteral("PushButton1")), nullptr);
     // The shipping page's button shows the same window.
     showPage(5);
     QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer11"), Qt::LeftButton);
@@ -587,7 +587,7 @@ TEST_F(ClearContents, OkClearsTheTextsAndChoicesAndTheSaveRewritesTheSameRow)
     selectTicket(id);
     showPage(5);
     QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer11"), Qt::LeftButton);
-    QTest::mouseClick(clearwindow::existing()->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(clearwindow::existing(), "PushButton1"), Qt::LeftButton);
     EXPECT_FALSE(clearwindow::existing()->isVisible());
 
     Ticket expected = sampleTicket();
@@ -616,7 +616,7 @@ TEST_F(ClearContents, CancelReturnAndCloseChangeNothing)
     showPage(1);
 
     QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer1"), Qt::LeftButton);
-    QTest::mouseClick(clearwindow::existing()->PushButton2, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(clearwindow::existing(), "PushButton2"), Qt::LeftButton);
     EXPECT_FALSE(clearwindow::existing()->isVisible());
     EXPECT_EQ(shownTicket(w), before);
 
@@ -803,15 +803,15 @@ TEST_F(DeleteTicket, ConfirmDeleteWindowAsksAgainAndAlwaysHides)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(confirmDeleteWindow(), d);
     EXPECT_EQ(d->size(), QSize(522, 119));
-    EXPECT_EQ(d->StaticText1->text(),
+    EXPECT_EQ(ctl<QLabel>(d, "StaticText1")->text(),
               "Do you wish to permanently delete these record(s)? This action is undoable. ");
-    EXPECT_EQ(d->StaticText2->text(), "This may take a few moments depending on the number of records.");
-    EXPECT_GT(d->PushButton1->x(), d->PushButton2->x());
-    EXPECT_EQ(d->PushButton1->text(), "OK");
-    EXPECT_TRUE(d->PushButton2->isDefault());
+    EXPECT_EQ(ctl<QLabel>(d, "StaticText2")->text(), "This may take a few moments depending on the number of records.");
+    EXPECT_GT(ctl<QPushButton>(d, "PushButton1")->x(), ctl<QPushButton>(d, "PushButton2")->x());
+    EXPECT_EQ(ctl<QPushButton>(d, "PushButton1")->text(), "OK");
+    EXPECT_TRUE(ctl<QPushButton>(d, "PushButton2")->isDefault());
 
     // Cancel: hidden, nothing asked.
-    QTest::mouseClick(d->PushButton2, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(d, "PushButton2"), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(messages().isEmpty());
     // Return presses Cancel.
@@ -823,20 +823,20 @@ TEST_F(DeleteTicket, ConfirmDeleteWindowAsksAgainAndAlwaysHides)
     w->showDeleteWindow();
     EXPECT_EQ(deletewindow::existing(), d);
     Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
-    QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(d, "PushButton1"), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kConfirmDelete)});
     EXPECT_EQ(ticketCount(), 2);
     // OK, then "Delete": the selected ticket goes.
     w->showDeleteWindow();
-    QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(d, "PushButton1"), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(ticketCount(), 1);
     EXPECT_EQ(columnOf(1, QStringLiteral("Company")), "<none>");
     // OK with no row selected: refused, and still hidden.
     Dialogs::resetRecord();
     w->showDeleteWindow();
-    QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(d, "PushButton1"), Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kNoSelectionDelete)});
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(ticketCount(), 1);

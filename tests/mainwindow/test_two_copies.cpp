@@ -339,7 +339,7 @@ const EditCase kEdits[] = {
     {"ClearContents", 1,
      [](MainWindow* w) {
          QTest::mouseClick(ctl<QPushButton>(w, "DeleteCustomer1"), Qt::LeftButton);
-         QTest::mouseClick(clearwindow::existing()->PushButton1, Qt::LeftButton);
+         QTest::mouseClick(ctl<QPushButton>(clearwindow::existing(), "PushButton1"), Qt::LeftButton);
      },
      "Company", [] { return QString(); }},
     {"PickedCustomer", 1,
