@@ -194,11 +194,11 @@ bool emailwindow::event(QEvent* e)
 void emailwindow::openForTicket()
 {
     const TicketOnScreen* screen = TicketOnScreen::current();
-    const qint64 ticketId = screen ? screen->ticket().ID : 0;
+    const OpenedFor ticket{screen ? screen->ticket().ID : 0, screen ? screen->showing() : 0};
     // Text typed for this ticket stays. A message changed for another ticket is never
     // dropped unasked: "Replace" composes the subject and body afresh, "Keep" (or
     // closing the question) leaves them as they are.
-    if (m_openedFor && *m_openedFor != ticketId && messageChanged()
+    if (m_openedFor && !m_openedFor->sameTicket(ticket) && messageChanged()
         && Dialogs::question(QStringLiteral("The e-mail window holds a message you changed for another ticket."),
                              QStringLiteral("Replace it with a message for this ticket?"), QStringLiteral("Replace"),
                              QStringLiteral("Keep"), isVisible() ? this : parentWidget())
@@ -206,7 +206,7 @@ void emailwindow::openForTicket()
         m_composed.subject.reset();
         m_composed.body.reset();
     }
-    m_openedFor = ticketId;
+    m_openedFor = ticket;
     compose();
     showInFront(this);
 }

@@ -77,8 +77,18 @@ private:
         std::optional<QString> body;
     };
     Composed m_composed;
-    // The ticket (its ID, 0 for one not saved yet) the window was last opened for.
-    std::optional<qint64> m_openedFor;
+    // The ticket the window was last opened for: its ID (0 for one not saved yet) and
+    // the showing of it on screen. A ticket is the same when it is that showing (a new
+    // ticket saved meanwhile included) or a stored ticket of that ID shown again.
+    struct OpenedFor {
+        qint64 id = 0;
+        quint64 showing = 0;
+        bool sameTicket(const OpenedFor& other) const
+        {
+            return showing == other.showing || (id != 0 && id == other.id);
+        }
+    };
+    std::optional<OpenedFor> m_openedFor;
     // The settings in force: the mail settings come from there.
     QPointer<const SettingsStore> m_settings;
 

@@ -85,6 +85,7 @@ public:
     CustomerContact contact() const override;
     void showContact(const CustomerContact& c) override;
     bool recordPageOpen() const override;
+    quint64 showing() const override { return m_showing; }
 
     // The settings in force.
     SettingsStore& settings() const { return *m_settings; }
@@ -581,6 +582,7 @@ private:
     int m_databasenumber = 0;
     RecordState m_recordState = RecordState::None;
     qint64 m_loadedId = 0;
+    quint64 m_showing = 0;
     // The loaded ticket's row as the file held it when shown (loaded or saved): a save
     // writes only over that.
     Ticket m_shownRow;

@@ -243,6 +243,7 @@ void MainWindow::CustomersList_Change()
     CustomerGroupBox->setEnabled(row != -1);
     m_recordState = RecordState::None;
     m_loadedId = 0;
+    ++m_showing;
     if (row == -1)
         return;
 
@@ -372,6 +373,7 @@ void MainWindow::newticketmethod()
     CustomerCompany->setFocus();
     m_recordState = RecordState::New;
     m_loadedId = 0;
+    ++m_showing;
     markRecordClean();
 }
 
@@ -440,6 +442,7 @@ void MainWindow::deletemethod()
         CustomerGroupBox->setEnabled(false);
         m_recordState = RecordState::None;
         m_loadedId = 0;
+        ++m_showing;
         markRecordClean();
     }
     ticketDeleted(idText);

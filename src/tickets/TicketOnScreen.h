@@ -25,6 +25,10 @@ public:
     virtual void showContact(const CustomerContact& c) = 0;
     // True while the main window shows a page other than the ticket list.
     virtual bool recordPageOpen() const = 0;
+    // Which showing of a ticket the record view holds: a new number each time another
+    // ticket is loaded, a new one is started or the view is emptied; the same number
+    // while the ticket shown is saved, so a new ticket keeps it when it gets its ID.
+    virtual quint64 showing() const = 0;
 
 protected:
     ~TicketOnScreen() = default;

@@ -211,12 +211,57 @@ TEST_F(EmailTicketAgain, ATypedSenderStaysForAnotherTicket)
     EXPECT_TRUE(lf(ctl<TextArea>(e, "bodyFld")->text()).contains(QLatin1String("Company: Company 2\n")));
 }
 
+// New tickets have no ID until saved: each new ticket is a ticket of its own, so a
+// message typed for one is not carried to the next one unasked.
+TEST_F(EmailTicketAgain, EachNewTicketIsAnotherTicket)
+{
+    MenuBar1::instance()->item(QStringLiteral("FileNewTicket"))->trigger();
+    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Alpha Works"));
+    emailwindow* e = openAndType();
+    ASSERT_NE(e, nullptr);
+    const QString subject = ctl<QLineEdit>(e, "subjectFld")->text();
+    const QString body = ctl<TextArea>(e, "bodyFld")->text();
+    ASSERT_TRUE(lf(body).contains(QLatin1String("Company: Alpha Works\n")));
+
+    // New Ticket again (the first is saved on the way), then Email Ticket for the
+    // empty new ticket: asked first; the user keeps the message.
+    MenuBar1::instance()->item(QStringLiteral("FileNewTicket"))->trigger();
+    ASSERT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), QString());
+    Dialogs::resetRecord();
+    Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
+    EXPECT_EQ(emailTicketByMenu(), e);
+    EXPECT_EQ(messages(), QStringList{kQuestion});
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), subject);
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), body);
+}
+
+// A new ticket saved while its message is open is still the ticket the message was
+// typed for: its new ID asks nothing.
+TEST_F(EmailTicketAgain, ANewTicketSavedIsTheSameTicket)
+{
+    MenuBar1::instance()->item(QStringLiteral("FileNewTicket"))->trigger();
+    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Alpha Works"));
+    emailwindow* e = openAndType();
+    ASSERT_NE(e, nullptr);
+    const QString subject = ctl<QLineEdit>(e, "subjectFld")->text();
+    const QString body = ctl<TextArea>(e, "bodyFld")->text();
+
+    activate(w);
+    QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
+    ASSERT_EQ(columnOf(3, QStringLiteral("company")), QStringLiteral("Alpha Works"));
+    Dialogs::resetRecord();
+    EXPECT_EQ(emailTicketByMenu(), e);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ctl<QLineEdit>(e, "subjectFld")->text(), subject);
+    EXPECT_EQ(ctl<TextArea>(e, "bodyFld")->text(), body);
+}
+
 // The cases above once more, on the xcb platform of a private Xvfb server.
 TEST(EmailTicketAgainOnX11, TheCasesUnderXvfb)
 {
     if (secondRun())
         GTEST_SKIP() << "this is the second run";
-    expectPassUnderXvfb(QStringLiteral("EmailTicketAgain.*"), 3);
+    expectPassUnderXvfb(QStringLiteral("EmailTicketAgain.*"), 5);
 }
 
 } // namespace
