@@ -42,7 +42,7 @@ TicketListFeed::TicketListFeed(QObject* parent)
 
 TicketListFeed::~TicketListFeed()
 {
-    m_copy->stop();
+    // (The copy stops its reading or sorting as it goes.)
     if (m_list && m_list->listModel()->source() == this)
         m_list->setRowSource(nullptr);
 }

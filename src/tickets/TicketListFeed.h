@@ -105,9 +105,8 @@ public:
     static constexpr qint64 kQuickSteps = 100000;
     // ---- test seam: another bound for the queries of every feed (0: kQuickSteps).
     static void setQuickStepsForTest(qint64 steps);
-    // A copy of more rows than this has its orders made on the copy's thread.
-    static constexpr int kRowsSortedAside = TicketListCopy::kRowsSortedAside;
-    // ---- test seam: another such number for every feed (0: kRowsSortedAside).
+    // ---- test seam: another number of rows above which a copy has its orders made on
+    // the copy's thread, for every feed (0: TicketListCopy::kRowsSortedAside).
     static void setRowsSortedAsideForTest(int rows);
 
     // ListRowSource
