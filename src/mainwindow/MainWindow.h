@@ -584,8 +584,6 @@ private:
     // The loaded ticket's row as the file held it when shown (loaded or saved): a save
     // writes only over that.
     Ticket m_shownRow;
-    // A ticket saved while leaving it, not shown by the list yet (listFollowsSaves()).
-    std::optional<qint64> m_unlistedSave;
 
     QWidget* m_content = nullptr;
     QHash<QWidget*, QPoint> m_origin;

@@ -135,17 +135,13 @@ void MainWindow::ticketSaved(qint64 id)
 
 void MainWindow::listFollowsSaves()
 {
-    if (!m_unlistedSave)
-        return;
-    const qint64 saved = *m_unlistedSave;
-    m_unlistedSave.reset();
     Database* db = ordersDB();
-    if (!db)
+    if (!db || !ticketFeed()->hasUnshownSaves())
         return;
     const int row = CustomersList->listIndex();
     const std::optional<qint64> selectedId
         = row >= 0 ? TicketIdText::toId(CustomersList->cell(row, 0)) : std::optional<qint64>();
-    if (!ticketFeed()->ticketSaved(*db, saved, true))
+    if (!ticketFeed()->showUnshownSaves(*db))
         reportDatabaseError(false);
     // The list left no row selected: the ticket that was selected is again, silently
     // (the record view keeps what it shows), and it is the row the window keeps.
@@ -311,7 +307,7 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
                 // Nothing of this copy's edits is written; the stored ticket is shown,
                 // in the list too.
                 showStoredTicket(r.value);
-                m_unlistedSave = r.value.ID;
+                ticketFeed()->ticketSaved(*db, r.value.ID, false);
                 listFollowsSaves();
                 return SaveOutcome::KeptStored;
             }
@@ -339,14 +335,11 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
     StatCustomerNumber1->setText(id);
     markRecordClean();
 
+    // On a way out (arrowchange 0) the list shows the save once the way out has moved
+    // on (listFollowsSaves()).
     ticketSaved(m_loadedId);
-    if (m_arrowchange == 1) {
-        if (PagePanel1->value() == 1 || PagePanel1->value() == 5)
-            PagePanel1->setValue(0);
-    } else {
-        // A way out saves: the list shows it once the way out has moved on.
-        m_unlistedSave = m_loadedId;
-    }
+    if (m_arrowchange == 1 && (PagePanel1->value() == 1 || PagePanel1->value() == 5))
+        PagePanel1->setValue(0);
     return SaveOutcome::Saved;
 }
 

@@ -298,14 +298,25 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
     m_copy->saved(db, id);
     if (!m_list)
         return true;
-    if (!listToo) {
-        // The list shows it at its next refresh, as it shows every save made meanwhile.
-        m_unshownSaves.push_back(id);
+    // Without `listToo` the list shows it later (showUnshownSaves(), or the next
+    // refresh), with every save made meanwhile.
+    m_unshownSaves.push_back(id);
+    return !listToo || showSaves(db);
+}
+
+bool TicketListFeed::showUnshownSaves(Database& db)
+{
+    const CountWatch watch(*this);
+    m_db = &db;
+    if (!m_list || m_unshownSaves.empty())
         return true;
-    }
+    return showSaves(db);
+}
+
+bool TicketListFeed::showSaves(Database& db)
+{
     std::vector<qint64> saved = std::move(m_unshownSaves);
     m_unshownSaves.clear();
-    saved.push_back(id);
     CopyRows* shown = shownFromCopy();
     if (!shown || !shown->inOrder(sortCell(), sortDescending()))
         return refresh(db, m_searchItem, m_text, m_option);

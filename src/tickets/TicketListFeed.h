@@ -24,6 +24,7 @@
 //   feed.attach(CustomersList);
 //   refresh:        if (!feed.refresh(*db, searchBy, text, option)) report the error;
 //   after a save:   feed.ticketSaved(*db, id, listToo)   (listToo: the list shows it)
+//   later:          feed.showUnshownSaves(*db)           (the saves made without listToo)
 //   after a delete: feed.ticketDeleted(*db, id)
 //   after import:   feed.ticketsImported(*db), then the refresh.
 // A refresh leaves no row selected and raises no change, as a fill of the list does.
@@ -68,8 +69,15 @@ public:
 
     // One ticket was written by a save: the copy follows; with `listToo` the list shows
     // the change as a refresh would (its row updated, moved, added or taken away, no
-    // row selected). False on a database failure (listToo only).
+    // row selected), and every save it did not show yet. False on a database failure
+    // (listToo only).
     bool ticketSaved(Database& db, qint64 id, bool listToo);
+    // Saves made without `listToo` that the list does not show yet (a refresh shows
+    // them too).
+    bool hasUnshownSaves() const { return !m_unshownSaves.empty(); }
+    // The list shows those saves as ticketSaved() with `listToo` shows one. False on a
+    // database failure.
+    bool showUnshownSaves(Database& db);
     // A delete committed (or found nothing): the copy and the list lose that ticket.
     // False on a database failure of the refresh it may need.
     bool ticketDeleted(Database& db, qint64 id);
@@ -149,6 +157,8 @@ private:
     bool sortWaitsForCopy(int cell) const;
     void copyArrived();
     void copyFailed();
+    // The list shows m_unshownSaves (no row selected); false on a database failure.
+    bool showSaves(Database& db);
     // The ticket of the row selected now (-1: none).
     qint64 selectedId() const;
     // Raises countKnown() when the count is known at its end and was not at its start.
