@@ -200,6 +200,9 @@ public:
     // list shows them as the file holds them, its selection stays on the ticket it is
     // on (wherever that row goes), and the caption takes the list's count.
     void listFollowsSaves();
+    // After the list showed the file again keeping its selection (false: a database
+    // failure, reported): the window keeps the selected row, the caption its count.
+    void listKeptSelection(bool ok);
     // The rows of the ticket list (made on first use).
     TicketListFeed* ticketFeed();
     // Empties the customer, job-order and shipping texts and choices of the ticket on

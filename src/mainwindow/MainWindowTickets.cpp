@@ -136,30 +136,18 @@ void MainWindow::ticketSaved(qint64 id)
 void MainWindow::listFollowsSaves()
 {
     Database* db = ordersDB();
-    if (!db || !ticketFeed()->hasUnshownSaves())
-        return;
-    const int row = CustomersList->listIndex();
-    const std::optional<qint64> selectedId
-        = row >= 0 ? TicketIdText::toId(CustomersList->cell(row, 0)) : std::optional<qint64>();
-    if (!ticketFeed()->showUnshownSaves(*db))
+    if (db && ticketFeed()->hasUnshownSaves())
+        listKeptSelection(ticketFeed()->showUnshownSaves(*db));
+}
+
+void MainWindow::listKeptSelection(bool ok)
+{
+    if (!ok)
         reportDatabaseError(false);
-    // The list left no row selected: the ticket that was selected is again, silently
-    // (the record view keeps what it shows), and it is the row the window keeps.
-    if (selectedId) {
-        int now = ticketFeed()->rowOf(*selectedId);
-        // A list read a screen at a time starts again at its first screen: it reads on
-        // as far as the row was.
-        while (now < 0 && CustomersList->listCount() <= row && CustomersList->listModel()->canFetchMore({})) {
-            const int before = CustomersList->listCount();
-            CustomersList->listModel()->fetchMore({});
-            if (CustomersList->listCount() == before)
-                break; // nothing more could be read
-            now = ticketFeed()->rowOf(*selectedId);
-        }
-        CustomersList->selectSilently(now);
-        if (now >= 0)
-            m_databasenumber = now;
-    }
+    // The ticket that was selected is again (the record view keeps what it shows), and
+    // its row is the one the window keeps.
+    if (CustomersList->listIndex() >= 0)
+        m_databasenumber = CustomersList->listIndex();
     showListCount();
 }
 
@@ -307,8 +295,7 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
                 // Nothing of this copy's edits is written; the stored ticket is shown,
                 // in the list too.
                 showStoredTicket(r.value);
-                ticketFeed()->ticketSaved(*db, r.value.ID, false);
-                listFollowsSaves();
+                listKeptSelection(ticketFeed()->refreshKeepingSelection(*db));
                 return SaveOutcome::KeptStored;
             }
             r = store.updateShown(m_loadedId, t, r.value);

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -306,11 +307,42 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
 
 bool TicketListFeed::showUnshownSaves(Database& db)
 {
-    const CountWatch watch(*this);
     m_db = &db;
     if (!m_list || m_unshownSaves.empty())
         return true;
-    return showSaves(db);
+    return keepingSelection([&] {
+        const CountWatch watch(*this);
+        return showSaves(db);
+    });
+}
+
+bool TicketListFeed::refreshKeepingSelection(Database& db)
+{
+    return keepingSelection([&] { return refresh(db, m_searchItem, m_text, m_option); });
+}
+
+bool TicketListFeed::keepingSelection(const std::function<bool()>& show)
+{
+    // (Asking the list for its selection runs a refresh it put off first.)
+    const int row = m_list ? m_list->listIndex() : -1;
+    const bool wasSelected = row >= 0 && row < rowCount();
+    const qint64 selected = wasSelected ? m_shown->id(row) : 0;
+    const bool ok = show();
+    if (!m_list || !wasSelected)
+        return ok;
+    int now = rowOf(selected);
+    // A list read a screen at a time starts again at its first screen: it reads on as
+    // far as the row was.
+    ListBoxModel* model = m_list->listModel();
+    while (now < 0 && m_list->listCount() <= row && model->canFetchMore({})) {
+        const int before = m_list->listCount();
+        model->fetchMore({});
+        if (m_list->listCount() == before)
+            break; // nothing more could be read
+        now = rowOf(selected);
+    }
+    m_list->selectSilently(now);
+    return ok;
 }
 
 bool TicketListFeed::showSaves(Database& db)

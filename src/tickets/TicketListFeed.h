@@ -44,6 +44,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,9 +76,14 @@ public:
     // Saves made without `listToo` that the list does not show yet (a refresh shows
     // them too).
     bool hasUnshownSaves() const { return !m_unshownSaves.empty(); }
-    // The list shows those saves as ticketSaved() with `listToo` shows one. False on a
-    // database failure.
+    // The list shows those saves as ticketSaved() with `listToo` shows one, and the
+    // ticket selected stays selected, silently, wherever its row goes (a list read a
+    // screen at a time reads on as far as it was). False on a database failure (the
+    // list keeps its rows, and its selection).
     bool showUnshownSaves(Database& db);
+    // The search shown, shown again as the file holds it now (a refresh), keeping the
+    // ticket selected as showUnshownSaves() does. False on a database failure.
+    bool refreshKeepingSelection(Database& db);
     // A delete committed (or found nothing): the copy and the list lose that ticket.
     // False on a database failure of the refresh it may need.
     bool ticketDeleted(Database& db, qint64 id);
@@ -159,6 +165,9 @@ private:
     void copyFailed();
     // The list shows m_unshownSaves (no row selected); false on a database failure.
     bool showSaves(Database& db);
+    // Runs `show` (which leaves no row selected), then selects the ticket selected
+    // before it again; gives what `show` gave.
+    bool keepingSelection(const std::function<bool()>& show);
     // The ticket of the row selected now (-1: none).
     qint64 selectedId() const;
     // Raises countKnown() when the count is known at its end and was not at its start.
