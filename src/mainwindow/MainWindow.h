@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DatabaseAccess.h"
+#include "tickets/ShownTicket.h"
 #include "tickets/TicketOnScreen.h"
 
 #include <QHash>
@@ -107,7 +108,7 @@ public:
     // in loadedId()), or a new ticket not saved yet. The ticket methods keep it.
     enum class RecordState { None, Loaded, New };
     RecordState recordState() const { return m_recordState; }
-    qint64 loadedId() const { return m_loadedId; }
+    qint64 loadedId() const { return m_shownTicket.id(); }
 
     // True when a record control has been changed since the ticket was loaded,
     // started or saved (markRecordClean()).
@@ -583,10 +584,9 @@ private:
     int m_nochange = 0;
     int m_databasenumber = 0;
     RecordState m_recordState = RecordState::None;
-    qint64 m_loadedId = 0;
     // The loaded ticket's row as the file held it when shown (loaded or saved): a save
-    // writes only over that.
-    Ticket m_shownRow;
+    // writes only over that. Shown exactly while the record state is Loaded.
+    ShownTicket m_shownTicket;
 
     QWidget* m_content = nullptr;
     QHash<QWidget*, QPoint> m_origin;

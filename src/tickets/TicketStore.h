@@ -21,7 +21,8 @@
 //                         TicketColumns::all() (grids: GridText::read(r.value.invoice, ...)).
 //       r.notFound(): the row is gone since the list was filled; load nothing.
 //
-//   Save (saveticketmethod): fill a Ticket from the controls (grids: GridText::write);
+//   Save (saveticketmethod, through ShownTicket::save, which holds this flow): fill a
+//   Ticket from the controls (grids: GridText::write);
 //   the record view's state, never the ID's value, decides the path (a file another
 //   tool wrote may hold a ticket 0): a loaded ticket goes to
 //   updateShown(loadedId, ticket, asShown), asShown being the row as the window read
