@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DatabaseAccess.h"
+#include "tickets/ShownTicket.h"
 #include "tickets/TicketOnScreen.h"
 
 #include <QHash>
@@ -85,7 +86,7 @@ public:
     CustomerContact contact() const override;
     void showContact(const CustomerContact& c) override;
     bool recordPageOpen() const override;
-    quint64 showing() const override { return m_showing; }
+    quint64 showing() const override { return m_shownTicket.showing(); }
 
     // The settings in force.
     SettingsStore& settings() const { return *m_settings; }
@@ -108,7 +109,7 @@ public:
     // in loadedId()), or a new ticket not saved yet. The ticket methods keep it.
     enum class RecordState { None, Loaded, New };
     RecordState recordState() const { return m_recordState; }
-    qint64 loadedId() const { return m_loadedId; }
+    qint64 loadedId() const { return m_shownTicket.id(); }
 
     // True when a record control has been changed since the ticket was loaded,
     // started or saved (markRecordClean()).
@@ -201,6 +202,9 @@ public:
     // list shows them as the file holds them, its selection stays on the ticket it is
     // on (wherever that row goes), and the caption takes the list's count.
     void listFollowsSaves();
+    // After the list showed the file again keeping its selection (false: a database
+    // failure, reported): the window keeps the selected row, the caption its count.
+    void listKeptSelection(bool ok);
     // The rows of the ticket list (made on first use).
     TicketListFeed* ticketFeed();
     // Empties the customer, job-order and shipping texts and choices of the ticket on
@@ -581,13 +585,9 @@ private:
     int m_nochange = 0;
     int m_databasenumber = 0;
     RecordState m_recordState = RecordState::None;
-    qint64 m_loadedId = 0;
-    quint64 m_showing = 0;
     // The loaded ticket's row as the file held it when shown (loaded or saved): a save
-    // writes only over that.
-    Ticket m_shownRow;
-    // A ticket saved while leaving it, not shown by the list yet (listFollowsSaves()).
-    std::optional<qint64> m_unlistedSave;
+    // writes only over that. Shown exactly while the record state is Loaded.
+    ShownTicket m_shownTicket;
 
     QWidget* m_content = nullptr;
     QHash<QWidget*, QPoint> m_origin;

@@ -135,35 +135,19 @@ void MainWindow::ticketSaved(qint64 id)
 
 void MainWindow::listFollowsSaves()
 {
-    if (!m_unlistedSave)
-        return;
-    const qint64 saved = *m_unlistedSave;
-    m_unlistedSave.reset();
     Database* db = ordersDB();
-    if (!db)
-        return;
-    const int row = CustomersList->listIndex();
-    const std::optional<qint64> selectedId
-        = row >= 0 ? TicketIdText::toId(CustomersList->cell(row, 0)) : std::optional<qint64>();
-    if (!ticketFeed()->ticketSaved(*db, saved, true))
+    if (db && ticketFeed()->hasUnshownSaves())
+        listKeptSelection(ticketFeed()->showUnshownSaves(*db));
+}
+
+void MainWindow::listKeptSelection(bool ok)
+{
+    if (!ok)
         reportDatabaseError(false);
-    // The list left no row selected: the ticket that was selected is again, silently
-    // (the record view keeps what it shows), and it is the row the window keeps.
-    if (selectedId) {
-        int now = ticketFeed()->rowOf(*selectedId);
-        // A list read a screen at a time starts again at its first screen: it reads on
-        // as far as the row was.
-        while (now < 0 && CustomersList->listCount() <= row && CustomersList->listModel()->canFetchMore({})) {
-            const int before = CustomersList->listCount();
-            CustomersList->listModel()->fetchMore({});
-            if (CustomersList->listCount() == before)
-                break; // nothing more could be read
-            now = ticketFeed()->rowOf(*selectedId);
-        }
-        CustomersList->selectSilently(now);
-        if (now >= 0)
-            m_databasenumber = now;
-    }
+    // The ticket that was selected is again (the record view keeps what it shows), and
+    // its row is the one the window keeps.
+    if (CustomersList->listIndex() >= 0)
+        m_databasenumber = CustomersList->listIndex();
     showListCount();
 }
 
@@ -242,8 +226,7 @@ void MainWindow::CustomersList_Change()
     const int row = CustomersList->listIndex();
     CustomerGroupBox->setEnabled(row != -1);
     m_recordState = RecordState::None;
-    m_loadedId = 0;
-    ++m_showing;
+    m_shownTicket.forget();
     if (row == -1)
         return;
 
@@ -273,8 +256,7 @@ void MainWindow::showStoredTicket(const Ticket& t)
     ticketviewnum->setText(ticketCaption(id, ticketFeed()->knownCount()));
     RecordView(*this).showTicket(t);
     m_recordState = RecordState::Loaded;
-    m_loadedId = t.ID;
-    m_shownRow = t;
+    m_shownTicket.show(t);
     markRecordClean();
 }
 
@@ -297,35 +279,24 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
     Database* db = ordersDB();
     if (!db)
         return SaveOutcome::Failed;
-    const Ticket t = RecordView(*this).ticket();
-    // A loaded ticket rewrites its row, whatever its ID (a file another tool wrote may
-    // hold a ticket 0), but only the row as it was shown: what another program saved
-    // there meanwhile is written over only when the user says so (asked again when it
-    // changes again while the question is open). A new ticket, or the fields with no
-    // ticket behind them, become a new row.
+    // A loaded ticket rewrites its row only as it was shown; a new ticket, or the
+    // fields with no ticket behind them, become a new row (ShownTicket).
     TicketStore store(*db);
-    StoreResult<Ticket> r;
-    if (m_recordState == RecordState::Loaded) {
-        r = store.updateShown(m_loadedId, t, m_shownRow);
-        while (r.changed()) {
-            if (!askToSaveOverStored(m_loadedId)) {
-                // Nothing of this copy's edits is written; the stored ticket is shown,
-                // in the list too.
-                showStoredTicket(r.value);
-                m_unlistedSave = r.value.ID;
-                listFollowsSaves();
-                return SaveOutcome::KeptStored;
-            }
-            r = store.updateShown(m_loadedId, t, r.value);
-        }
-    } else {
-        r = store.insertShown(t);
-    }
-    if (r.notFound()) {
+    const ShownTicket::Result r = m_shownTicket.save(store, RecordView(*this).ticket(),
+                                                     [this](qint64 id) { return askToSaveOverStored(id); });
+    switch (r.outcome) {
+    case ShownTicket::Outcome::Saved:
+        break;
+    case ShownTicket::Outcome::KeptStored:
+        // Nothing of this copy's edits is written; the stored ticket is shown, in the
+        // list too.
+        showStoredTicket(r.row);
+        listKeptSelection(ticketFeed()->refreshKeepingSelection(*db));
+        return SaveOutcome::KeptStored;
+    case ShownTicket::Outcome::NotFound:
         Dialogs::message(QString::fromLatin1(kSaveOfMissingTicket), this);
         return SaveOutcome::Failed;
-    }
-    if (r.failed()) {
+    case ShownTicket::Outcome::Failed:
         reportDatabaseError(true);
         return SaveOutcome::Failed;
     }
@@ -333,21 +304,16 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
     // The saved ticket is the loaded one from now on: the next save updates it, over
     // the row as it was just written.
     m_recordState = RecordState::Loaded;
-    m_loadedId = r.value.ID;
-    m_shownRow = r.value;
-    const QString id = QString::number(m_loadedId);
+    const QString id = QString::number(r.row.ID);
     StatCustomerNumber->setText(id);
     StatCustomerNumber1->setText(id);
     markRecordClean();
 
-    ticketSaved(m_loadedId);
-    if (m_arrowchange == 1) {
-        if (PagePanel1->value() == 1 || PagePanel1->value() == 5)
-            PagePanel1->setValue(0);
-    } else {
-        // A way out saves: the list shows it once the way out has moved on.
-        m_unlistedSave = m_loadedId;
-    }
+    // On a way out (arrowchange 0) the list shows the save once the way out has moved
+    // on (listFollowsSaves()).
+    ticketSaved(r.row.ID);
+    if (m_arrowchange == 1 && (PagePanel1->value() == 1 || PagePanel1->value() == 5))
+        PagePanel1->setValue(0);
     return SaveOutcome::Saved;
 }
 
@@ -372,8 +338,7 @@ void MainWindow::newticketmethod()
     PagePanel1->setValue(1);
     CustomerCompany->setFocus();
     m_recordState = RecordState::New;
-    m_loadedId = 0;
-    ++m_showing;
+    m_shownTicket.forget();
     markRecordClean();
 }
 
@@ -437,12 +402,11 @@ void MainWindow::deletemethod()
         return;
     }
     const std::optional<qint64> id = TicketIdText::toId(idText);
-    if (id && m_recordState == RecordState::Loaded && m_loadedId == *id) {
+    if (id && m_recordState == RecordState::Loaded && loadedId() == *id) {
         clearRecordView(*this);
         CustomerGroupBox->setEnabled(false);
         m_recordState = RecordState::None;
-        m_loadedId = 0;
-        ++m_showing;
+        m_shownTicket.forget();
         markRecordClean();
     }
     ticketDeleted(idText);

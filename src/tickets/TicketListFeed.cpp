@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -42,7 +43,7 @@ TicketListFeed::TicketListFeed(QObject* parent)
 
 TicketListFeed::~TicketListFeed()
 {
-    m_copy->stop();
+    // (The copy stops its reading or sorting as it goes.)
     if (m_list && m_list->listModel()->source() == this)
         m_list->setRowSource(nullptr);
 }
@@ -298,14 +299,56 @@ bool TicketListFeed::ticketSaved(Database& db, qint64 id, bool listToo)
     m_copy->saved(db, id);
     if (!m_list)
         return true;
-    if (!listToo) {
-        // The list shows it at its next refresh, as it shows every save made meanwhile.
-        m_unshownSaves.push_back(id);
+    // Without `listToo` the list shows it later (showUnshownSaves(), or the next
+    // refresh), with every save made meanwhile.
+    m_unshownSaves.push_back(id);
+    return !listToo || showSaves(db);
+}
+
+bool TicketListFeed::showUnshownSaves(Database& db)
+{
+    m_db = &db;
+    if (!m_list || m_unshownSaves.empty())
         return true;
+    return keepingSelection([&] {
+        const CountWatch watch(*this);
+        return showSaves(db);
+    });
+}
+
+bool TicketListFeed::refreshKeepingSelection(Database& db)
+{
+    return keepingSelection([&] { return refresh(db, m_searchItem, m_text, m_option); });
+}
+
+bool TicketListFeed::keepingSelection(const std::function<bool()>& show)
+{
+    // (Asking the list for its selection runs a refresh it put off first.)
+    const int row = m_list ? m_list->listIndex() : -1;
+    const bool wasSelected = row >= 0 && row < rowCount();
+    const qint64 selected = wasSelected ? m_shown->id(row) : 0;
+    const bool ok = show();
+    if (!m_list || !wasSelected)
+        return ok;
+    int now = rowOf(selected);
+    // A list read a screen at a time starts again at its first screen: it reads on as
+    // far as the row was.
+    ListBoxModel* model = m_list->listModel();
+    while (now < 0 && m_list->listCount() <= row && model->canFetchMore({})) {
+        const int before = m_list->listCount();
+        model->fetchMore({});
+        if (m_list->listCount() == before)
+            break; // nothing more could be read
+        now = rowOf(selected);
     }
+    m_list->selectSilently(now);
+    return ok;
+}
+
+bool TicketListFeed::showSaves(Database& db)
+{
     std::vector<qint64> saved = std::move(m_unshownSaves);
     m_unshownSaves.clear();
-    saved.push_back(id);
     CopyRows* shown = shownFromCopy();
     if (!shown || !shown->inOrder(sortCell(), sortDescending()))
         return refresh(db, m_searchItem, m_text, m_option);

@@ -24,6 +24,7 @@
 //   feed.attach(CustomersList);
 //   refresh:        if (!feed.refresh(*db, searchBy, text, option)) report the error;
 //   after a save:   feed.ticketSaved(*db, id, listToo)   (listToo: the list shows it)
+//   later:          feed.showUnshownSaves(*db)           (the saves made without listToo)
 //   after a delete: feed.ticketDeleted(*db, id)
 //   after import:   feed.ticketsImported(*db), then the refresh.
 // A refresh leaves no row selected and raises no change, as a fill of the list does.
@@ -43,6 +44,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,8 +70,20 @@ public:
 
     // One ticket was written by a save: the copy follows; with `listToo` the list shows
     // the change as a refresh would (its row updated, moved, added or taken away, no
-    // row selected). False on a database failure (listToo only).
+    // row selected), and every save it did not show yet. False on a database failure
+    // (listToo only).
     bool ticketSaved(Database& db, qint64 id, bool listToo);
+    // Saves made without `listToo` that the list does not show yet (a refresh shows
+    // them too).
+    bool hasUnshownSaves() const { return !m_unshownSaves.empty(); }
+    // The list shows those saves as ticketSaved() with `listToo` shows one, and the
+    // ticket selected stays selected, silently, wherever its row goes (a list read a
+    // screen at a time reads on as far as it was). False on a database failure (the
+    // list keeps its rows, and its selection).
+    bool showUnshownSaves(Database& db);
+    // The search shown, shown again as the file holds it now (a refresh), keeping the
+    // ticket selected as showUnshownSaves() does. False on a database failure.
+    bool refreshKeepingSelection(Database& db);
     // A delete committed (or found nothing): the copy and the list lose that ticket.
     // False on a database failure of the refresh it may need.
     bool ticketDeleted(Database& db, qint64 id);
@@ -105,9 +119,8 @@ public:
     static constexpr qint64 kQuickSteps = 100000;
     // ---- test seam: another bound for the queries of every feed (0: kQuickSteps).
     static void setQuickStepsForTest(qint64 steps);
-    // A copy of more rows than this has its orders made on the copy's thread.
-    static constexpr int kRowsSortedAside = TicketListCopy::kRowsSortedAside;
-    // ---- test seam: another such number for every feed (0: kRowsSortedAside).
+    // ---- test seam: another number of rows above which a copy has its orders made on
+    // the copy's thread, for every feed (0: TicketListCopy::kRowsSortedAside).
     static void setRowsSortedAsideForTest(int rows);
 
     // ListRowSource
@@ -150,6 +163,11 @@ private:
     bool sortWaitsForCopy(int cell) const;
     void copyArrived();
     void copyFailed();
+    // The list shows m_unshownSaves (no row selected); false on a database failure.
+    bool showSaves(Database& db);
+    // Runs `show` (which leaves no row selected), then selects the ticket selected
+    // before it again; gives what `show` gave.
+    bool keepingSelection(const std::function<bool()>& show);
     // The ticket of the row selected now (-1: none).
     qint64 selectedId() const;
     // Raises countKnown() when the count is known at its end and was not at its start.

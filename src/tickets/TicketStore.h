@@ -21,7 +21,8 @@
 //                         TicketColumns::all() (grids: GridText::read(r.value.invoice, ...)).
 //       r.notFound(): the row is gone since the list was filled; load nothing.
 //
-//   Save (saveticketmethod): fill a Ticket from the controls (grids: GridText::write);
+//   Save (saveticketmethod, through ShownTicket::save, which holds this flow): fill a
+//   Ticket from the controls (grids: GridText::write);
 //   the record view's state, never the ID's value, decides the path (a file another
 //   tool wrote may hold a ticket 0): a loaded ticket goes to
 //   updateShown(loadedId, ticket, asShown), asShown being the row as the window read
@@ -175,11 +176,15 @@ public:
     StoreResult<Ticket> load(QStringView idText);
     StoreResult<Ticket> load(qint64 id);
 
-    // insert(), update() and save() each run in a transaction of their own (begun
-    // immediate, so they wait for another connection's writing up to the busy
-    // timeout). Inside a transaction the caller has open they are refused: a
-    // DatabaseError ("cannot start a transaction within a transaction"), nothing
-    // written, and the caller's transaction left open as it was.
+    // insert(), update(), save(), updateShown() and insertShown() each run in a
+    // transaction of their own (begun immediate, so they wait for another connection's
+    // writing up to the busy timeout). Inside a transaction the caller has open they
+    // are refused: a DatabaseError ("cannot start a transaction within a transaction"),
+    // nothing written, and the caller's transaction left open as it was.
+    //
+    // The program writes tickets only through updateShown() and insertShown(), which
+    // never write over what another program saved unseen. insert(), update() and
+    // save() write blindly: tests and benchmarks use them to fill and change files.
     //
     // A new row from every column but ID; gives the ID the database assigned.
     StoreResult<qint64> insert(const Ticket& ticket);
@@ -197,7 +202,8 @@ public:
     // transaction.
     StoreResult<Ticket> insertShown(const Ticket& ticket);
     // insert() when ticket.ID is 0, otherwise update(ticket.ID); gives the ticket's ID.
-    // For callers that know a ticket 0 cannot occur; the record view does not use it.
+    // For callers that know a ticket 0 cannot occur (tests and benchmarks); the record
+    // view saves through updateShown() and insertShown().
     StoreResult<qint64> save(const Ticket& ticket);
 
     // Deletes the ticket and its orders with their line items, in one transaction that

@@ -272,6 +272,81 @@ TEST_F(TicketListFeedTest, SavesDuringRecordNavigationShowWithTheNextShownSave)
     EXPECT_EQ(list.cell(1, 7), QStringLiteral("saved"));
 }
 
+TEST_F(TicketListFeedTest, SavesShownLaterAndARefreshKeepTheSelectedTicketSelected)
+{
+    addTickets(30);
+    TicketListFeed feed;
+    feed.attach(&list);
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("smith"), SearchOption::Contains));
+    ASSERT_TRUE(feed.waitForIndex(10000));
+    ASSERT_TRUE(feed.refresh(db, 1, QStringLiteral("smith"), SearchOption::Contains));
+    const auto selectedTicket = [&]() -> qint64 {
+        const int row = list.listIndex();
+        return row < 0 ? -1 : list.cell(row, 0).toLongLong();
+    };
+    // The Smiths: 1, 2, 4, 5, 7, 8, ...; ticket 8 is on row 5.
+    list.setListIndex(feed.rowOf(8));
+    ASSERT_EQ(list.listIndex(), 5);
+
+    // Saved while the record view stepped on: 2 and 4 leave the search, 3 joins it.
+    const char* const saves[][2] = {{"2", "Gone"}, {"3", "Smithers"}, {"4", "Gone"}};
+    for (const auto& s : saves) {
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET LastName = ? WHERE ID = ?"),
+                               {QString::fromLatin1(s[1]), QString::fromLatin1(s[0]).toLongLong()}));
+        ASSERT_TRUE(feed.ticketSaved(db, QString::fromLatin1(s[0]).toLongLong(), false));
+    }
+    EXPECT_TRUE(feed.hasUnshownSaves());
+    EXPECT_EQ(list.listIndex(), 5) << "the list followed before it was told to";
+    ASSERT_TRUE(feed.showUnshownSaves(db));
+    EXPECT_FALSE(feed.hasUnshownSaves());
+    EXPECT_EQ(shownIds(), sqlIds(1, QStringLiteral("smith")));
+    EXPECT_EQ(selectedTicket(), 8);
+    EXPECT_EQ(list.listIndex(), 4); // 1, 3, 5, 7, 8
+
+    // Another program takes ticket 1 out of the search: shown again, 8 stays selected.
+    Database other;
+    other.setDatabaseFile(db.databaseFile());
+    ASSERT_TRUE(other.connect());
+    ASSERT_TRUE(other.execute(QStringLiteral("UPDATE Customers SET LastName = 'Gone' WHERE ID = 1")));
+    ASSERT_TRUE(feed.refreshKeepingSelection(db));
+    EXPECT_EQ(shownIds(), sqlIds(1, QStringLiteral("smith")));
+    EXPECT_EQ(selectedTicket(), 8);
+    EXPECT_EQ(list.listIndex(), 3);
+
+    // The selected ticket itself leaves the search: nothing is selected.
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET LastName = 'Gone' WHERE ID = 8")));
+    ASSERT_TRUE(feed.ticketSaved(db, 8, false));
+    ASSERT_TRUE(feed.showUnshownSaves(db));
+    EXPECT_EQ(shownIds(), sqlIds(1, QStringLiteral("smith")));
+    EXPECT_EQ(list.listIndex(), -1);
+}
+
+TEST_F(TicketListFeedTest, AListStillBeingReadReadsOnAsFarAsTheSelectedTicketWas)
+{
+    addTickets(300);
+    TicketListFeed feed;
+    feed.attach(&list);
+    // The first screen; the copy is on its way, but no events are handled here, so it
+    // does not arrive, and the rest is never quick to read (a large table): the list is
+    // read a screen at a time.
+    const NoQuickAnswers slow;
+    ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+    ASSERT_TRUE(list.listModel()->canFetchMore({}));
+    list.listModel()->fetchMore({});
+    ASSERT_GT(list.listCount(), 200);
+    list.setListIndex(200);
+    const QString selected = list.cell(200, 0);
+
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = 'stepped' WHERE ID = ?"),
+                           {selected.toLongLong()}));
+    ASSERT_TRUE(feed.ticketSaved(db, selected.toLongLong(), false));
+    ASSERT_TRUE(feed.showUnshownSaves(db));
+    ASSERT_FALSE(feed.indexReady());
+    ASSERT_EQ(list.listIndex(), 200);
+    EXPECT_EQ(list.cell(200, 0), selected);
+    EXPECT_EQ(list.cell(200, 7), QStringLiteral("stepped"));
+}
+
 TEST_F(TicketListFeedTest, ChangesNobodyReportedAreNeverHidden)
 {
     addTickets(50);
