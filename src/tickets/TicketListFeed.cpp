@@ -330,9 +330,11 @@ bool TicketListFeed::keepingSelection(const std::function<bool()>& show)
     const bool ok = show();
     if (!m_list || !wasSelected)
         return ok;
-    int now = rowOf(selected);
     // A list read a screen at a time starts again at its first screen: it reads on as
-    // far as the row was.
+    // far as the row was. (Asking the list for its count reads a rest that is quick to
+    // read first, so the row is looked for after that.)
+    m_list->listCount();
+    int now = rowOf(selected);
     ListBoxModel* model = m_list->listModel();
     while (now < 0 && m_list->listCount() <= row && model->canFetchMore({})) {
         const int before = m_list->listCount();

@@ -347,6 +347,28 @@ TEST_F(TicketListFeedTest, AListStillBeingReadReadsOnAsFarAsTheSelectedTicketWas
     EXPECT_EQ(list.cell(200, 7), QStringLiteral("stepped"));
 }
 
+TEST_F(TicketListFeedTest, AListWhoseRestIsQuickToReadKeepsTheSelectedTicketBeyondItsFirstScreen)
+{
+    addTickets(300);
+    TicketListFeed feed;
+    feed.attach(&list);
+    // The first screen, the copy on its way (no events are handled here); asking the
+    // list for its count reads the rest, which is quick to read.
+    ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+    ASSERT_EQ(list.listCount(), 300);
+    list.setListIndex(200);
+    const QString selected = list.cell(200, 0);
+
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = 'stepped' WHERE ID = ?"),
+                           {selected.toLongLong()}));
+    ASSERT_TRUE(feed.ticketSaved(db, selected.toLongLong(), false));
+    ASSERT_TRUE(feed.showUnshownSaves(db));
+    ASSERT_FALSE(feed.indexReady());
+    ASSERT_EQ(list.listIndex(), 200);
+    EXPECT_EQ(list.cell(200, 0), selected);
+    EXPECT_EQ(list.cell(200, 7), QStringLiteral("stepped"));
+}
+
 TEST_F(TicketListFeedTest, ChangesNobodyReportedAreNeverHidden)
 {
     addTickets(50);
