@@ -247,7 +247,7 @@ void CustomerSelectWindow::showAndRaise()
     // another copy of the program may have written it since.
     if (!isVisible() && !s_fileUnreadable && !m_readPending
         && SafeFile::stampOf(CustomerFile::path(App::preferencesFolder())) != m_fileStamp)
-        readAddressBook(false);
+        readAddressBook();
     showInFront(this);
     reportReadFailure();
 }
@@ -325,7 +325,7 @@ void CustomerSelectWindow::eventOpen()
     if (QFileInfo(path).isFile() && QFileInfo(path).size() > kBackgroundReadAbove)
         startBackgroundRead(path);
     else
-        readAddressBook(true);
+        readAddressBook();
 }
 
 CustomerSelectWindow::~CustomerSelectWindow()
@@ -389,16 +389,16 @@ void CustomerSelectWindow::backgroundReadDone(BookRead read)
     // A save read the file meanwhile (and carried over what was added here).
     if (m_fileStamp || s_fileUnreadable)
         return;
-    applyRead(std::move(read), false);
+    applyRead(std::move(read));
     reportReadFailure();
 }
 
-bool CustomerSelectWindow::readAddressBook(bool first)
+bool CustomerSelectWindow::readAddressBook()
 {
-    return applyRead(readBook(CustomerFile::path(App::preferencesFolder()), false), first);
+    return applyRead(readBook(CustomerFile::path(App::preferencesFolder()), false));
 }
 
-bool CustomerSelectWindow::applyRead(BookRead read, bool first)
+bool CustomerSelectWindow::applyRead(BookRead read)
 {
     switch (read.result) {
     case CustomerFile::ReadResult::Failed:
@@ -407,9 +407,9 @@ bool CustomerSelectWindow::applyRead(BookRead read, bool first)
         m_readFailure = readFailedMessage(CustomerFile::path(App::preferencesFolder()), read.reason);
         return false;
     case CustomerFile::ReadResult::Missing:
-        // No file: a new window starts empty; a shown one keeps its rows, all of which
-        // the next save writes again.
-        if (!first) {
+        // No file: the rows stay (a new window has none), all of which the next save
+        // writes again.
+        {
             const QList<CustomerContact> rows = m_changes.rows();
             m_changes.reset({});
             for (const CustomerContact& c : rows)
@@ -421,8 +421,9 @@ bool CustomerSelectWindow::applyRead(BookRead read, bool first)
         break;
     }
     m_fileStamp = read.stamp;
-    if (first || (m_changes.count() == 0 && m_changes.base().isEmpty())) {
-        // Nothing listed yet: the list takes the file's customers as they are.
+    if (m_changes.count() == 0 && m_changes.base().isEmpty()) {
+        // Nothing listed yet (always so on a new window's first reading): the list
+        // takes the file's customers as they are.
         if (read.listRows.size() == read.customers.size())
             CompanyList->listModel()->replaceJoinedRows(std::move(read.listRows));
         else
@@ -462,7 +463,7 @@ void CustomerSelectWindow::SaveAddressBook()
     constexpr int kAttempts = 5;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (SafeFile::stampOf(path) != m_fileStamp) {
-            if (!readAddressBook(false)) {
+            if (!readAddressBook()) {
                 reportReadFailure();
                 return;
             }

@@ -171,17 +171,17 @@ private:
 
     // True when the main window shows its ticket list page.
     static bool mainWindowShowsList();
-    // Reads the file into the list: on the window's first reading, or (not first)
-    // when the file changed since this window read or wrote it, carrying the changes
-    // made here over to it and keeping the selected customer selected. False when
-    // the file could not be read (the message waits in m_readFailure).
-    bool readAddressBook(bool first);
+    // Reads the file into the list: a new window's list takes its customers; a list
+    // that holds customers or changes gets the file's customers with the changes made
+    // here carried over to them, the selected customer kept selected. False when the
+    // file could not be read (the message waits in m_readFailure).
+    bool readAddressBook();
     // What a reading of the file gave; with `forList`, also the customers as the
     // list's rows (made on the reading's own thread).
     struct BookRead;
     static BookRead readBook(const QString& path, bool forList);
     // Puts what was read into the list, as readAddressBook() describes.
-    bool applyRead(BookRead read, bool first);
+    bool applyRead(BookRead read);
     // The first reading of a large file, on a thread of its own.
     void startBackgroundRead(const QString& path);
     void backgroundReadDone(BookRead read);
