@@ -102,17 +102,6 @@ public:
     // Return of the main keyboard pushes Cancel. Never consumes the key.
     bool eventKeyDown(QKeyEvent* event);
 
-    // Writes the list to the address book file. When the file changed since this
-    // window read or wrote it, it is read again first and the rows added or deleted
-    // here are carried over to it; with none, nothing is written. When it can't be
-    // written, says so; the old file stays whole and the rows stay in the list for the
-    // next save. A file that could not be read in this run is not written (and, when
-    // rows were added or deleted, the user is told they were not saved).
-    void SaveAddressBook();
-    // Copies the customer selected (taken before the save, which may read the file
-    // again) into the open ticket's ten customer fields; nothing without one.
-    void InsertSelectedCustomer(const std::optional<CustomerContact>& chosen);
-
     // The message of a double-click while the main window shows its ticket list.
     static QString notInRecordMessage();
     // The messages of an address book file that could not be read, could not be
@@ -168,6 +157,17 @@ private:
     ListBox* CompanyList = nullptr;
     QPushButton* PushButton4 = nullptr; // "Delete Customer"
     QTimer* waittimer = nullptr;
+
+    // Writes the list to the address book file. When the file changed since this
+    // window read or wrote it, it is read again first and the rows added or deleted
+    // here are carried over to it; with none, nothing is written. When it can't be
+    // written, says so; the old file stays whole and the rows stay in the list for the
+    // next save. A file that could not be read in this run is not written (and, when
+    // rows were added or deleted, the user is told they were not saved).
+    void SaveAddressBook();
+    // Copies the customer selected (taken before the save, which may read the file
+    // again) into the open ticket's ten customer fields; nothing without one.
+    void InsertSelectedCustomer(const std::optional<CustomerContact>& chosen);
 
     // True when the main window shows its ticket list page.
     static bool mainWindowShowsList();
