@@ -471,10 +471,11 @@ void CustomerSelectWindow::SaveAddressBook()
             if (!m_changes.hasChanges())
                 return;
         }
+        // m_fileStamp is set here: without one the file was read just above.
         const QList<CustomerContact> rows = m_changes.rows();
         QString reason;
         SafeFile::Stamp stamp;
-        switch (CustomerFile::writeOver(path, rows, m_fileStamp.value_or(SafeFile::Stamp{}), &reason, &stamp)) {
+        switch (CustomerFile::writeOver(path, rows, *m_fileStamp, &reason, &stamp)) {
         case CustomerFile::WriteResult::Written:
             m_changes.reset(rows);
             m_fileStamp = stamp;
