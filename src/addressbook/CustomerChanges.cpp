@@ -11,8 +11,10 @@ namespace {
 struct ContactHash {
     size_t operator()(const CustomerContact& c) const
     {
-        return qHashMulti(0, c.Company, c.FirstName, c.LastName, c.Phone, c.Fax, c.Email, c.Address, c.City, c.State,
-                          c.PostalCode);
+        size_t hash = 0;
+        for (const CustomerContact::FieldInfo& f : CustomerContact::fields())
+            hash = qHashMulti(hash, c.*(f.member));
+        return hash;
     }
 };
 
