@@ -51,6 +51,16 @@ void CustomerChanges::reset(QList<CustomerContact> base)
         m_rows.append(Row{i, std::nullopt});
 }
 
+void CustomerChanges::dropBase()
+{
+    for (Row& r : m_rows) {
+        if (!r.changed)
+            r.changed = m_base.at(r.origin);
+        r.origin = -1;
+    }
+    m_base.clear();
+}
+
 void CustomerChanges::append(const CustomerContact& customer) { m_rows.append(Row{-1, customer}); }
 
 void CustomerChanges::remove(int row)

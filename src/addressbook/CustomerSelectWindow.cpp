@@ -409,12 +409,7 @@ bool CustomerSelectWindow::applyRead(BookRead read)
     case CustomerFile::ReadResult::Missing:
         // No file: the rows stay (a new window has none), all of which the next save
         // writes again.
-        {
-            const QList<CustomerContact> rows = m_changes.rows();
-            m_changes.reset({});
-            for (const CustomerContact& c : rows)
-                m_changes.append(c);
-        }
+        m_changes.dropBase();
         m_fileStamp = read.stamp;
         return true;
     case CustomerFile::ReadResult::Read:
