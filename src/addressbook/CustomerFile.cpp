@@ -147,6 +147,13 @@ CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerC
     return ReadResult::Read;
 }
 
+CustomerFile::Reading CustomerFile::readAll(const QString& path)
+{
+    Reading reading;
+    reading.result = read(path, reading.customers, &reading.errorString, &reading.stamp);
+    return reading;
+}
+
 QList<CustomerContact> CustomerFile::read(const QString& path)
 {
     QList<CustomerContact> customers;

@@ -50,6 +50,14 @@ public:
                            SafeFile::Stamp* stamp = nullptr);
     // The same, only the customers: empty when it is missing or unreadable.
     static QList<CustomerContact> read(const QString& path);
+    // What one reading of the file gave: read()'s result and what it handed back.
+    struct Reading {
+        ReadResult result = ReadResult::Missing;
+        QList<CustomerContact> customers;
+        QString errorString;
+        SafeFile::Stamp stamp;
+    };
+    static Reading readAll(const QString& path);
     // Replaces the file at `path` whole (SafeFile), making its folder when missing. On
     // failure returns false, leaves any old file as it was and gives the reason in
     // `errorString`; on success `stamp` gets the stamp of the file written.

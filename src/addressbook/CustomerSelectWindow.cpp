@@ -309,14 +309,6 @@ void CustomerSelectWindow::CompanyList_Open()
     CompanyList->setHeadings(headings);
 }
 
-struct CustomerSelectWindow::BookRead {
-    CustomerFile::ReadResult result = CustomerFile::ReadResult::Missing;
-    QList<CustomerContact> customers;
-    QString reason;
-    SafeFile::Stamp stamp;
-    QList<QString> listRows; // the customers joined as the list's rows, when asked for
-};
-
 void CustomerSelectWindow::eventOpen()
 {
     const QString path = CustomerFile::path(App::preferencesFolder());
@@ -351,24 +343,16 @@ QList<QStringList> asListRows(const QList<CustomerContact>& customers)
 
 } // namespace
 
-CustomerSelectWindow::BookRead CustomerSelectWindow::readBook(const QString& path, bool forList)
-{
-    BookRead read;
-    read.result = CustomerFile::read(path, read.customers, &read.reason, &read.stamp);
-    if (forList) {
-        read.listRows.reserve(read.customers.size());
-        for (const CustomerContact& c : std::as_const(read.customers))
-            read.listRows.append(ListBoxModel::joinedRow(c.toList()));
-    }
-    return read;
-}
-
 void CustomerSelectWindow::startBackgroundRead(const QString& path)
 {
     m_readPending = true;
     m_stopRead = std::make_shared<std::atomic<bool>>(false);
     m_readThread = QThread::create([this, path, stop = m_stopRead] {
-        BookRead read = readBook(path, true);
+        CustomerFile::Reading read = CustomerFile::readAll(path);
+        QList<QString> listRows;
+        listRows.reserve(read.customers.size());
+        for (const CustomerContact& c : std::as_const(read.customers))
+            listRows.append(ListBoxModel::joinedRow(c.toList()));
         while (s_holdBackgroundRead && !stop->load())
             QThread::msleep(2);
         if (stop->load())
@@ -376,35 +360,38 @@ void CustomerSelectWindow::startBackgroundRead(const QString& path)
         // Handed to the GUI thread as a queued call; the window waits for this thread
         // before it goes, and the call goes with it.
         QMetaObject::invokeMethod(
-            this, [this, read = std::move(read)]() mutable { backgroundReadDone(std::move(read)); },
+            this,
+            [this, read = std::move(read), listRows = std::move(listRows)]() mutable {
+                backgroundReadDone(std::move(read), std::move(listRows));
+            },
             Qt::QueuedConnection);
     });
     m_readThread->setObjectName(QStringLiteral("CustomerFileRead"));
     m_readThread->start();
 }
 
-void CustomerSelectWindow::backgroundReadDone(BookRead read)
+void CustomerSelectWindow::backgroundReadDone(CustomerFile::Reading read, QList<QString> listRows)
 {
     m_readPending = false;
     // A save read the file meanwhile (and carried over what was added here).
     if (m_fileStamp || s_fileUnreadable)
         return;
-    applyRead(std::move(read));
+    applyRead(std::move(read), std::move(listRows));
     reportReadFailure();
 }
 
 bool CustomerSelectWindow::readAddressBook()
 {
-    return applyRead(readBook(CustomerFile::path(App::preferencesFolder()), false));
+    return applyRead(CustomerFile::readAll(CustomerFile::path(App::preferencesFolder())));
 }
 
-bool CustomerSelectWindow::applyRead(BookRead read)
+bool CustomerSelectWindow::applyRead(CustomerFile::Reading read, QList<QString> listRows)
 {
     switch (read.result) {
     case CustomerFile::ReadResult::Failed:
         // The rows stay as they are; the file is never written over in this run.
         s_fileUnreadable = true;
-        m_readFailure = readFailedMessage(CustomerFile::path(App::preferencesFolder()), read.reason);
+        m_readFailure = readFailedMessage(CustomerFile::path(App::preferencesFolder()), read.errorString);
         return false;
     case CustomerFile::ReadResult::Missing:
         // No file: the rows stay (a new window has none), all of which the next save
@@ -419,8 +406,8 @@ bool CustomerSelectWindow::applyRead(BookRead read)
     if (m_changes.count() == 0 && m_changes.base().isEmpty()) {
         // Nothing listed yet (always so on a new window's first reading): the list
         // takes the file's customers as they are.
-        if (read.listRows.size() == read.customers.size())
-            CompanyList->listModel()->replaceJoinedRows(std::move(read.listRows));
+        if (listRows.size() == read.customers.size())
+            CompanyList->listModel()->replaceJoinedRows(std::move(listRows));
         else
             CompanyList->setRows(asListRows(read.customers));
         m_changes.reset(std::move(read.customers));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addressbook/CustomerChanges.h"
+#include "addressbook/CustomerFile.h"
 #include "platform/SafeFile.h"
 #include "platform/SingleInstance.h"
 #include "tickets/Ticket.h"
@@ -176,15 +177,13 @@ private:
     // here carried over to them, the selected customer kept selected. False when the
     // file could not be read (the message waits in m_readFailure).
     bool readAddressBook();
-    // What a reading of the file gave; with `forList`, also the customers as the
-    // list's rows (made on the reading's own thread).
-    struct BookRead;
-    static BookRead readBook(const QString& path, bool forList);
-    // Puts what was read into the list, as readAddressBook() describes.
-    bool applyRead(BookRead read);
+    // Puts what was read into the list, as readAddressBook() describes. `listRows`,
+    // when it holds a row for each customer, are the customers joined as the list's
+    // rows (made on a reading's own thread).
+    bool applyRead(CustomerFile::Reading read, QList<QString> listRows = {});
     // The first reading of a large file, on a thread of its own.
     void startBackgroundRead(const QString& path);
-    void backgroundReadDone(BookRead read);
+    void backgroundReadDone(CustomerFile::Reading read, QList<QString> listRows);
     // The selected customer; none without a selected row.
     std::optional<CustomerContact> selectedCustomer() const;
     // Shows the message of a failed reading, once, after the window has come up.
