@@ -1,8 +1,7 @@
 #pragma once
 
-#include "addressbook/CustomerChanges.h"
+#include "addressbook/CustomerBook.h"
 #include "addressbook/CustomerFile.h"
-#include "platform/SafeFile.h"
 #include "platform/SingleInstance.h"
 #include "tickets/Ticket.h"
 
@@ -37,7 +36,7 @@ class MaskedEdit;
 // selected customer into the ticket open in the main window (nothing is saved there).
 //
 // The file and other copies of the program: the window keeps the customers as it
-// last read or wrote them apart from the changes made here (CustomerChanges). When
+// last read or wrote them apart from the changes made here (CustomerBook). When
 // the file changed since (another copy of the program saved its address book), it is
 // read again before any save and whenever the hidden window is shown again, and the
 // changes made here are carried over to it: a save with no changes here then writes
@@ -111,7 +110,7 @@ public:
     static QString writeFailedMessage(const QString& path, const QString& reason);
     static QString notSavedMessage(const QString& path);
     // Forgets that the file could not be read, as at the start of a run (tests).
-    static void forgetUnreadableFile() { s_fileUnreadable = false; }
+    static void forgetUnreadableFile() { CustomerBook::forgetUnreadableFile(); }
     // Test seam: while on, a reading on its own thread holds its customers back.
     static void holdBackgroundReadForTest(bool on) { s_holdBackgroundRead = on; }
 
@@ -181,6 +180,9 @@ private:
     // when it holds a row for each customer, are the customers joined as the list's
     // rows (made on a reading's own thread).
     bool applyRead(CustomerFile::Reading read, QList<QString> listRows = {});
+    // Lists the book's rows after a reading moved them: the row `selected` before,
+    // when there was one, is selected where `follow` says it went.
+    void showRows(int selected, const QList<int>& follow);
     // The first reading of a large file, on a thread of its own.
     void startBackgroundRead(const QString& path);
     void backgroundReadDone(CustomerFile::Reading read, QList<QString> listRows);
@@ -191,20 +193,15 @@ private:
 
     QWidget* m_pageStack = nullptr;
     QList<QPair<QWidget*, QPoint>> m_tabControls;
-    // The file as this window last read or wrote it (no file: `exists` false); none
-    // before the first reading ends.
-    std::optional<SafeFile::Stamp> m_fileStamp;
     // The first reading's thread, and the flag that tells it to give up.
     QThread* m_readThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_stopRead;
     bool m_readPending = false;
-    // The customers as this window last read or wrote them, and the rows added or
-    // deleted here since; its rows are the list's.
-    CustomerChanges m_changes;
+    // The file, the customers as this window last read or wrote them, and the rows
+    // added or deleted here since; its rows are the list's.
+    CustomerBook m_book;
     // The message of a failed reading not yet shown.
     QString m_readFailure;
-    // The file was there but could not be read in this run: it is never written.
-    static inline bool s_fileUnreadable = false;
     static inline std::atomic<bool> s_holdBackgroundRead = false;
 };
 
