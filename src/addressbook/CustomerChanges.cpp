@@ -11,8 +11,10 @@ namespace {
 struct ContactHash {
     size_t operator()(const CustomerContact& c) const
     {
-        return qHashMulti(0, c.Company, c.FirstName, c.LastName, c.Phone, c.Fax, c.Email, c.Address, c.City, c.State,
-                          c.PostalCode);
+        size_t hash = 0;
+        for (const CustomerContact::FieldInfo& f : CustomerContact::fields())
+            hash = qHashMulti(hash, c.*(f.member));
+        return hash;
     }
 };
 
@@ -47,6 +49,16 @@ void CustomerChanges::reset(QList<CustomerContact> base)
     m_rows.reserve(m_base.size());
     for (int i = 0; i < m_base.size(); ++i)
         m_rows.append(Row{i, std::nullopt});
+}
+
+void CustomerChanges::dropBase()
+{
+    for (Row& r : m_rows) {
+        if (!r.changed)
+            r.changed = m_base.at(r.origin);
+        r.origin = -1;
+    }
+    m_base.clear();
 }
 
 void CustomerChanges::append(const CustomerContact& customer) { m_rows.append(Row{-1, customer}); }

@@ -32,6 +32,9 @@ public:
 
     // The file's customers as read or written now: no changes.
     void reset(QList<CustomerContact> base);
+    // The file is gone: the base is empty and every row stays, as one added here, so
+    // the next save writes them all.
+    void dropBase();
 
     // Changes made here.
     void append(const CustomerContact& customer);

@@ -147,6 +147,13 @@ CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerC
     return ReadResult::Read;
 }
 
+CustomerFile::Reading CustomerFile::readAll(const QString& path)
+{
+    Reading reading;
+    reading.result = read(path, reading.customers, &reading.errorString, &reading.stamp);
+    return reading;
+}
+
 QList<CustomerContact> CustomerFile::read(const QString& path)
 {
     QList<CustomerContact> customers;
@@ -156,46 +163,15 @@ QList<CustomerContact> CustomerFile::read(const QString& path)
 
 namespace {
 
-std::function<void()>& stampCheckSeam()
+// Makes the folder of `path` when it is missing; false, with the reason, when it can't.
+bool makeFolder(const QString& path, QString* errorString)
 {
-    static std::function<void()> action;
-    return action;
-}
-
-// Replaces the file whole; with `expected`, only when the path's stamp still is that
-// just before the rename.
-CustomerFile::WriteResult writeWhole(const QString& path, const QList<CustomerContact>& customers,
-                                     const SafeFile::Stamp* expected, QString* errorString, SafeFile::Stamp* stamp)
-{
-    if (stamp)
-        *stamp = {};
-    if (errorString)
-        errorString->clear();
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        if (errorString)
-            *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
-        return CustomerFile::WriteResult::Failed;
-    }
-    SafeFile::Writer out(path);
-    if (out.open() && out.write(CustomerFile::format(customers))) {
-        if (expected) {
-            if (const std::function<void()> action = std::exchange(stampCheckSeam(), nullptr))
-                action();
-            if (SafeFile::stampOf(path) != *expected) {
-                out.cancel();
-                return CustomerFile::WriteResult::Changed;
-            }
-        }
-        if (out.commit()) {
-            if (stamp)
-                *stamp = out.stamp();
-            return CustomerFile::WriteResult::Written;
-        }
-    }
+    if (QDir().mkpath(folder))
+        return true;
     if (errorString)
-        *errorString = out.errorString();
-    return CustomerFile::WriteResult::Failed;
+        *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
+    return false;
 }
 
 } // namespace
@@ -203,16 +179,25 @@ CustomerFile::WriteResult writeWhole(const QString& path, const QList<CustomerCo
 bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers, QString* errorString,
                          SafeFile::Stamp* stamp)
 {
-    return writeWhole(path, customers, nullptr, errorString, stamp) == WriteResult::Written;
+    if (stamp)
+        *stamp = {};
+    return makeFolder(path, errorString)
+           && SafeFile::writeFile(path, format(customers), errorString, stamp) == SafeFile::Error::None;
 }
 
 CustomerFile::WriteResult CustomerFile::writeOver(const QString& path, const QList<CustomerContact>& customers,
                                                   const SafeFile::Stamp& expected, QString* errorString,
                                                   SafeFile::Stamp* stamp)
 {
-    return writeWhole(path, customers, &expected, errorString, stamp);
+    if (stamp)
+        *stamp = {};
+    if (!makeFolder(path, errorString))
+        return WriteResult::Failed;
+    switch (SafeFile::writeFile(path, format(customers), expected, errorString, stamp)) {
+    case SafeFile::Error::None: return WriteResult::Written;
+    case SafeFile::Error::Changed: return WriteResult::Changed;
+    default: return WriteResult::Failed;
+    }
 }
-
-void CustomerFile::beforeNextStampCheck(std::function<void()> action) { stampCheckSeam() = std::move(action); }
 
 } // namespace wc

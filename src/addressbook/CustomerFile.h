@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace wc {
 
 // The address book file `WorkcardCustomers` in the settings folder: one customer a
@@ -52,6 +50,14 @@ public:
                            SafeFile::Stamp* stamp = nullptr);
     // The same, only the customers: empty when it is missing or unreadable.
     static QList<CustomerContact> read(const QString& path);
+    // What one reading of the file gave: read()'s result and what it handed back.
+    struct Reading {
+        ReadResult result = ReadResult::Missing;
+        QList<CustomerContact> customers;
+        QString errorString;
+        SafeFile::Stamp stamp;
+    };
+    static Reading readAll(const QString& path);
     // Replaces the file at `path` whole (SafeFile), making its folder when missing. On
     // failure returns false, leaves any old file as it was and gives the reason in
     // `errorString`; on success `stamp` gets the stamp of the file written.
@@ -65,14 +71,12 @@ public:
     };
     // The same, only over the file as it was when its stamp was `expected` (no file:
     // a stamp with `exists` false): the stamp of the path is compared just before the
-    // new file takes its place, after its bytes were written beside it, so another
-    // program's write in the meantime is not lost unnoticed.
+    // new file takes its place, after its bytes were written beside it and synced
+    // (SafeFile::Writer::commit()), so another program's write in the meantime is not
+    // lost unnoticed.
     static WriteResult writeOver(const QString& path, const QList<CustomerContact>& customers,
                                  const SafeFile::Stamp& expected, QString* errorString = nullptr,
                                  SafeFile::Stamp* stamp = nullptr);
-    // Test seam: `action` runs once, in the next writeOver() just before it compares the
-    // stamps (another program writing at the last moment).
-    static void beforeNextStampCheck(std::function<void()> action);
 };
 
 } // namespace wc

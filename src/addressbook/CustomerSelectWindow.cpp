@@ -61,7 +61,8 @@ CustomerSelectWindow* CustomerSelectWindow::instance(QWidget* parent)
 
 CustomerSelectWindow::CustomerSelectWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowMinimizeButtonHint)
+                          | Qt::WindowMinimizeButtonHint),
+      m_book(CustomerFile::path(App::preferencesFolder()))
 {
     setObjectName(QStringLiteral("CustomerSelectWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -245,9 +246,8 @@ void CustomerSelectWindow::showAndRaise()
 {
     // A hidden window holds what the file held when it was last read or written here;
     // another copy of the program may have written it since.
-    if (!isVisible() && !s_fileUnreadable && !m_readPending
-        && SafeFile::stampOf(CustomerFile::path(App::preferencesFolder())) != m_fileStamp)
-        readAddressBook(false);
+    if (!isVisible() && !CustomerBook::fileUnreadable() && !m_readPending && m_book.fileChanged())
+        readAddressBook();
     showInFront(this);
     reportReadFailure();
 }
@@ -309,23 +309,15 @@ void CustomerSelectWindow::CompanyList_Open()
     CompanyList->setHeadings(headings);
 }
 
-struct CustomerSelectWindow::BookRead {
-    CustomerFile::ReadResult result = CustomerFile::ReadResult::Missing;
-    QList<CustomerContact> customers;
-    QString reason;
-    SafeFile::Stamp stamp;
-    QList<QString> listRows; // the customers joined as the list's rows, when asked for
-};
-
 void CustomerSelectWindow::eventOpen()
 {
-    const QString path = CustomerFile::path(App::preferencesFolder());
+    const QString& path = m_book.path();
     // A large file would hold the window for as long as it takes to read: the window
     // comes up at once and lists the customers when they are read.
     if (QFileInfo(path).isFile() && QFileInfo(path).size() > kBackgroundReadAbove)
         startBackgroundRead(path);
     else
-        readAddressBook(true);
+        readAddressBook();
 }
 
 CustomerSelectWindow::~CustomerSelectWindow()
@@ -351,24 +343,16 @@ QList<QStringList> asListRows(const QList<CustomerContact>& customers)
 
 } // namespace
 
-CustomerSelectWindow::BookRead CustomerSelectWindow::readBook(const QString& path, bool forList)
-{
-    BookRead read;
-    read.result = CustomerFile::read(path, read.customers, &read.reason, &read.stamp);
-    if (forList) {
-        read.listRows.reserve(read.customers.size());
-        for (const CustomerContact& c : std::as_const(read.customers))
-            read.listRows.append(ListBoxModel::joinedRow(c.toList()));
-    }
-    return read;
-}
-
 void CustomerSelectWindow::startBackgroundRead(const QString& path)
 {
     m_readPending = true;
     m_stopRead = std::make_shared<std::atomic<bool>>(false);
     m_readThread = QThread::create([this, path, stop = m_stopRead] {
-        BookRead read = readBook(path, true);
+        CustomerFile::Reading read = CustomerFile::readAll(path);
+        QList<QString> listRows;
+        listRows.reserve(read.customers.size());
+        for (const CustomerContact& c : std::as_const(read.customers))
+            listRows.append(ListBoxModel::joinedRow(c.toList()));
         while (s_holdBackgroundRead && !stop->load())
             QThread::msleep(2);
         if (stop->load())
@@ -376,68 +360,58 @@ void CustomerSelectWindow::startBackgroundRead(const QString& path)
         // Handed to the GUI thread as a queued call; the window waits for this thread
         // before it goes, and the call goes with it.
         QMetaObject::invokeMethod(
-            this, [this, read = std::move(read)]() mutable { backgroundReadDone(std::move(read)); },
+            this,
+            [this, read = std::move(read), listRows = std::move(listRows)]() mutable {
+                backgroundReadDone(std::move(read), std::move(listRows));
+            },
             Qt::QueuedConnection);
     });
     m_readThread->setObjectName(QStringLiteral("CustomerFileRead"));
     m_readThread->start();
 }
 
-void CustomerSelectWindow::backgroundReadDone(BookRead read)
+void CustomerSelectWindow::backgroundReadDone(CustomerFile::Reading read, QList<QString> listRows)
 {
     m_readPending = false;
     // A save read the file meanwhile (and carried over what was added here).
-    if (m_fileStamp || s_fileUnreadable)
+    if (m_book.hasRead() || CustomerBook::fileUnreadable())
         return;
-    applyRead(std::move(read), false);
+    applyRead(std::move(read), std::move(listRows));
     reportReadFailure();
 }
 
-bool CustomerSelectWindow::readAddressBook(bool first)
+bool CustomerSelectWindow::readAddressBook() { return applyRead(CustomerFile::readAll(m_book.path())); }
+
+bool CustomerSelectWindow::applyRead(CustomerFile::Reading read, QList<QString> listRows)
 {
-    return applyRead(readBook(CustomerFile::path(App::preferencesFolder()), false), first);
+    const int selected = CompanyList->listIndex();
+    const CustomerBook::Taken taken = m_book.take(std::move(read));
+    switch (taken.result) {
+    case CustomerBook::Taken::Result::Failed:
+        m_readFailure = readFailedMessage(m_book.path(), taken.errorString);
+        return false;
+    case CustomerBook::Taken::Result::Kept:
+        return true;
+    case CustomerBook::Taken::Result::Replaced:
+        // Nothing listed yet: the list takes the file's customers as they are.
+        if (listRows.size() == m_book.changes().count())
+            CompanyList->listModel()->replaceJoinedRows(std::move(listRows));
+        else
+            CompanyList->setRows(asListRows(m_book.changes().rows()));
+        return true;
+    case CustomerBook::Taken::Result::Rebased:
+        showRows(selected, taken.follow);
+        return true;
+    }
+    return true;
 }
 
-bool CustomerSelectWindow::applyRead(BookRead read, bool first)
+void CustomerSelectWindow::showRows(int selected, const QList<int>& follow)
 {
-    switch (read.result) {
-    case CustomerFile::ReadResult::Failed:
-        // The rows stay as they are; the file is never written over in this run.
-        s_fileUnreadable = true;
-        m_readFailure = readFailedMessage(CustomerFile::path(App::preferencesFolder()), read.reason);
-        return false;
-    case CustomerFile::ReadResult::Missing:
-        // No file: a new window starts empty; a shown one keeps its rows, all of which
-        // the next save writes again.
-        if (!first) {
-            const QList<CustomerContact> rows = m_changes.rows();
-            m_changes.reset({});
-            for (const CustomerContact& c : rows)
-                m_changes.append(c);
-        }
-        m_fileStamp = read.stamp;
-        return true;
-    case CustomerFile::ReadResult::Read:
-        break;
-    }
-    m_fileStamp = read.stamp;
-    if (first || (m_changes.count() == 0 && m_changes.base().isEmpty())) {
-        // Nothing listed yet: the list takes the file's customers as they are.
-        if (read.listRows.size() == read.customers.size())
-            CompanyList->listModel()->replaceJoinedRows(std::move(read.listRows));
-        else
-            CompanyList->setRows(asListRows(read.customers));
-        m_changes.reset(std::move(read.customers));
-        return true;
-    }
-    // The customers another copy saved, with what was added or deleted here since.
-    const int selected = CompanyList->listIndex();
-    QList<int> follow;
-    CompanyList->setRows(asListRows(m_changes.rebase(read.customers, &follow)));
+    CompanyList->setRows(asListRows(m_book.changes().rows()));
     // The customer selected before stays selected where the rows still hold it.
     if (selected >= 0)
         CompanyList->setListIndex(follow.value(selected, -1));
-    return true;
 }
 
 void CustomerSelectWindow::reportReadFailure()
@@ -448,45 +422,29 @@ void CustomerSelectWindow::reportReadFailure()
 
 void CustomerSelectWindow::SaveAddressBook()
 {
-    const QString path = CustomerFile::path(App::preferencesFolder());
-    if (s_fileUnreadable) {
-        // What the file holds is unknown: the list is not written over it.
-        if (m_changes.hasChanges())
-            Dialogs::message(notSavedMessage(path), this);
+    using Result = CustomerBook::Saved::Result;
+    const int selected = CompanyList->listIndex();
+    const CustomerBook::Saved saved = m_book.save();
+    // The file was read again: the list shows the customers another copy saved, with
+    // what was done here carried over.
+    if (saved.rowsChanged)
+        showRows(selected, saved.follow);
+    switch (saved.result) {
+    case Result::Written:
+    case Result::NothingToSave:
+        return;
+    case Result::NotSaved:
+        Dialogs::message(notSavedMessage(m_book.path()), this);
+        return;
+    case Result::ReadFailed:
+        m_readFailure = readFailedMessage(m_book.path(), saved.errorString);
+        reportReadFailure();
+        return;
+    case Result::WriteFailed:
+        // The old file is left as it was; the rows stay in the list for the next save.
+        Dialogs::message(writeFailedMessage(m_book.path(), saved.errorString), this);
         return;
     }
-    // Another copy of the program may have written the file since this window read
-    // it: its customers come first, and what was done here is carried over to them.
-    // The writer looks at the file once more just before the new one takes its
-    // place, and a write made in between is read and carried over in turn.
-    constexpr int kAttempts = 5;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (SafeFile::stampOf(path) != m_fileStamp) {
-            if (!readAddressBook(false)) {
-                reportReadFailure();
-                return;
-            }
-            // Nothing was changed here that the file does not hold already.
-            if (!m_changes.hasChanges())
-                return;
-        }
-        const QList<CustomerContact> rows = m_changes.rows();
-        QString reason;
-        SafeFile::Stamp stamp;
-        switch (CustomerFile::writeOver(path, rows, m_fileStamp.value_or(SafeFile::Stamp{}), &reason, &stamp)) {
-        case CustomerFile::WriteResult::Written:
-            m_changes.reset(rows);
-            m_fileStamp = stamp;
-            return;
-        case CustomerFile::WriteResult::Failed:
-            // The old file is left as it was; the rows stay in the list for the next save.
-            Dialogs::message(writeFailedMessage(path, reason), this);
-            return;
-        case CustomerFile::WriteResult::Changed:
-            break;
-        }
-    }
-    Dialogs::message(writeFailedMessage(path, QStringLiteral("another program kept changing it")), this);
 }
 
 std::optional<CustomerContact> CustomerSelectWindow::selectedCustomer() const
@@ -512,7 +470,7 @@ void CustomerSelectWindow::PushButton3_Action()
     const int n = CompanyList->listCount();
     const CustomerContact added = fieldsContact();
     CompanyList->addRow(added.toList());
-    m_changes.append(added);
+    m_book.changes().append(added);
     for (QLineEdit* e : contactFields())
         e->setText(QString());
     TabPanel1->setCurrentIndex(0);
@@ -525,7 +483,7 @@ void CustomerSelectWindow::PushButton4_Action()
     if (row < 0)
         return;
     CompanyList->removeRow(row);
-    m_changes.remove(row);
+    m_book.changes().remove(row);
     // The list would move the selection to a neighbouring customer, whom a following
     // OK would then copy into the ticket: after a delete no customer is selected.
     CompanyList->setListIndex(-1);

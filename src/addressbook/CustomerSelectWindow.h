@@ -1,7 +1,7 @@
 #pragma once
 
-#include "addressbook/CustomerChanges.h"
-#include "platform/SafeFile.h"
+#include "addressbook/CustomerBook.h"
+#include "addressbook/CustomerFile.h"
 #include "platform/SingleInstance.h"
 #include "tickets/Ticket.h"
 
@@ -36,7 +36,7 @@ class MaskedEdit;
 // selected customer into the ticket open in the main window (nothing is saved there).
 //
 // The file and other copies of the program: the window keeps the customers as it
-// last read or wrote them apart from the changes made here (CustomerChanges). When
+// last read or wrote them apart from the changes made here (CustomerBook). When
 // the file changed since (another copy of the program saved its address book), it is
 // read again before any save and whenever the hidden window is shown again, and the
 // changes made here are carried over to it: a save with no changes here then writes
@@ -102,17 +102,6 @@ public:
     // Return of the main keyboard pushes Cancel. Never consumes the key.
     bool eventKeyDown(QKeyEvent* event);
 
-    // Writes the list to the address book file. When the file changed since this
-    // window read or wrote it, it is read again first and the rows added or deleted
-    // here are carried over to it; with none, nothing is written. When it can't be
-    // written, says so; the old file stays whole and the rows stay in the list for the
-    // next save. A file that could not be read in this run is not written (and, when
-    // rows were added or deleted, the user is told they were not saved).
-    void SaveAddressBook();
-    // Copies the customer selected (taken before the save, which may read the file
-    // again) into the open ticket's ten customer fields; nothing without one.
-    void InsertSelectedCustomer(const std::optional<CustomerContact>& chosen);
-
     // The message of a double-click while the main window shows its ticket list.
     static QString notInRecordMessage();
     // The messages of an address book file that could not be read, could not be
@@ -121,7 +110,7 @@ public:
     static QString writeFailedMessage(const QString& path, const QString& reason);
     static QString notSavedMessage(const QString& path);
     // Forgets that the file could not be read, as at the start of a run (tests).
-    static void forgetUnreadableFile() { s_fileUnreadable = false; }
+    static void forgetUnreadableFile() { CustomerBook::forgetUnreadableFile(); }
     // Test seam: while on, a reading on its own thread holds its customers back.
     static void holdBackgroundReadForTest(bool on) { s_holdBackgroundRead = on; }
 
@@ -169,22 +158,34 @@ private:
     QPushButton* PushButton4 = nullptr; // "Delete Customer"
     QTimer* waittimer = nullptr;
 
+    // Writes the list to the address book file. When the file changed since this
+    // window read or wrote it, it is read again first and the rows added or deleted
+    // here are carried over to it; with none, nothing is written. When it can't be
+    // written, says so; the old file stays whole and the rows stay in the list for the
+    // next save. A file that could not be read in this run is not written (and, when
+    // rows were added or deleted, the user is told they were not saved).
+    void SaveAddressBook();
+    // Copies the customer selected (taken before the save, which may read the file
+    // again) into the open ticket's ten customer fields; nothing without one.
+    void InsertSelectedCustomer(const std::optional<CustomerContact>& chosen);
+
     // True when the main window shows its ticket list page.
     static bool mainWindowShowsList();
-    // Reads the file into the list: on the window's first reading, or (not first)
-    // when the file changed since this window read or wrote it, carrying the changes
-    // made here over to it and keeping the selected customer selected. False when
-    // the file could not be read (the message waits in m_readFailure).
-    bool readAddressBook(bool first);
-    // What a reading of the file gave; with `forList`, also the customers as the
-    // list's rows (made on the reading's own thread).
-    struct BookRead;
-    static BookRead readBook(const QString& path, bool forList);
-    // Puts what was read into the list, as readAddressBook() describes.
-    bool applyRead(BookRead read, bool first);
+    // Reads the file into the list: a new window's list takes its customers; a list
+    // that holds customers or changes gets the file's customers with the changes made
+    // here carried over to them, the selected customer kept selected. False when the
+    // file could not be read (the message waits in m_readFailure).
+    bool readAddressBook();
+    // Puts what was read into the list, as readAddressBook() describes. `listRows`,
+    // when it holds a row for each customer, are the customers joined as the list's
+    // rows (made on a reading's own thread).
+    bool applyRead(CustomerFile::Reading read, QList<QString> listRows = {});
+    // Lists the book's rows after a reading moved them: the row `selected` before,
+    // when there was one, is selected where `follow` says it went.
+    void showRows(int selected, const QList<int>& follow);
     // The first reading of a large file, on a thread of its own.
     void startBackgroundRead(const QString& path);
-    void backgroundReadDone(BookRead read);
+    void backgroundReadDone(CustomerFile::Reading read, QList<QString> listRows);
     // The selected customer; none without a selected row.
     std::optional<CustomerContact> selectedCustomer() const;
     // Shows the message of a failed reading, once, after the window has come up.
@@ -192,20 +193,15 @@ private:
 
     QWidget* m_pageStack = nullptr;
     QList<QPair<QWidget*, QPoint>> m_tabControls;
-    // The file as this window last read or wrote it (no file: `exists` false); none
-    // before the first reading ends.
-    std::optional<SafeFile::Stamp> m_fileStamp;
     // The first reading's thread, and the flag that tells it to give up.
     QThread* m_readThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_stopRead;
     bool m_readPending = false;
-    // The customers as this window last read or wrote them, and the rows added or
-    // deleted here since; its rows are the list's.
-    CustomerChanges m_changes;
+    // The file, the customers as this window last read or wrote them, and the rows
+    // added or deleted here since; its rows are the list's.
+    CustomerBook m_book;
     // The message of a failed reading not yet shown.
     QString m_readFailure;
-    // The file was there but could not be read in this run: it is never written.
-    static inline bool s_fileUnreadable = false;
     static inline std::atomic<bool> s_holdBackgroundRead = false;
 };
 

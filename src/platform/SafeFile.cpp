@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +45,12 @@ int& folderSyncFault()
 {
     static int error = 0;
     return error;
+}
+
+std::function<void()>& stampCheckAction()
+{
+    static std::function<void()> action;
+    return action;
 }
 
 // Takes a pending test fault, turning the seam off.
@@ -257,7 +264,7 @@ bool Writer::write(QByteArrayView bytes)
     return m_buffer.size() < m_chunkSize || writeBuffer();
 }
 
-bool Writer::commit()
+bool Writer::commit(const std::optional<Stamp>& expected)
 {
     if (!m_open) {
         if (m_error == Error::None)
@@ -273,6 +280,16 @@ bool Writer::commit()
         return fail(Error::Write);
     if (!syncData())
         return fail(Error::Write);
+    // Only now, with the new file's bytes on the disk, is the old one looked at: the
+    // rename follows at once.
+    if (expected) {
+        if (const std::function<void()> action = std::exchange(stampCheckAction(), nullptr))
+            action();
+        if (stampOf(m_file.fileName()) != *expected) {
+            m_errorString = QStringLiteral("the file was changed by another program meanwhile");
+            return fail(Error::Changed);
+        }
+    }
     m_stamp = stampOf(m_file);
     m_open = false;
     if (!m_file.commit()) {
@@ -326,15 +343,30 @@ void Writer::cancel()
     m_buffer.clear();
 }
 
-Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString, Stamp* stamp)
+namespace {
+
+Error writeWhole(const QString& path, QByteArrayView bytes, const std::optional<Stamp>& expected,
+                 QString* errorString, Stamp* stamp)
 {
     Writer out(path);
-    const bool ok = out.open() && out.write(bytes) && out.commit();
+    const bool ok = out.open() && out.write(bytes) && out.commit(expected);
     if (errorString)
         *errorString = ok ? QString() : out.errorString();
     if (stamp)
         *stamp = ok ? out.stamp() : Stamp{};
     return ok ? Error::None : out.error();
+}
+
+} // namespace
+
+Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString, Stamp* stamp)
+{
+    return writeWhole(path, bytes, std::nullopt, errorString, stamp);
+}
+
+Error writeFile(const QString& path, QByteArrayView bytes, const Stamp& expected, QString* errorString, Stamp* stamp)
+{
+    return writeWhole(path, bytes, expected, errorString, stamp);
 }
 
 // ---------------------------------------------------------------- leftovers
@@ -589,5 +621,6 @@ void failNextWriteAfter(qint64 bytes) { writeFaultAfter() = bytes; }
 void failNextReadAfter(qint64 bytes) { readFaultAfter() = bytes; }
 void failNextDataSync(int error) { dataSyncFault() = error; }
 void failNextFolderSync(int error) { folderSyncFault() = error; }
+void beforeNextStampCheck(std::function<void()> action) { stampCheckAction() = std::move(action); }
 
 } // namespace wc::SafeFile

@@ -31,6 +31,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class QFile;
 class QFileDevice;
 class QIODevice;
@@ -44,6 +47,7 @@ enum class Error {
     Read,      // reading failed
     Missing,   // there is no file to read (openToRead() only)
     Protected, // the target is a protected file (see protect()): nothing was touched
+    Changed,   // the target is no longer the file expected (commit(expected)): nothing was replaced
 };
 
 // Which file a path named at one moment and how it was then: its device and inode
@@ -97,7 +101,12 @@ public:
     // never reached the disk as saved: so flush and sync come first, checked here.
     // False when any step failed; when the folder's sync failed, the new file is in
     // place (error() Write) though it may not outlive a power cut.
-    bool commit();
+    // With `expected` (the target as it was last seen; no file: a stamp with `exists`
+    // false), the new file takes its place only over that file: the target's stamp is
+    // compared after the data sync, right before the rename, and when it differs
+    // (another program wrote, made or removed it meanwhile) nothing is replaced, the
+    // temporary file is removed and error() is Changed.
+    bool commit(const std::optional<Stamp>& expected = std::nullopt);
     // Gives up: the old file stays as it was.
     void cancel();
 
@@ -131,6 +140,10 @@ private:
 // when given, receives the system's description of a failure; `stamp`, after a
 // success, the stamp of the file written.
 Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString = nullptr, Stamp* stamp = nullptr);
+// The same, only over the file as it was when its stamp was `expected` (see
+// Writer::commit()): Error::Changed, with nothing replaced, when it is no longer that.
+Error writeFile(const QString& path, QByteArrayView bytes, const Stamp& expected, QString* errorString = nullptr,
+                Stamp* stamp = nullptr);
 
 // A writer killed between its temporary file and the rename leaves that file beside
 // the target for good: the target's name, a dot and six letters (Qt's pattern for
@@ -202,5 +215,8 @@ void failNextReadAfter(qint64 bytes);
 // (after it), fail with the system error `error` (an errno value). 0 turns it off.
 void failNextDataSync(int error);
 void failNextFolderSync(int error);
+// Runs `action` once, in the next commit with an expected stamp, just before it
+// compares the stamps (another program writing at the last moment). Null turns it off.
+void beforeNextStampCheck(std::function<void()> action);
 
 } // namespace wc::SafeFile

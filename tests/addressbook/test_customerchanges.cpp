@@ -165,5 +165,25 @@ TEST(CustomerChanges, RebasedTwiceKeepsBothWrites)
     EXPECT_TRUE(changes.hasChanges());
 }
 
+// The file gone: every row stays as one added here, so the next save writes them
+// all, and a file another copy makes meanwhile keeps its customers besides them.
+TEST(CustomerChanges, AFileGoneKeepsEveryRowAsAdded)
+{
+    CustomerChanges changes(customers({"A", "B", "C"}));
+    changes.remove(0);
+    changes.replace(1, customer("C'"));
+    changes.append(customer("M"));
+    changes.dropBase();
+    EXPECT_TRUE(changes.base().isEmpty());
+    EXPECT_EQ(changes.rows(), customers({"B", "C'", "M"}));
+    EXPECT_TRUE(changes.hasChanges());
+    changes.rebase(customers({"B", "T"}));
+    EXPECT_EQ(changes.rows(), customers({"B", "T", "C'", "M"}));
+
+    CustomerChanges none;
+    none.dropBase();
+    EXPECT_FALSE(none.hasChanges()) << "nothing to write";
+}
+
 } // namespace
 } // namespace wc::test

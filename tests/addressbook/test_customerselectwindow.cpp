@@ -557,7 +557,7 @@ class AnotherCopyWritesMeanwhile : public AddressBookTest, public ::testing::Wit
 protected:
     void TearDown() override
     {
-        CustomerFile::beforeNextStampCheck(nullptr);
+        SafeFile::beforeNextStampCheck(nullptr);
         AddressBookTest::TearDown();
     }
     // Leaves the window as the parameter says (the double-click on the selected row).
@@ -652,7 +652,7 @@ TEST_P(AnotherCopyWritesMeanwhile, AWriteAtTheLastMomentIsNotLost)
     CustomerSelectWindow* book = autoComplete();
     typeAndAdd(book, QStringLiteral("Mine"));
 
-    CustomerFile::beforeNextStampCheck([this] { saveFile({person("A"), person("Late")}); });
+    SafeFile::beforeNextStampCheck([this] { saveFile({person("A"), person("Late")}); });
     leave(book);
     EXPECT_EQ(fileCustomers(), (QList<CustomerContact>{person("A"), person("Late"), typed("Mine")}));
     EXPECT_EQ(book->customers(), fileCustomers());
@@ -661,7 +661,7 @@ TEST_P(AnotherCopyWritesMeanwhile, AWriteAtTheLastMomentIsNotLost)
     w->PushButton4_Action();
     clickRow(book, 0);
     QByteArray bytes;
-    CustomerFile::beforeNextStampCheck([&] {
+    SafeFile::beforeNextStampCheck([&] {
         saveFile({person("Late")});
         bytes = readFile(bookPath());
     });

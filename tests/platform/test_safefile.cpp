@@ -33,6 +33,7 @@ protected:
         SafeFile::failNextReadAfter(-1);
         SafeFile::failNextDataSync(0);
         SafeFile::failNextFolderSync(0);
+        SafeFile::beforeNextStampCheck(nullptr);
     }
     QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
     int fileCount() const { return int(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size()); }
@@ -220,6 +221,56 @@ TEST_F(SafeFileTest, StampsTellAChangedFile)
     ASSERT_TRUE(QFile::remove(out));
     EXPECT_FALSE(SafeFile::stampOf(out).exists);
     EXPECT_FALSE(SafeFile::Writer(out).stamp().exists);
+}
+
+// A commit over the file as it was last seen replaces only that file: another
+// writer's file, made in between or at the last moment, stays as it is, and no
+// temporary file is left.
+TEST_F(SafeFileTest, ACommitOverAnExpectedFileLeavesAnotherWritersFile)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    SafeFile::Stamp seen;
+    ASSERT_EQ(SafeFile::writeFile(out, "mine\n", SafeFile::Stamp{}, nullptr, &seen), SafeFile::Error::None)
+        << "no file, none expected";
+    EXPECT_EQ(seen, SafeFile::stampOf(out));
+
+    // Another writer between open and commit.
+    {
+        SafeFile::Writer w(out, 1024);
+        ASSERT_TRUE(w.open());
+        ASSERT_TRUE(w.write(bytesOf(5000)));
+        ASSERT_EQ(SafeFile::writeFile(out, "theirs\n"), SafeFile::Error::None);
+        EXPECT_FALSE(w.commit(seen));
+        EXPECT_EQ(w.error(), SafeFile::Error::Changed);
+        EXPECT_FALSE(w.errorString().isEmpty());
+        EXPECT_FALSE(w.stamp().exists);
+        EXPECT_EQ(test::readFile(out), QByteArray("theirs\n"));
+        EXPECT_EQ(fileCount(), 1) << "no temporary file is left";
+    }
+
+    // At the last moment, after the new file's data was synced: the file removed, or
+    // made where none was expected.
+    seen = SafeFile::stampOf(out);
+    SafeFile::beforeNextStampCheck([&] { ASSERT_TRUE(QFile::remove(out)); });
+    QString why;
+    SafeFile::Stamp stamp = seen;
+    EXPECT_EQ(SafeFile::writeFile(out, "late\n", seen, &why, &stamp), SafeFile::Error::Changed);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(stamp.exists);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(fileCount(), 0);
+    SafeFile::beforeNextStampCheck([&] { ASSERT_TRUE(test::writeFile(out, "made\n")); });
+    EXPECT_EQ(SafeFile::writeFile(out, "late\n", SafeFile::Stamp{}), SafeFile::Error::Changed);
+    EXPECT_EQ(test::readFile(out), QByteArray("made\n"));
+    EXPECT_EQ(fileCount(), 1);
+
+    // The seam is used up; the file as expected is replaced.
+    seen = SafeFile::stampOf(out);
+    EXPECT_EQ(SafeFile::writeFile(out, "new\n", seen, &why, &stamp), SafeFile::Error::None);
+    EXPECT_TRUE(why.isEmpty());
+    EXPECT_EQ(stamp, SafeFile::stampOf(out));
+    EXPECT_EQ(test::readFile(out), QByteArray("new\n"));
+    EXPECT_EQ(fileCount(), 1);
 }
 
 TEST_F(SafeFileTest, CancelOrAnEarlyEndKeepsTheOldFile)
