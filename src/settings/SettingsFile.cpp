@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace wc {
 
@@ -63,14 +62,14 @@ bool writeWhole(const QString& path, const QByteArray& content, QString* why)
 
 bool canWrite(const QString& path)
 {
-    if (SafeFile::isProtected(path))
-        return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The writer's own start decides (a protected target, a folder at the name, a
+    // folder that can't be written to); giving up leaves the file as it was.
+    SafeFile::Writer trial(path);
+    if (!trial.open())
         return false;
-    file.cancelWriting();
+    trial.cancel();
     return true;
 }
 
