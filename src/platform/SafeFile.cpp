@@ -115,11 +115,6 @@ QList<ProtectedFile>& protectedFiles()
     return files;
 }
 
-bool sameFile(const Stamp& a, const Stamp& b)
-{
-    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- stamps
@@ -166,7 +161,7 @@ bool isProtected(const QString& path, QString* reason)
     for (const ProtectedFile& f : protectedFiles()) {
         // The file registered (still the one open even when its name has moved), or
         // whatever file now has its name.
-        if (sameFile(target, f.identity) || isSameFile(path, f.path)) {
+        if (sameFile(target, f.identity) || sameFile(target, stampOf(f.path))) {
             if (reason)
                 *reason = f.reason;
             return true;
