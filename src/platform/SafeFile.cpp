@@ -152,9 +152,10 @@ void unprotect(const QString& path)
     protectedFiles().removeIf([&](const ProtectedFile& f) { return f.path == path; });
 }
 
-bool isProtected(const QString& path, QString* reason)
+bool isProtected(const QString& path, QString* reason) { return isProtected(stampOf(path), reason); }
+
+bool isProtected(const Stamp& target, QString* reason)
 {
-    const Stamp target = stampOf(path);
     if (!target.exists)
         return false;
     QMutexLocker lock(&protectedMutex());

@@ -74,6 +74,9 @@ void protect(const QString& path, const QString& reason);
 void unprotect(const QString& path);
 // True when `path` leads to a protected file; `reason`, when given, receives why.
 bool isProtected(const QString& path, QString* reason = nullptr);
+// The same for the file a stamp was taken of: with stampOf() of an open file, exactly
+// the file that is open.
+bool isProtected(const Stamp& file, QString* reason = nullptr);
 
 // Writes a file in chunks and replaces the old one only when all went well.
 class Writer {

@@ -33,8 +33,9 @@ ReadResult read(const QString& path, QByteArray* content, QString* why)
     default:
         return unreadable(reason);
     }
-    // The open database is never one of the settings' files, whatever path leads to it.
-    if (SafeFile::isProtected(path, &reason))
+    // The open database is never one of the settings' files, whatever path leads to it:
+    // the file opened is the one looked at.
+    if (SafeFile::isProtected(SafeFile::stampOf(file), &reason))
         return unreadable(reason);
     // One byte more than allowed tells a file that is too large, whatever its size
     // says (a file that grows meanwhile, a device).
