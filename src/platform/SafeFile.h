@@ -142,6 +142,8 @@ Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString 
 // under way). Only plain files in `path`'s own folder are removed: a link of that name
 // is never followed, nor a folder removed. Returns how many were removed.
 int removeLeftovers(const QString& path, qint64 minAgeSeconds = 60);
+// The same for several targets, listing each of their folders once.
+int removeLeftovers(const QStringList& paths, qint64 minAgeSeconds = 60);
 // Whether `name` is the name of such a temporary file of the target named `target`.
 bool isLeftoverName(const QString& name, const QString& target);
 
