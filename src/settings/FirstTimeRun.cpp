@@ -15,7 +15,6 @@ firsttimerun::firsttimerun(const SettingsParts& parts)
                                         | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("firsttimerun"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("First Time Run"));
     setFixedSize(684, 495);
@@ -72,8 +71,6 @@ firsttimerun::firsttimerun(const SettingsParts& parts)
     connect(ok, &QPushButton::clicked, this, &firsttimerun::PushButton1_Action);
     connect(later, &QPushButton::clicked, this, &firsttimerun::PushButton2_Action);
 }
-
-void firsttimerun::showInFront() { wc::showInFront(this); }
 
 void firsttimerun::keyPressEvent(QKeyEvent* e)
 {

@@ -42,7 +42,7 @@ void runLaunchTasks(const SettingsParts& parts, const LaunchHooks& hooks)
         hooks.checkForUpdates(settings);
 
     if (loaded == SettingsKeeper::LoadResult::NoFile)
-        firsttimerun::instance(parts)->showInFront();
+        SingleInstance<firsttimerun>::show(parts);
 }
 
 } // namespace wc

@@ -15,7 +15,6 @@ prefwindow::prefwindow(const SettingsParts& parts)
                                         | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("prefwindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("Preferences"));
     setFixedSize(664, 377);
@@ -49,8 +48,6 @@ prefwindow::prefwindow(const SettingsParts& parts)
     connect(ok, &QPushButton::clicked, this, &prefwindow::PushButton1_Action);
     connect(cancel, &QPushButton::clicked, this, &prefwindow::PushButton2_Action);
 }
-
-void prefwindow::showInFront() { wc::showInFront(this); }
 
 bool prefwindow::event(QEvent* e)
 {
