@@ -2,7 +2,6 @@
 
 #include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
-#include "platform/SafeFile.h"
 #include "settings/SettingsFile.h"
 
 #include <cmath>
@@ -51,20 +50,19 @@ QString reminderMessage(const QString& intervalText)
 void runReminder(const QString& folder, const Settings& settings, QWidget* parent)
 {
     const QString path = SettingsFiles::counterPath(folder);
-    // A counter that could not be written back would never advance: no step then, and
-    // nothing to read. This also makes the folder.
-    if (!SettingsFiles::canWrite(path))
-        return;
     float counter = 0;
     QByteArray content;
     if (SettingsFiles::readWhole(path, &content))
         counter = fromContent(content);
+    // A counter that could not be written back would never advance: no step then.
+    if (!SettingsFiles::canWrite(path))
+        return;
 
     const Step step = advance(counter, leadingNumber(settings.interval));
     if (step.remind)
         Dialogs::message(reminderMessage(settings.interval), parent);
     // Written after the box: a program ended while it is up keeps the old counter.
-    SafeFile::writeFile(path, toContent(step.counter));
+    SettingsFiles::writeWhole(path, toContent(step.counter));
 }
 
 } // namespace wc::LaunchCounter

@@ -35,8 +35,7 @@ bool readWhole(const QString& path, QByteArray* content);
 // Writes `content` as the whole file, making its folder when needed. The old file is
 // replaced only once the new content is completely on disk; on any failure, a protected
 // target (the open database) among them, it stays as it was, false is returned and
-// `why` receives the reason. The settings file is written here; the launch counter,
-// whose folder canWrite() has made, straight through SafeFile::writeFile().
+// `why` receives the reason. Every file of the settings is written here.
 bool writeWhole(const QString& path, const QByteArray& content, QString* why = nullptr);
 
 // True when the file can be created or replaced (tried and left untouched), its folder
