@@ -33,7 +33,6 @@ void giveMainWindowParts(App& app)
         }
         return parts;
     });
-    app.setMainWindow(&mainWindow);
 }
 
 void registerSubsystems(App& app)

@@ -11,8 +11,8 @@ namespace wc {
 
 // Gives the main window the parts of `app`: the window made from then on
 // (MainWindow::instance(), once start-up has opened the database) works with its
-// database, database-error report, settings and hooks; and `app` finds the main window
-// through its accessor. registerSubsystems() begins with it.
+// database, database-error report, settings and hooks. registerSubsystems() begins
+// with it.
 void giveMainWindowParts(App& app);
 
 // Every subsystem's registration, in this order: the main window's ticket, navigation

@@ -219,8 +219,7 @@ void CustomerSelectWindow::applyTabOrder()
     for (QLineEdit* e : contactFields())
         order.append(e);
     order.append(PushButton3);
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    setTabChain(order);
 }
 
 void CustomerSelectWindow::placeTabControls()

@@ -5,13 +5,10 @@
 #include "platform/Database.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-#include <QWidget>
 
 namespace wc {
 
@@ -56,10 +53,6 @@ public:
     SettingsStore& settings() const { return *m_settings; }
     // What the main window's commands ask of the other subsystems.
     MainWindowHooks& mainWindowHooks() { return m_hooks; }
-    // The main window, once it exists: the parent of the other windows and of messages.
-    QWidget* mainWindow() const { return m_mainWindow ? m_mainWindow() : nullptr; }
-    // How mainWindow() finds it, given when the program is put together.
-    void setMainWindow(std::function<QWidget*()> find) { m_mainWindow = std::move(find); }
 
     // Where the database file lives, and where the settings files live.
     static QString applicationDataFolder();
@@ -91,7 +84,6 @@ private:
     bool m_autoQuit = false;
     SettingsStore* m_settings = nullptr;
     MainWindowHooks m_hooks;
-    std::function<QWidget*()> m_mainWindow;
 };
 
 // What start-up runs besides the application core, given by the program's composition

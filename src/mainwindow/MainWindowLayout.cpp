@@ -9,6 +9,7 @@
 #include "platform/ListBox.h"
 #include "platform/MaskedEdit.h"
 #include "platform/PagePanel.h"
+#include "platform/SingleInstance.h"
 #include "platform/TextArea.h"
 #include "tickets/GridText.h"
 #include "tickets/PopupLists.h"
@@ -568,8 +569,7 @@ void MainWindow::applyTabOrder()
         }
     };
     walk(m_content);
-    for (int i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    setTabChain(chain);
 }
 
 // The controls' Open events, in creation order; filling a control here raises none

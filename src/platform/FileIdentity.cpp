@@ -1,29 +1,18 @@
 #include "platform/FileIdentity.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
+#include "platform/SafeFile.h"
 
 namespace wc {
 
-namespace {
-
-// The file a path leads to, symbolic links followed; false when there is none.
-bool identify(const QString& path, struct stat& info)
-{
-    if (path.isEmpty())
-        return false;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-} // namespace
-
 bool isSameFile(const QString& a, const QString& b)
 {
-    struct stat first {}, second {};
-    if (!identify(a, first) || !identify(b, second))
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    // An empty path names no file: its stamp says so.
+    return sameFile(SafeFile::stampOf(a), SafeFile::stampOf(b));
+}
+
+bool sameFile(const SafeFile::Stamp& a, const SafeFile::Stamp& b)
+{
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
 } // namespace wc

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -122,11 +124,6 @@ QList<ProtectedFile>& protectedFiles()
     return files;
 }
 
-bool sameFile(const Stamp& a, const Stamp& b)
-{
-    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- stamps
@@ -164,16 +161,17 @@ void unprotect(const QString& path)
     protectedFiles().removeIf([&](const ProtectedFile& f) { return f.path == path; });
 }
 
-bool isProtected(const QString& path, QString* reason)
+bool isProtected(const QString& path, QString* reason) { return isProtected(stampOf(path), reason); }
+
+bool isProtected(const Stamp& target, QString* reason)
 {
-    const Stamp target = stampOf(path);
     if (!target.exists)
         return false;
     QMutexLocker lock(&protectedMutex());
     for (const ProtectedFile& f : protectedFiles()) {
         // The file registered (still the one open even when its name has moved), or
         // whatever file now has its name.
-        if (sameFile(target, f.identity) || isSameFile(path, f.path)) {
+        if (sameFile(target, f.identity) || sameFile(target, stampOf(f.path))) {
             if (reason)
                 *reason = f.reason;
             return true;
@@ -385,28 +383,48 @@ bool isLeftoverName(const QString& name, const QString& target)
 
 int removeLeftovers(const QString& path, qint64 minAgeSeconds)
 {
-    const QFileInfo info(path);
-    const QString target = info.fileName();
-    if (target.isEmpty())
-        return 0;
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    struct timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
+    return removeLeftovers(QStringList{path}, minAgeSeconds);
+}
+
+int removeLeftovers(const QStringList& paths, qint64 minAgeSeconds)
+{
+    // The targets' names by their folder, each folder in the order first named.
+    QStringList folders;
+    QHash<QString, QStringList> targets;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const QString target = info.fileName();
+        if (target.isEmpty())
+            continue;
+        const QString folder = info.absolutePath();
+        if (!targets.contains(folder))
+            folders.append(folder);
+        QStringList& names = targets[folder];
+        if (!names.contains(target))
+            names.append(target);
+    }
     int removed = 0;
-    for (const QString& name : names) {
-        if (!isLeftoverName(name, target))
-            continue;
-        const QByteArray file = QFile::encodeName(folder.filePath(name));
-        // lstat: a link of that name is looked at, not what it leads to.
-        struct stat st {};
-        if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec) <= minAgeSeconds)
-            continue;
-        if (::unlink(file.constData()) == 0)
-            ++removed;
+    for (const QString& folderPath : folders) {
+        const QDir folder(folderPath);
+        const QStringList ours = targets.value(folderPath);
+        const QStringList names =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        for (const QString& name : names) {
+            const auto isOurs = [&](const QString& target) { return isLeftoverName(name, target); };
+            if (std::none_of(ours.begin(), ours.end(), isOurs))
+                continue;
+            const QByteArray file = QFile::encodeName(folder.filePath(name));
+            // lstat: a link of that name is looked at, not what it leads to.
+            struct stat st {};
+            if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec) <= minAgeSeconds)
+                continue;
+            if (::unlink(file.constData()) == 0)
+                ++removed;
+        }
     }
     return removed;
 }

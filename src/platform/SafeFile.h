@@ -78,6 +78,9 @@ void protect(const QString& path, const QString& reason);
 void unprotect(const QString& path);
 // True when `path` leads to a protected file; `reason`, when given, receives why.
 bool isProtected(const QString& path, QString* reason = nullptr);
+// The same for the file a stamp was taken of: with stampOf() of an open file, exactly
+// the file that is open.
+bool isProtected(const Stamp& file, QString* reason = nullptr);
 
 // Writes a file in chunks and replaces the old one only when all went well.
 class Writer {
@@ -152,6 +155,8 @@ Error writeFile(const QString& path, QByteArrayView bytes, const Stamp& expected
 // under way). Only plain files in `path`'s own folder are removed: a link of that name
 // is never followed, nor a folder removed. Returns how many were removed.
 int removeLeftovers(const QString& path, qint64 minAgeSeconds = 60);
+// The same for several targets, listing each of their folders once.
+int removeLeftovers(const QStringList& paths, qint64 minAgeSeconds = 60);
 // Whether `name` is the name of such a temporary file of the target named `target`.
 bool isLeftoverName(const QString& name, const QString& target);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +18,13 @@ inline void showInFront(QWidget* w)
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+// Puts `chain` in keyboard order: Tab goes from each widget to the next.
+inline void setTabChain(const QList<QWidget*>& chain)
+{
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 // The one shape of the program's single-instance windows:

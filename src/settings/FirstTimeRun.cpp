@@ -15,7 +15,6 @@ firsttimerun::firsttimerun(const SettingsParts& parts)
                                         | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("firsttimerun"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("First Time Run"));
     setFixedSize(684, 495);
@@ -67,15 +66,11 @@ firsttimerun::firsttimerun(const SettingsParts& parts)
     QPushButton* ok = button("PushButton1", this, 570, 447, 80, 20, QStringLiteral("OK"));
     QPushButton* later = button("PushButton2", this, 422, 447, 136, 20, QStringLiteral("Configure Later"));
 
-    const QList<QWidget*> order = m_form->accountFields() + QList<QWidget*>{ok, later} + m_form->generalFields();
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain(m_form->accountFields() + QList<QWidget*>{ok, later} + m_form->generalFields());
 
     connect(ok, &QPushButton::clicked, this, &firsttimerun::PushButton1_Action);
     connect(later, &QPushButton::clicked, this, &firsttimerun::PushButton2_Action);
 }
-
-void firsttimerun::showInFront() { wc::showInFront(this); }
 
 void firsttimerun::keyPressEvent(QKeyEvent* e)
 {

@@ -20,7 +20,6 @@ public:
     // parent is their main window).
     static firsttimerun* instance(const SettingsParts& parts) { return SingleInstance<firsttimerun>::get(parts); }
     static firsttimerun* existing() { return SingleInstance<firsttimerun>::existing(); }
-    void showInFront();
 
     void PushButton1_Action(); // OK
     void PushButton2_Action(); // Configure Later

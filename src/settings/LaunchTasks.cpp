@@ -16,11 +16,10 @@ void runLaunchTasks(const SettingsParts& parts, const LaunchHooks& hooks)
     QWidget* parent = parts.parentWindow();
 
     // Temporary files of writes that a crash or a kill cut short, before anything
-    // writes these files in this run.
+    // writes these files in this run; a folder they share is listed once.
     QStringList files = {SettingsFiles::settingsPath(parts.folder), SettingsFiles::counterPath(parts.folder)};
     files += hooks.otherFiles;
-    for (const QString& file : files)
-        SafeFile::removeLeftovers(file);
+    SafeFile::removeLeftovers(files);
 
     // The settings line; its password arrives later from the credential store, so a
     // keyring that is slow or missing never holds up the start.
@@ -43,7 +42,7 @@ void runLaunchTasks(const SettingsParts& parts, const LaunchHooks& hooks)
         hooks.checkForUpdates(settings);
 
     if (loaded == SettingsKeeper::LoadResult::NoFile)
-        firsttimerun::instance(parts)->showInFront();
+        SingleInstance<firsttimerun>::show(parts);
 }
 
 } // namespace wc

@@ -15,7 +15,6 @@ prefwindow::prefwindow(const SettingsParts& parts)
                                         | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("prefwindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("Preferences"));
     setFixedSize(664, 377);
@@ -44,15 +43,11 @@ prefwindow::prefwindow(const SettingsParts& parts)
     d.interval = QStringLiteral("30");
     m_form.emplace(this, parts, d);
 
-    const QList<QWidget*> order = QList<QWidget*>{ok, cancel} + m_form->accountFields() + m_form->generalFields();
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain(QList<QWidget*>{ok, cancel} + m_form->accountFields() + m_form->generalFields());
 
     connect(ok, &QPushButton::clicked, this, &prefwindow::PushButton1_Action);
     connect(cancel, &QPushButton::clicked, this, &prefwindow::PushButton2_Action);
 }
-
-void prefwindow::showInFront() { wc::showInFront(this); }
 
 bool prefwindow::event(QEvent* e)
 {

@@ -20,8 +20,6 @@ public:
     // parent is their main window).
     static prefwindow* instance(const SettingsParts& parts) { return SingleInstance<prefwindow>::get(parts); }
     static prefwindow* existing() { return SingleInstance<prefwindow>::existing(); }
-    // Shows it in front (the Preferences command).
-    void showInFront();
 
     void PushButton1_Action(); // OK
     void PushButton2_Action(); // Cancel

@@ -11,7 +11,7 @@ namespace wc {
 void registerSettingsCommands(MainWindowHooks& hooks, const SettingsParts& parts, const LaunchHooks& launch)
 {
     MenuHandlers::addAppHandler(QStringLiteral("Preferences"), [parts] {
-        prefwindow::instance(parts)->showInFront();
+        SingleInstance<prefwindow>::show(parts);
         return false;
     });
     hooks.runLaunchTasks = [parts, launch] { runLaunchTasks(parts, launch); };

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace wc {
 
@@ -34,8 +33,9 @@ ReadResult read(const QString& path, QByteArray* content, QString* why)
     default:
         return unreadable(reason);
     }
-    // The open database is never one of the settings' files, whatever path leads to it.
-    if (SafeFile::isProtected(path, &reason))
+    // The open database is never one of the settings' files, whatever path leads to it:
+    // the file opened is the one looked at.
+    if (SafeFile::isProtected(SafeFile::stampOf(file), &reason))
         return unreadable(reason);
     // One byte more than allowed tells a file that is too large, whatever its size
     // says (a file that grows meanwhile, a device).
@@ -63,14 +63,14 @@ bool writeWhole(const QString& path, const QByteArray& content, QString* why)
 
 bool canWrite(const QString& path)
 {
-    if (SafeFile::isProtected(path))
-        return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The writer's own start decides (a protected target, a folder at the name, a
+    // folder that can't be written to); giving up leaves the file as it was.
+    SafeFile::Writer trial(path);
+    if (!trial.open())
         return false;
-    file.cancelWriting();
+    trial.cancel();
     return true;
 }
 

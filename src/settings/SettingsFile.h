@@ -38,8 +38,8 @@ bool readWhole(const QString& path, QByteArray* content);
 // `why` receives the reason. Every file of the settings is written here.
 bool writeWhole(const QString& path, const QByteArray& content, QString* why = nullptr);
 
-// True when the file can be created or replaced (tried and left untouched); never for
-// a protected file.
+// True when the file can be created or replaced (tried and left untouched), its folder
+// made when needed; never for a protected file.
 bool canWrite(const QString& path);
 
 // The line as the settings file holds it: field 3 (the password) left empty, the

@@ -1,15 +1,12 @@
 #include "settings/SettingsForm.h"
 
 #include "app/SettingsLine.h"
-#include "platform/Dialogs.h"
 #include "settings/SettingsWidgets.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QThread>
 
 namespace wc {
 
@@ -98,26 +95,8 @@ void SettingsForm::store()
     s.backupReminder = m_reminder->isChecked();
     s.interval = m_interval->text();
     m_work->setText(SettingsLine::compose(s));
-
-    const SettingsKeeper k = m_parts.keeper();
-    QPointer<SettingsStore> inForce = m_parts.inForce;
-    const std::function<QWidget*()> parent = m_parts.mainWindow;
-    QString why;
-    const bool written = k.store(m_work->text(),
-                                 passwordEdited ? SettingsKeeper::PasswordEdit::Edited
-                                                : SettingsKeeper::PasswordEdit::Untouched,
-                                 [inForce, parent] {
-                                     // The store's answers come on the GUI thread, the only
-                                     // thread that shows dialogs.
-                                     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-                                     if (!inForce || inForce->passwordNoticeShown())
-                                         return;
-                                     inForce->setPasswordNoticeShown();
-                                     Dialogs::message(SettingsMessages::passwordNotKept(), parent ? parent() : nullptr);
-                                 },
-                                 &why);
-    if (!written)
-        Dialogs::message(SettingsMessages::notSaved(SettingsFiles::settingsPath(k.folder), why), m_parts.parentWindow());
+    m_parts.storeFromWindow(m_work->text(), passwordEdited ? SettingsKeeper::PasswordEdit::Edited
+                                                           : SettingsKeeper::PasswordEdit::Untouched);
 }
 
 } // namespace wc

@@ -58,11 +58,9 @@ public:
     void showInForce();
 
     // OK: composes the settings line from the fields into the work field and stores it
-    // from there (the line in force, the settings file, the credential store). Tells
-    // the user when the file could not be written (or is kept as it is because it could
-    // not be read at start) and why, and, once a run, after the credential store has
-    // answered, when the password is kept for this run only. A password field the user
-    // did not edit since it was filled keeps the password in force and leaves the
+    // from there (SettingsParts::storeFromWindow: the line in force, the settings file,
+    // the credential store, and what the user is told). A password field the user did
+    // not edit since it was filled keeps the password in force and leaves the
     // credential store as it is (but for an older file's password, see
     // SettingsKeeper::store).
     void store();

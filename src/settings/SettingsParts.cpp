@@ -1,6 +1,10 @@
 #include "settings/SettingsParts.h"
 
 #include "platform/CredentialStore.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace wc {
 
@@ -13,6 +17,30 @@ SettingsKeeper SettingsParts::keeper() const
     if (inForce)
         k.bindTo(*inForce);
     return k;
+}
+
+void SettingsParts::storeFromWindow(const QString& line, SettingsKeeper::PasswordEdit edit) const
+{
+    if (!inForce)
+        return;
+    const SettingsKeeper k = keeper();
+    // The notice may come after these parts are gone: it takes along what it reads.
+    QPointer<SettingsStore> settings = inForce;
+    const std::function<QWidget*()> parent = mainWindow;
+    QString why;
+    const bool written = k.store(line, edit,
+                                 [settings, parent] {
+                                     // The store's answers come on the GUI thread, the only
+                                     // thread that shows dialogs.
+                                     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+                                     if (!settings || settings->passwordNoticeShown())
+                                         return;
+                                     settings->setPasswordNoticeShown();
+                                     Dialogs::message(SettingsMessages::passwordNotKept(), parent ? parent() : nullptr);
+                                 },
+                                 &why);
+    if (!written)
+        Dialogs::message(SettingsMessages::notSaved(SettingsFiles::settingsPath(k.folder), why), parentWindow());
 }
 
 namespace SettingsMessages {

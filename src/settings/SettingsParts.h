@@ -27,6 +27,14 @@ struct SettingsParts {
     // The keeper bound to the settings in force, this folder and the installed
     // credential store.
     SettingsKeeper keeper() const;
+
+    // A settings window's OK, given the line its fields make and whether the user edited
+    // the password field: stores the line (SettingsKeeper::store: the line in force, the
+    // settings file, the credential store). Tells the user when the file could not be
+    // written (or is kept as it is because it could not be read at start) and why, and,
+    // once a run, after the credential store has answered, when the password is kept
+    // for this run only.
+    void storeFromWindow(const QString& line, SettingsKeeper::PasswordEdit edit) const;
 };
 
 // What the settings tell the user.

@@ -407,7 +407,7 @@ namespace {
 void preferencesOk(const QString& typed)
 {
     prefwindow* p = prefwindow::instance(settingsParts());
-    p->showInFront();
+    showInFront(p);
     QApplication::setActiveWindow(p);
     drain();
     ctl<QLineEdit>(p, "serverFld")->setFocus();

@@ -41,7 +41,7 @@ protected:
     prefwindow* activatePrefs()
     {
         prefwindow* p = prefwindow::instance(settingsParts());
-        p->showInFront();
+        showInFront(p);
         QApplication::setActiveWindow(p);
         drain();
         return p;
@@ -283,7 +283,7 @@ TEST_F(FirstRun, OkWithoutInputStoresTheDefaults)
     EXPECT_TRUE(messages().isEmpty());
 
     prefwindow* p = prefwindow::instance(settingsParts());
-    p->showInFront();
+    showInFront(p);
     QApplication::setActiveWindow(p);
     drain();
     EXPECT_EQ(ctl<QLineEdit>(p, "numberoflaunches")->text(), QStringLiteral("15"));
@@ -308,7 +308,7 @@ TEST_F(FirstRun, OkWithInputAndTheSenderField)
     EXPECT_EQ(store.password, QStringLiteral("pw"));
 
     prefwindow* p = prefwindow::instance(settingsParts());
-    p->showInFront();
+    showInFront(p);
     QApplication::setActiveWindow(p);
     drain();
     EXPECT_EQ(ctl<QLineEdit>(p, "fromAddressFld")->text(), QStringLiteral("me@example.org"));
@@ -339,7 +339,7 @@ TEST_F(FirstRun, NeverReadsTheLineAndKeepsWhatWasTyped)
     QTest::keyClicks(ctl<QLineEdit>(f, "serverFld"), QStringLiteral("typed"));
     QTest::mouseClick(ctl<QPushButton>(f, "PushButton1"), Qt::LeftButton);
     setLineInForce(QStringLiteral("other,u,p,f,1,1,1,99"));
-    f->showInFront();
+    showInFront(f);
     QApplication::setActiveWindow(f);
     drain();
     EXPECT_EQ(ctl<QLineEdit>(f, "serverFld")->text(), QStringLiteral("typed"));
