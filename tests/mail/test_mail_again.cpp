@@ -109,6 +109,14 @@ protected:
         return e;
     }
 
+    // New Ticket, a company typed into it, then the window opened and typed into.
+    emailwindow* newTicketOpenAndType()
+    {
+        MenuBar1::instance()->item(QStringLiteral("FileNewTicket"))->trigger();
+        QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Alpha Works"));
+        return openAndType();
+    }
+
     static QString lf(QString text)
     {
         return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -215,9 +223,7 @@ TEST_F(EmailTicketAgain, ATypedSenderStaysForAnotherTicket)
 // message typed for one is not carried to the next one unasked.
 TEST_F(EmailTicketAgain, EachNewTicketIsAnotherTicket)
 {
-    MenuBar1::instance()->item(QStringLiteral("FileNewTicket"))->trigger();
-    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Alpha Works"));
-    emailwindow* e = openAndType();
+    emailwindow* e = newTicketOpenAndType();
     ASSERT_NE(e, nullptr);
     const QString subject = ctl<QLineEdit>(e, "subjectFld")->text();
     const QString body = ctl<TextArea>(e, "bodyFld")->text();
@@ -239,9 +245,7 @@ TEST_F(EmailTicketAgain, EachNewTicketIsAnotherTicket)
 // typed for: its new ID asks nothing.
 TEST_F(EmailTicketAgain, ANewTicketSavedIsTheSameTicket)
 {
-    MenuBar1::instance()->item(QStringLiteral("FileNewTicket"))->trigger();
-    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerCompany"), QStringLiteral("Alpha Works"));
-    emailwindow* e = openAndType();
+    emailwindow* e = newTicketOpenAndType();
     ASSERT_NE(e, nullptr);
     const QString subject = ctl<QLineEdit>(e, "subjectFld")->text();
     const QString body = ctl<TextArea>(e, "bodyFld")->text();

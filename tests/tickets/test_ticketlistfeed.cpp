@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace wc;
@@ -321,52 +322,41 @@ TEST_F(TicketListFeedTest, SavesShownLaterAndARefreshKeepTheSelectedTicketSelect
     EXPECT_EQ(list.listIndex(), -1);
 }
 
-TEST_F(TicketListFeedTest, AListStillBeingReadReadsOnAsFarAsTheSelectedTicketWas)
+// A save shown after a step, on a list shown from its first screen while the copy is
+// on its way (no events are handled here, so it does not arrive): the selected ticket
+// beyond the first screen stays selected, whether the rest of the list is read a
+// screen at a time (a large table) or at once when the list is asked for its count.
+TEST_F(TicketListFeedTest, ASaveShownAfterAStepKeepsTheSelectedTicketBeyondTheFirstScreen)
 {
     addTickets(300);
-    TicketListFeed feed;
-    feed.attach(&list);
-    // The first screen; the copy is on its way, but no events are handled here, so it
-    // does not arrive, and the rest is never quick to read (a large table): the list is
-    // read a screen at a time.
-    const NoQuickAnswers slow;
-    ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
-    ASSERT_TRUE(list.listModel()->canFetchMore({}));
-    list.listModel()->fetchMore({});
-    ASSERT_GT(list.listCount(), 200);
-    list.setListIndex(200);
-    const QString selected = list.cell(200, 0);
+    for (const bool quickRest : {false, true}) {
+        SCOPED_TRACE(quickRest ? "the rest quick to read" : "read a screen at a time");
+        TicketListFeed feed;
+        feed.attach(&list);
+        std::optional<NoQuickAnswers> slow;
+        if (!quickRest)
+            slow.emplace();
+        ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
+        if (quickRest) {
+            ASSERT_EQ(list.listCount(), 300);
+        } else {
+            ASSERT_TRUE(list.listModel()->canFetchMore({}));
+            list.listModel()->fetchMore({});
+            ASSERT_GT(list.listCount(), 200);
+        }
+        list.setListIndex(200);
+        const QString selected = list.cell(200, 0);
+        const QString job = quickRest ? QStringLiteral("stepped on") : QStringLiteral("stepped");
 
-    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = 'stepped' WHERE ID = ?"),
-                           {selected.toLongLong()}));
-    ASSERT_TRUE(feed.ticketSaved(db, selected.toLongLong(), false));
-    ASSERT_TRUE(feed.showUnshownSaves(db));
-    ASSERT_FALSE(feed.indexReady());
-    ASSERT_EQ(list.listIndex(), 200);
-    EXPECT_EQ(list.cell(200, 0), selected);
-    EXPECT_EQ(list.cell(200, 7), QStringLiteral("stepped"));
-}
-
-TEST_F(TicketListFeedTest, AListWhoseRestIsQuickToReadKeepsTheSelectedTicketBeyondItsFirstScreen)
-{
-    addTickets(300);
-    TicketListFeed feed;
-    feed.attach(&list);
-    // The first screen, the copy on its way (no events are handled here); asking the
-    // list for its count reads the rest, which is quick to read.
-    ASSERT_TRUE(feed.refresh(db, 0, QString(), SearchOption::Contains));
-    ASSERT_EQ(list.listCount(), 300);
-    list.setListIndex(200);
-    const QString selected = list.cell(200, 0);
-
-    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = 'stepped' WHERE ID = ?"),
-                           {selected.toLongLong()}));
-    ASSERT_TRUE(feed.ticketSaved(db, selected.toLongLong(), false));
-    ASSERT_TRUE(feed.showUnshownSaves(db));
-    ASSERT_FALSE(feed.indexReady());
-    ASSERT_EQ(list.listIndex(), 200);
-    EXPECT_EQ(list.cell(200, 0), selected);
-    EXPECT_EQ(list.cell(200, 7), QStringLiteral("stepped"));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Customers SET jobdescription = ? WHERE ID = ?"),
+                               {job, selected.toLongLong()}));
+        ASSERT_TRUE(feed.ticketSaved(db, selected.toLongLong(), false));
+        ASSERT_TRUE(feed.showUnshownSaves(db));
+        ASSERT_FALSE(feed.indexReady());
+        ASSERT_EQ(list.listIndex(), 200);
+        EXPECT_EQ(list.cell(200, 0), selected);
+        EXPECT_EQ(list.cell(200, 7), job);
+    }
 }
 
 TEST_F(TicketListFeedTest, ChangesNobodyReportedAreNeverHidden)
