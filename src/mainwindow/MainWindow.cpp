@@ -155,11 +155,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // back-to-list saves it. When that save fails the edits are still on screen: the
     // user chooses between quitting without them and going on. When the user kept
     // the stored ticket over them (another program changed it), the window stays and
-    // shows it.
+    // shows it; when another program deleted the ticket, the user saves the edits as
+    // a new ticket, discards them, or stays.
     m_arrowchange = 0; // no list refresh, no page change on the way out
     const SaveOutcome saved = saveBeforeLeaving();
     m_arrowchange = 1;
-    if (saved == SaveOutcome::KeptStored) {
+    if (saved == SaveOutcome::KeptStored || saved == SaveOutcome::Stayed) {
         event->ignore();
         return;
     }

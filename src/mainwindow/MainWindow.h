@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DatabaseAccess.h"
+#include "platform/Dialogs.h"
 #include "tickets/ShownTicket.h"
 #include "tickets/TicketOnScreen.h"
 
@@ -35,6 +36,7 @@ class SettingsStore;
 class TextArea;
 class Toolbar1;
 class TicketListFeed;
+class TicketStore;
 struct MainWindowHooks;
 
 // The main window: the ticket list (page 0) and the record view (pages 1 to 5) on the
@@ -139,11 +141,19 @@ public:
     bool _FileExportDatabaseasText_Action();
 
     // ------------------------------------------------------------ commands
-    // What a save of the ticket shown came to: Saved (or nothing to write), KeptStored
+    // What a save of the ticket shown came to: Saved (or nothing to write; also the
+    // edits of a ticket another program deleted, saved as a new ticket), KeptStored
     // (another program changed the stored row since it was shown and the user chose to
-    // keep that: nothing written, the record view shows the stored row) or Failed
-    // (reported; the edits stay on screen).
-    enum class SaveOutcome { Saved, KeptStored, Failed };
+    // keep that: nothing written, the record view shows the stored row), Discarded
+    // (another program deleted the ticket and the user chose to drop the edits: the
+    // record view shows no ticket), Stayed (the same question, and the user stays on
+    // the ticket with the edits) or Failed (reported; the edits stay on screen).
+    // A way out of the ticket goes on after Saved and Discarded only (goesOn()).
+    enum class SaveOutcome { Saved, KeptStored, Failed, Discarded, Stayed };
+    static bool goesOn(SaveOutcome outcome)
+    {
+        return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Discarded;
+    }
     // New Ticket of the menu and the toolbar: a ticket shown with edits is saved first
     // (saveBeforeLeaving, as a navigation step: the list keeps its selection; after a
     // save that did not write, nothing is cleared), then a new ticket with blank
@@ -159,7 +169,10 @@ public:
     // Ticket when there are edits), when a field was edited: a loaded ticket rewrites
     // its row (asking first when another program changed it meanwhile); a new ticket,
     // or fields typed with no ticket loaded, become a new ticket. A ticket nobody
-    // edited is not written. The way out goes on only after Saved.
+    // edited is not written. The way out goes on only when goesOn() says so.
+    // Every way the record view is given another ticket or emptied passes here first
+    // (a change of the list's selection too, however it is made), but for Clear
+    // Contents and Delete Ticket, which the user confirms.
     SaveOutcome saveBeforeLeaving();
     // Order List (menu and toolbar): from a record page, saves as above and shows the
     // list; after a failed save the record page stays. Returns false then.
@@ -190,6 +203,8 @@ public:
     // it was shown (loaded or last saved): when another program changed that row
     // meanwhile, the user is asked whether to save this copy's version over it or keep
     // the stored one, which is then shown; nothing is written without the user's say.
+    // When another program deleted the row, the user is asked whether to save the
+    // edits as a new ticket, discard them, or stay on the ticket.
     SaveOutcome saveTicket();
     void deletemethod();
     void UpdateCustomerList();
@@ -299,12 +314,30 @@ private:
                        const QPixmap* picture);
     ListBox* makeGrid(const char* name, int pageIndex, int tab, const char* widths);
 
+    // Loads the ticket of the list's selected row into the record view (no row
+    // selected: the customer part emptied and disabled), unedited.
+    void loadSelectedTicket();
+    void showSelectedTicket();
+    // The record view's ticket was just saved as `row`: its labels, the list, the page.
+    void savedAs(const Ticket& row);
+    // After a save with arrowchange 1, the general and shipping pages give way to the
+    // list.
+    void leaveRecordPageAfterSave();
+    // The ticket shown was deleted by another program: asks, then saves it as new,
+    // discards the edits or stays.
+    SaveOutcome saveDeletedTicket(TicketStore& store);
     // Shows a ticket as stored (loaded, or kept over this copy's edits): both ID labels,
     // the caption, every column; the record view holds it unedited.
     void showStoredTicket(const Ticket& t);
     // Another program changed the ticket's row since it was shown: true when the user
     // says to save this copy's version over it.
     bool askToSaveOverStored(qint64 id);
+    // Another program deleted the ticket shown, which holds edits: what the user says
+    // (Ok: save them as a new ticket, Alternative: discard them, Cancel: stay).
+    Dialogs::Answer askAboutDeletedTicket(qint64 id);
+    // The record view shows no ticket: every part emptied, the customer part disabled,
+    // nothing to save.
+    void showNoTicket();
     // The caption "Ticket N of M" takes the list's count as M.
     void showListCount();
     // Back to the list from a record page; `reselect` for the general page's button.

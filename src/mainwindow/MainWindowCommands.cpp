@@ -34,7 +34,7 @@ void MainWindow::newTicketCommand()
         const SaveOutcome saved = saveBeforeLeaving();
         m_arrowchange = 1;
         listFollowsSaves();
-        if (saved != SaveOutcome::Saved)
+        if (!goesOn(saved))
             return;
     }
     // newticketmethod() empties the customer fields, the grids and the amounts; the

@@ -454,12 +454,6 @@ void MainWindow::attachHandlers()
 
     // Page 0 and the window-level controls.
     connect(CustomersList, &ListBox::change, this, &MainWindow::CustomersList_Change);
-    // After the ticket is loaded: the row it came from, and its unchanged state.
-    connect(CustomersList, &ListBox::change, this, [this] {
-        if (CustomersList->listIndex() >= 0)
-            m_databasenumber = CustomersList->listIndex();
-        markRecordClean();
-    });
     // Sorting by a heading moves the open ticket's row; the kept row moves with it.
     connect(CustomersList->model(), &QAbstractItemModel::layoutChanged, this, [this] {
         if (CustomersList->listIndex() >= 0)

@@ -64,7 +64,7 @@ MainWindow::SaveOutcome MainWindow::saveBeforeLeaving()
 
 bool MainWindow::leaveForList()
 {
-    if (PagePanel1->value() != 0 && saveBeforeLeaving() != SaveOutcome::Saved)
+    if (PagePanel1->value() != 0 && !goesOn(saveBeforeLeaving()))
         return false;
     showPage(0);
     return true;
@@ -79,11 +79,13 @@ void MainWindow::backToList(bool reselect)
     }
     // The save refreshes the list and leaves the record pages; after a failed save
     // the record page stays with the edits on it, and after keeping the stored ticket
-    // over them, with that ticket.
-    if (saveBeforeLeaving() != SaveOutcome::Saved)
+    // over them, with that ticket. A ticket that another program deleted and whose
+    // edits the user discarded has no row to select again.
+    const SaveOutcome saved = saveBeforeLeaving();
+    if (!goesOn(saved))
         return;
     showPage(0);
-    if (reselect && CustomersList->listCount() > 0)
+    if (reselect && saved == SaveOutcome::Saved && CustomersList->listCount() > 0)
         CustomersList->setListIndex(std::clamp(m_databasenumber, 0, CustomersList->listCount() - 1));
 }
 
@@ -170,7 +172,7 @@ void MainWindow::nextRecord()
         CustomersList->listModel()->fetchMore({});
     const int n = CustomersList->listCount();
     m_arrowchange = 0;
-    const bool saved = saveBeforeLeaving() == SaveOutcome::Saved;
+    const bool saved = goesOn(saveBeforeLeaving());
     m_arrowchange = 1;
     if (saved && n > 0 && CustomersList->listCount() > 0) {
         int row = CustomersList->listIndex() + 1;
@@ -185,7 +187,7 @@ void MainWindow::nextRecord()
 void MainWindow::previousRecord()
 {
     m_arrowchange = 0;
-    const bool saved = saveBeforeLeaving() == SaveOutcome::Saved;
+    const bool saved = goesOn(saveBeforeLeaving());
     m_arrowchange = 1;
     if (saved) {
         const int row = CustomersList->listIndex();

@@ -222,6 +222,43 @@ bool MainWindow::closecanvas_MouseDown(int, int)
 
 void MainWindow::CustomersList_Change()
 {
+    // Another ticket never takes the place of edits: they are saved first, as every way
+    // out of a ticket saves them (the list was clicked or stepped through while the
+    // record view held them: after Email Ticket or Print Ticket, say). The list's
+    // change of rows waits until the selected ticket is loaded.
+    if (recordModified()) {
+        m_arrowchange = 0;
+        const SaveOutcome saved = saveBeforeLeaving();
+        m_arrowchange = 1;
+        if (saved == SaveOutcome::Failed || saved == SaveOutcome::Stayed) {
+            // The edits stay, and so does the row of the ticket they belong to.
+            const int before = CustomersList->previousListIndex();
+            if (before >= 0 && before < CustomersList->listCount())
+                CustomersList->selectSilently(before);
+            else
+                CustomersList->deselectSilently();
+            return;
+        }
+        // Saved, discarded, or the stored ticket kept over them: the ticket selected
+        // is shown.
+        loadSelectedTicket();
+        listFollowsSaves();
+        return;
+    }
+    loadSelectedTicket();
+}
+
+void MainWindow::loadSelectedTicket()
+{
+    showSelectedTicket();
+    // The row the ticket came from, and its unchanged state.
+    if (CustomersList->listIndex() >= 0)
+        m_databasenumber = CustomersList->listIndex();
+    markRecordClean();
+}
+
+void MainWindow::showSelectedTicket()
+{
     clearCustomerFields(*this);
     const int row = CustomersList->listIndex();
     CustomerGroupBox->setEnabled(row != -1);
@@ -294,27 +331,81 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
         listKeptSelection(ticketFeed()->refreshKeepingSelection(*db));
         return SaveOutcome::KeptStored;
     case ShownTicket::Outcome::NotFound:
-        Dialogs::message(QString::fromLatin1(kSaveOfMissingTicket), this);
-        return SaveOutcome::Failed;
+        return saveDeletedTicket(store);
     case ShownTicket::Outcome::Failed:
         reportDatabaseError(true);
         return SaveOutcome::Failed;
     }
+    savedAs(r.row);
+    return SaveOutcome::Saved;
+}
 
+void MainWindow::savedAs(const Ticket& row)
+{
     // The saved ticket is the loaded one from now on: the next save updates it, over
     // the row as it was just written.
     m_recordState = RecordState::Loaded;
-    const QString id = QString::number(r.row.ID);
+    const QString id = QString::number(row.ID);
     StatCustomerNumber->setText(id);
     StatCustomerNumber1->setText(id);
     markRecordClean();
 
     // On a way out (arrowchange 0) the list shows the save once the way out has moved
     // on (listFollowsSaves()).
-    ticketSaved(r.row.ID);
+    ticketSaved(row.ID);
+    leaveRecordPageAfterSave();
+}
+
+void MainWindow::leaveRecordPageAfterSave()
+{
     if (m_arrowchange == 1 && (PagePanel1->value() == 1 || PagePanel1->value() == 5))
         PagePanel1->setValue(0);
-    return SaveOutcome::Saved;
+}
+
+Dialogs::Answer MainWindow::askAboutDeletedTicket(qint64 id)
+{
+    return Dialogs::choose(QString::fromLatin1(kSaveOfMissingTicket),
+                           QStringLiteral("Another program deleted ticket %1 after it was shown here. Save your "
+                                          "changes as a new ticket, or discard them?")
+                               .arg(id),
+                           QStringLiteral("Save as New Ticket"), QStringLiteral("Discard Changes"),
+                           QStringLiteral("Cancel"), this);
+}
+
+MainWindow::SaveOutcome MainWindow::saveDeletedTicket(TicketStore& store)
+{
+    const qint64 gone = m_shownTicket.id();
+    switch (askAboutDeletedTicket(gone)) {
+    case Dialogs::Answer::Ok: {
+        const ShownTicket::Result r = m_shownTicket.saveAsNew(store, RecordView(*this).ticket());
+        if (r.outcome != ShownTicket::Outcome::Saved) {
+            reportDatabaseError(true);
+            return SaveOutcome::Failed;
+        }
+        // The list loses the deleted ticket's row and shows the new one.
+        ticketSaved(gone);
+        savedAs(r.row);
+        return SaveOutcome::Saved;
+    }
+    case Dialogs::Answer::Alternative:
+        showNoTicket();
+        ticketSaved(gone);
+        ticketviewnum->setText(QString::fromLatin1(kNoTicketSelected));
+        leaveRecordPageAfterSave();
+        return SaveOutcome::Discarded;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return SaveOutcome::Stayed;
+}
+
+void MainWindow::showNoTicket()
+{
+    clearRecordView(*this);
+    CustomerGroupBox->setEnabled(false);
+    m_recordState = RecordState::None;
+    m_shownTicket.forget();
+    markRecordClean();
 }
 
 void MainWindow::SaveCustomer_Action() { saveticketmethod(); }
@@ -402,13 +493,8 @@ void MainWindow::deletemethod()
         return;
     }
     const std::optional<qint64> id = TicketIdText::toId(idText);
-    if (id && m_recordState == RecordState::Loaded && loadedId() == *id) {
-        clearRecordView(*this);
-        CustomerGroupBox->setEnabled(false);
-        m_recordState = RecordState::None;
-        m_shownTicket.forget();
-        markRecordClean();
-    }
+    if (id && m_recordState == RecordState::Loaded && loadedId() == *id)
+        showNoTicket();
     ticketDeleted(idText);
     PagePanel1->setValue(0);
     ticketviewnum->setText(QString::fromLatin1(kNoTicketSelected));

@@ -79,6 +79,13 @@ void rememberFolder(const QString& chosen)
     if (!chosen.isEmpty())
         state().lastFolder = QFileInfo(chosen).absolutePath();
 }
+
+
+// A box's title: the program's name (a box without one shows an empty title bar).
+void setTitle(QMessageBox& box)
+{
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+}
 } // namespace
 
 void message(const QString& text, QWidget* parent)
@@ -89,6 +96,7 @@ void message(const QString& text, QWidget* parent)
     if (state().headless)
         return;
     QMessageBox box(parent ? parent : QApplication::activeWindow());
+    setTitle(box);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
@@ -107,6 +115,7 @@ Answer question(const QString& text, const QString& informative, const QString& 
         return a;
     }
     QMessageBox box(parent ? parent : QApplication::activeWindow());
+    setTitle(box);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setInformativeText(informative);
@@ -116,6 +125,33 @@ Answer question(const QString& text, const QString& informative, const QString& 
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == action ? Answer::Ok : Answer::Cancel;
+}
+
+Answer choose(const QString& text, const QString& informative, const QString& actionText,
+              const QString& alternativeText, const QString& cancelText, QWidget* parent)
+{
+    if (!onGuiThread("choose"))
+        return Answer::Cancel;
+    state().shown << text;
+    if (state().headless) {
+        Answer a = Answer::Ok;
+        takeNext(state().answers, a);
+        return a;
+    }
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    setTitle(box);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setInformativeText(informative);
+    QPushButton* action = box.addButton(actionText, QMessageBox::AcceptRole);
+    QPushButton* alternative = box.addButton(alternativeText, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(cancelText, QMessageBox::RejectRole);
+    box.setDefaultButton(action);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == action)
+        return Answer::Ok;
+    return box.clickedButton() == alternative ? Answer::Alternative : Answer::Cancel;
 }
 
 void beep()

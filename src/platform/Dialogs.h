@@ -23,7 +23,11 @@ namespace wc {
 // none) the first time, then in the folder last chosen in any of them during this run.
 namespace Dialogs {
 
-enum class Answer { Ok, Cancel };
+// Ok: the action; Alternative: the second action of choose(); Cancel: the cancel
+// button, Escape or the close box.
+enum class Answer { Ok, Cancel, Alternative };
+
+// Message boxes carry the program's name as their window title.
 
 // Shows a plain-text message with one OK button and waits until it is closed.
 void message(const QString& text, QWidget* parent = nullptr);
@@ -31,6 +35,12 @@ void message(const QString& text, QWidget* parent = nullptr);
 // Asks a question with an action and a cancel button; returns which was chosen.
 Answer question(const QString& text, const QString& informative,
                 const QString& actionText, const QString& cancelText, QWidget* parent = nullptr);
+
+// Asks a question with two actions and a cancel button: Ok for the first action (the
+// default button), Alternative for the second, Cancel for the cancel button, Escape or
+// the close box. Headless, it takes the next queued answer as question() does.
+Answer choose(const QString& text, const QString& informative, const QString& actionText,
+              const QString& alternativeText, const QString& cancelText, QWidget* parent = nullptr);
 
 // The system beep.
 void beep();
@@ -49,7 +59,7 @@ bool printDialog(QPrinter& printer, QWidget* parent = nullptr);
 // ----- test hooks
 void setHeadless(bool headless);
 bool headless();
-// The answer that the next question() gives (default: Ok).
+// The answer that the next question() or choose() gives (default: Ok).
 void setNextAnswer(Answer answer);
 // The file name the next open/save dialog gives; empty means cancelled.
 void setNextFileName(const QString& path);

@@ -804,11 +804,13 @@ void ListBox::setListIndex(int row)
         if (m_listIndex < 0)
             return;
         selectRowSilently(-1);
+        m_previousIndex = m_listIndex;
         m_listIndex = -1;
         emit change();
         return;
     }
     selectRowSilently(row);
+    m_previousIndex = m_listIndex;
     m_listIndex = row;
     scrollTo(m_model->index(row, 0));
     emit change();
@@ -833,6 +835,7 @@ void ListBox::onSelectionChanged()
         selectRowSilently(m_listIndex);
         return;
     }
+    m_previousIndex = m_listIndex;
     m_listIndex = row;
     emit change();
 }

@@ -179,6 +179,8 @@ public:
     // Selection.
     int listIndex() const;
     void setListIndex(int row);
+    // While change() runs: the row that was selected before it (-1 for none).
+    int previousListIndex() const { return m_previousIndex; }
     bool requiresSelection() const { return m_requiresSelection; }
     void setRequiresSelection(bool on) { m_requiresSelection = on; }
 
@@ -251,6 +253,7 @@ private:
 
     ListBoxModel* m_model;
     int m_listIndex = -1;
+    int m_previousIndex = -1;
     bool m_requiresSelection = false;
     bool m_silent = false;
     bool m_striped = false;

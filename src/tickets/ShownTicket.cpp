@@ -43,4 +43,13 @@ ShownTicket::Result ShownTicket::save(TicketStore& store, const Ticket& edits,
     return {Outcome::Saved, r.value};
 }
 
+ShownTicket::Result ShownTicket::saveAsNew(TicketStore& store, const Ticket& edits)
+{
+    const StoreResult<Ticket> r = store.insertShown(edits);
+    if (r.failed())
+        return {Outcome::Failed, Ticket()};
+    show(r.value);
+    return {Outcome::Saved, r.value};
+}
+
 } // namespace wc

@@ -8,6 +8,8 @@
 //     over the stored row (asked again when it changes again while the question is
 //     open); false writes nothing and the stored row is the one shown from then on.
 //   - Nothing shown (no ticket, or a new one): the edits become a new row.
+//   - A shown row that another program deleted is not written back (NotFound); the
+//     window asks, and saveAsNew() stores the edits as a new row.
 // Plain code over TicketStore; the window keeps the question's dialog, the labels and
 // the list.
 //
@@ -54,6 +56,9 @@ public:
 
     // Writes `edits` (every column but ID) as described above.
     Result save(TicketStore& store, const Ticket& edits, const std::function<bool(qint64 id)>& saveOverStored);
+    // Writes `edits` as a new row (the shown one is gone: another program deleted it).
+    // The showing stays: it is the same ticket on screen, under its new ID.
+    Result saveAsNew(TicketStore& store, const Ticket& edits);
 
 private:
     bool m_shown = false;

@@ -35,10 +35,11 @@
 //       else if (r.changed())  another program wrote the row since: ask the user;
 //                              updateShown(loadedId, ticket, r.value) writes over it,
 //                              or show r.value (the stored one) and write nothing;
-//       else if (r.notFound()) keep the edits on screen and show
-//                              "The ticket could not be saved because it no longer exists.";
+//       else if (r.notFound()) another program deleted it: ask whether to store the
+//                              edits as a new ticket (insertShown(ticket)), discard
+//                              them, or stay on the ticket with them;
 //       else                   report the database error, with a rollback;
-//   Nothing is written in the last three cases; a save never leaves a transaction open,
+//   Nothing is written in the last three cases (but the new ticket the user asks for); a save never leaves a transaction open,
 //   and never runs inside one the caller opened (it is refused there).
 //
 //   Delete (deletemethod), after the confirmation: cell 0 of the selected row, then

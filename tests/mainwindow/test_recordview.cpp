@@ -98,6 +98,8 @@ TEST_F(RecordViewTest, ClearEmptiesExactlyThePartsGiven)
         ASSERT_EQ(shownTicket(w), shown);
         RecordView(*w).clear(c.parts);
         EXPECT_EQ(shownTicket(w), cleared(shown, c.parts));
+        // Taken as unedited, so the next load does not save it first.
+        w->markRecordClean();
     }
     EXPECT_TRUE(messages().isEmpty());
 }

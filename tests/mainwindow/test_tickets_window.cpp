@@ -249,9 +249,10 @@ TEST_F(TicketWindowTest, LoadingReplacesEverythingThePreviousTicketShowed)
             for (int c = 0; c < grid->columnCount(); ++c)
                 EXPECT_EQ(grid->cell(r, c), "") << grid->objectName().toStdString() << " " << r << "," << c;
     }
-    // The unsaved edit of the first ticket is gone, and so it was never stored.
+    // The edit of the first ticket was saved before the other ticket took its place.
+    EXPECT_EQ(columnOf(full, QStringLiteral("jobdescription")), "unsaved edit");
     selectTicket(full);
-    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), sampleTicket().jobdescription);
+    EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "unsaved edit");
 }
 
 TEST_F(TicketWindowTest, StoredLineTotalsShowAsStored)
@@ -413,11 +414,14 @@ TEST_F(TicketWindowTest, SaveOfATicketDeletedMeanwhileWritesNothingAndKeepsTheEd
     showPage(1);
     ASSERT_TRUE(db->execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
     ctl<TextArea>(w, "jobdescription")->setText(QStringLiteral("edits of a ticket that is gone"));
+    // Asked what to do with the edits, the user stays on the ticket (Escape).
+    Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
     QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QString::fromLatin1(kMissing)});
     EXPECT_EQ(ticketCount(), 1);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(ctl<TextArea>(w, "jobdescription")->text(), "edits of a ticket that is gone");
+    Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
     EXPECT_FALSE(w->saveticketmethod());
     EXPECT_FALSE(db->inTransaction());
 }

@@ -397,6 +397,7 @@ TEST_F(AnotherProgram, ATicketDeletedElsewhereIsNotWrittenBack)
     const qint64 id = showSecondTicket(1);
     type("CustomerCity", QStringLiteral("Mine"));
     ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
+    Dialogs::setNextAnswer(Dialogs::Answer::Cancel); // stays on the ticket
     QTest::mouseClick(ctl<QPushButton>(w, "SaveCustomer"), Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{"The ticket could not be saved because it no longer exists."});
     EXPECT_EQ(ticketCount(), 2);
