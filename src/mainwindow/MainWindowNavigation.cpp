@@ -10,6 +10,7 @@
 #include "platform/ListBox.h"
 #include "platform/PagePanel.h"
 #include "platform/SingleInstance.h"
+#include "tickets/TicketListFeed.h"
 
 #include <QLineEdit>
 
@@ -85,8 +86,14 @@ void MainWindow::backToList(bool reselect)
     if (!goesOn(saved))
         return;
     showPage(0);
-    if (reselect && saved == SaveOutcome::Saved && CustomersList->listCount() > 0)
-        CustomersList->setListIndex(std::clamp(m_databasenumber, 0, CustomersList->listCount() - 1));
+    if (!reselect || saved != SaveOutcome::Saved || CustomersList->listCount() == 0)
+        return;
+    // The open ticket's row: where the list shows the ticket saved (a ticket saved as a
+    // new one has a row of its own), else the row it was opened from.
+    int row = m_recordState == RecordState::Loaded ? ticketFeed()->rowOf(loadedId()) : -1;
+    if (row < 0)
+        row = std::clamp(m_databasenumber, 0, CustomersList->listCount() - 1);
+    CustomersList->setListIndex(row);
 }
 
 bool MainWindow::Canvas5_MouseDown(int, int)

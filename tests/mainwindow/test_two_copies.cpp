@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Dates.h"
 #include "tickets/ClearWindow.h"
+#include "tickets/TicketListFeed.h"
 #include "tickets/TicketOnScreen.h"
 
 #include <QAction>
@@ -263,6 +264,107 @@ TEST_P(EveryWay, AnUnchangedRowIsSavedWithoutAQuestion)
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(columnOf(id, c.page == 5 ? QStringLiteral("tracking") : QStringLiteral("City")), "Mine");
     EXPECT_EQ(columnOf(id + 1, QStringLiteral("Company")), "Other ticket");
+}
+
+// ---------------------------------------------------------------- edits, row deleted elsewhere
+
+const char* const kMissing = "The ticket could not be saved because it no longer exists.";
+
+TEST_P(EveryWay, ATicketDeletedElsewhereIsSavedAsANewTicketWhenAskedAndTheWayGoesOn)
+{
+    const WayCase& c = GetParam();
+    const qint64 id = showSecondTicket(c.page);
+    type(c.page == 5 ? "tracking" : "CustomerCity", QStringLiteral("Mine"));
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
+
+    Dialogs::setNextAnswer(Dialogs::Answer::Ok); // "Save as New Ticket"
+    go(c.way);
+    EXPECT_EQ(messages(), QStringList{kMissing});
+    EXPECT_EQ(ticketCount(), 3);
+    RecordSet rs = db->select(QStringLiteral("SELECT ID FROM Customers WHERE Company = 'Company 2' AND %1 = 'Mine'")
+                                  .arg(c.page == 5 ? QStringLiteral("tracking") : QStringLiteral("City")));
+    ASSERT_FALSE(rs.isEOF()) << "the edits were not stored";
+    const qint64 newId = rs.idxField(1).integerValue();
+    EXPECT_GT(newId, 3);
+    if (c.pageAfter < 0) {
+        EXPECT_EQ(w, nullptr);
+        return;
+    }
+    EXPECT_EQ(page(), c.pageAfter);
+    if (!c.movesOn) {
+        EXPECT_EQ(w->loadedId(), newId);
+        EXPECT_EQ(ctl<QLabel>(w, "StatCustomerNumber")->text(), QString::number(newId));
+        EXPECT_FALSE(w->recordModified());
+    }
+    // The list shows the file's tickets: the new one, not the deleted one.
+    ASSERT_TRUE(w->ticketFeed()->waitForAnswer(10000));
+    EXPECT_EQ(rowOf(id), -1);
+    EXPECT_GE(rowOf(newId), 0);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 3);
+}
+
+TEST_P(EveryWay, ATicketDeletedElsewhereLosesItsEditsWhenTheyAreDiscardedAndTheWayGoesOn)
+{
+    const WayCase& c = GetParam();
+    const qint64 id = showSecondTicket(c.page);
+    type(c.page == 5 ? "tracking" : "CustomerCity", QStringLiteral("Mine"));
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
+    const qint64 version = dataVersion();
+
+    Dialogs::setNextAnswer(Dialogs::Answer::Alternative); // "Discard Changes"
+    go(c.way);
+    EXPECT_EQ(messages(), QStringList{kMissing});
+    EXPECT_EQ(dataVersion(), version) << "the program wrote to the file";
+    EXPECT_EQ(ticketCount(), 2);
+    if (c.pageAfter < 0) {
+        EXPECT_EQ(w, nullptr);
+        return;
+    }
+    EXPECT_EQ(page(), c.pageAfter);
+    EXPECT_FALSE(w->recordModified());
+    EXPECT_NE(ctl<QLineEdit>(w, "CustomerCity")->text(), "Mine");
+    EXPECT_NE(ctl<QLineEdit>(w, "tracking")->text(), "Mine");
+    if (c.movesOn) {
+        EXPECT_NE(w->loadedId(), id);
+    } else {
+        // The ticket is gone: nothing is shown in its place.
+        EXPECT_EQ(w->recordState(), MainWindow::RecordState::None);
+        EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "");
+    }
+    ASSERT_TRUE(w->ticketFeed()->waitForAnswer(10000));
+    EXPECT_EQ(rowOf(id), -1);
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 2);
+}
+
+TEST_P(EveryWay, ATicketDeletedElsewhereKeepsItsEditsOnScreenOnEscape)
+{
+    const WayCase& c = GetParam();
+    const qint64 id = showSecondTicket(c.page);
+    type(c.page == 5 ? "tracking" : "CustomerCity", QStringLiteral("Mine"));
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
+
+    Dialogs::setNextAnswer(Dialogs::Answer::Cancel); // Escape
+    go(c.way);
+    EXPECT_EQ(messages(), QStringList{kMissing});
+    EXPECT_EQ(ticketCount(), 2);
+    // Nothing more happened: the window, its page and the edits stay.
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(page(), c.page);
+    EXPECT_EQ(w->loadedId(), id);
+    EXPECT_EQ(ctl<QLineEdit>(w, c.page == 5 ? "tracking" : "CustomerCity")->text(), "Mine");
+    EXPECT_TRUE(w->recordModified());
+
+    // The user is not held there: the same way asks again, and goes on once answered.
+    Dialogs::resetRecord();
+    Dialogs::setNextAnswer(Dialogs::Answer::Alternative);
+    go(c.way);
+    EXPECT_EQ(messages(), QStringList{kMissing});
+    if (c.pageAfter < 0) {
+        EXPECT_EQ(w, nullptr);
+    } else {
+        EXPECT_EQ(page(), c.pageAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EveryWay, ::testing::ValuesIn(kWays),
