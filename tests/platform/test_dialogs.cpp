@@ -1,13 +1,20 @@
-// The dialog seam: the folder a file dialog opens in, and the GUI-thread rule.
+// The dialog seam: the folder a file dialog opens in, the GUI-thread rule, and the
+// boxes as they are shown.
 #include "TestEnv.h"
 
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace wc;
@@ -152,6 +159,98 @@ TEST(DialogThreads, FromAnotherThreadNothingIsShownAndTheAnswerDoesNothing)
     EXPECT_EQ(Dialogs::openFile(QStringLiteral("Open"), QStringLiteral("text")), QStringLiteral("/tmp/chosen.txt"));
     EXPECT_EQ(Dialogs::shownMessages(), QStringList{QStringLiteral("Delete?")});
     Dialogs::resetRecord();
+}
+
+// ---------------------------------------------------------------- boxes shown
+
+// Shows a box for real (not headless) and, once it is up, reads its title and has
+// `answer` close it (a button clicked, or a key).
+class ShownBoxes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs::resetRecord();
+        Dialogs::setHeadless(false);
+    }
+    void TearDown() override
+    {
+        Dialogs::setHeadless(true);
+        Dialogs::resetRecord();
+    }
+
+    void whenShown(std::function<void(QMessageBox*)> answer)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [this, poll, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            title = box->windowTitle();
+            answer(box);
+        });
+        poll->start();
+    }
+
+    static void click(QMessageBox* box, const QString& text)
+    {
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        box->reject();
+    }
+
+    QString title;
+};
+
+TEST_F(ShownBoxes, CarryTheProgramsNameAsTheirTitle)
+{
+    ASSERT_FALSE(QGuiApplication::applicationDisplayName().isEmpty());
+    whenShown([](QMessageBox* box) { box->accept(); });
+    Dialogs::message(QStringLiteral("A notice."));
+    EXPECT_EQ(title, QGuiApplication::applicationDisplayName());
+
+    title.clear();
+    whenShown([](QMessageBox* box) { click(box, QStringLiteral("Keep Stored")); });
+    Dialogs::question(QStringLiteral("This ticket was changed elsewhere."), QString(), QStringLiteral("Save Mine"),
+                      QStringLiteral("Keep Stored"));
+    EXPECT_EQ(title, QGuiApplication::applicationDisplayName());
+}
+
+TEST_F(ShownBoxes, ChooseTellsItsThreeAnswersApartAndEscapeCancels)
+{
+    const auto ask = [] {
+        return Dialogs::choose(QStringLiteral("The ticket is gone."), QStringLiteral("What now?"),
+                               QStringLiteral("Save as New Ticket"), QStringLiteral("Discard Changes"),
+                               QStringLiteral("Cancel"));
+    };
+    whenShown([](QMessageBox* box) { click(box, QStringLiteral("Save as New Ticket")); });
+    EXPECT_EQ(ask(), Dialogs::Answer::Ok);
+    EXPECT_EQ(title, QGuiApplication::applicationDisplayName());
+    whenShown([](QMessageBox* box) { click(box, QStringLiteral("Discard Changes")); });
+    EXPECT_EQ(ask(), Dialogs::Answer::Alternative);
+    whenShown([](QMessageBox* box) { click(box, QStringLiteral("Cancel")); });
+    EXPECT_EQ(ask(), Dialogs::Answer::Cancel);
+    whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(ask(), Dialogs::Answer::Cancel);
+    // Return takes the first action, the default button.
+    whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(ask(), Dialogs::Answer::Ok);
+    EXPECT_EQ(Dialogs::shownMessages().size(), 5);
+
+    // Headless, the queued answers come back in turn.
+    Dialogs::setHeadless(true);
+    Dialogs::setNextAnswer(Dialogs::Answer::Alternative);
+    Dialogs::setNextAnswer(Dialogs::Answer::Cancel);
+    EXPECT_EQ(ask(), Dialogs::Answer::Alternative);
+    EXPECT_EQ(ask(), Dialogs::Answer::Cancel);
+    EXPECT_EQ(ask(), Dialogs::Answer::Ok);
 }
 
 } // namespace
