@@ -548,3 +548,43 @@ TEST_F(LabelCommandTest, LabelsToATargetThatCannotBeWrittenAreReported)
               QStringList{QStringLiteral("Print Error\n\nThe printout could not be started.")});
     EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
 }
+
+// Printed, a label line wider than its column ends before the next label begins, and
+// the labels beside it read whole.
+TEST_F(LabelCommandTest, ALongLabelLineEndsBeforeTheNextLabel)
+{
+    const QString wide = QStringLiteral("Wide Company ").repeated(12) + QStringLiteral("Tail");
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company, FirstName, LastName, Address, City, "
+                                            "State, PostalCode) VALUES (?, 'Ann', 'Lee', ?, 'Town', 'ST', '1'), "
+                                            "('Neighbour Ltd', 'Bob', 'Ray', 'Side Road', 'Ville', 'ST', 'Z2'), "
+                                            "(?, 'Cy', 'Dee', '3 Far Lane', 'Burg', 'ST', '3')"),
+                             {wide, QStringLiteral("1 Main Street ").repeated(10), wide}));
+    const QString pdf = m_dir->path() + QStringLiteral("/labels.pdf");
+    Dialogs::setNextPrintFile(pdf);
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels(database()));
+    ASSERT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join('|').toStdString();
+
+    const std::vector<Word> words = pdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    const QPointF origin = drawingOrigin(pdf);
+    const double column = std::floor((pageSize(pdf).width() - 2 * origin.x()) / 3.0);
+    const double pageRight = pageSize(pdf).width() - origin.x();
+    for (const Word& w : words) {
+        SCOPED_TRACE(w.text.toStdString());
+        EXPECT_NE(w.text, QStringLiteral("TAIL"));
+        // Each word stays inside the column it starts in.
+        const int at = std::clamp(int((w.xMin - origin.x() + 0.75) / column), 0, 2);
+        EXPECT_LE(w.xMax, std::min(origin.x() + (at + 1) * column, pageRight) + 0.75);
+    }
+    // The middle label reads whole, each line where it belongs.
+    const QString text = test::pdfText(pdf);
+    for (const char* line : {"NEIGHBOUR LTD", "BOB RAY", "SIDE ROAD", "VILLE, ST Z2"}) {
+        const auto word = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+            return w.text == QString::fromLatin1(line).section(QLatin1Char(' '), 0, 0);
+        });
+        ASSERT_NE(word, words.end()) << line;
+        EXPECT_NEAR(word->xMin, origin.x() + column, 0.75) << line;
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(line)))))
+            << line << " in " << text.toStdString();
+    }
+}
