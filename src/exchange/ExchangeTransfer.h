@@ -48,10 +48,9 @@ Result exportTickets(Database& db, const QString& path);
 // byte-order mark, or by the NUL bytes of its ASCII characters at every other place)
 // is refused with Utf16Text, and any other file that is not text (a PDF, a picture, a
 // database: anything holding a NUL byte) with NotText, both before the database is
-// touched. On any failure every ticket of this import is rolled
-// back (the database keeps the failing statement's error for the report) and no
-// transaction is left open. `imported`, when given, receives the number of tickets
-// added.
+// touched. On any failure every ticket of this import is rolled back (the database
+// keeps the failing statement's error for the report) and no transaction is left
+// open. `imported`, when given, receives the number of tickets added.
 Result importTickets(Database& db, const QString& path, qint64* imported = nullptr);
 
 } // namespace ExchangeTransfer

@@ -13,8 +13,9 @@ struct Ticket;
 // where it would run into the value beside it on its line, and one with nothing beside
 // it runs on, past its box's edge if need be, up to the printable edge, where it is
 // cut. The description, wrapped at width 500 (a longer word broken at that width, the
-// blanks a line starts with kept), fills its box and goes on on further pages. Each further page repeats the sheet's title
-// and rule and holds a taller description box with the rest of the description.
+// blanks a line starts with kept), fills its box and goes on on further pages. Each
+// further page repeats the sheet's title and rule and holds a taller description box
+// with the rest of the description.
 namespace TicketSheets {
 
 // "Job Order": the contact, the description and item ID, the three dates, and the
