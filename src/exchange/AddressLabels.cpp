@@ -10,6 +10,24 @@
 
 namespace wc {
 
+namespace {
+
+// Room left between a label's longest line and the next column, so that the last word
+// of one label never joins the first of the next.
+constexpr double kColumnGap = 5;
+
+// The label's lines, each cut where `room` ends: a line wider than its column would
+// run over the label beside it.
+QString fitted(const PageGraphics& g, const QString& label, double room)
+{
+    QStringList lines = PageGraphics::splitLines(label);
+    for (QString& line : lines)
+        line = g.cut(line, room);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QString AddressLabels::selectSql()
 {
     return QStringLiteral("SELECT Company, FirstName, LastName, Address, City, State, PostalCode FROM Customers");
@@ -49,7 +67,8 @@ bool AddressLabels::draw(PageGraphics& g, const std::function<bool(Address&)>& n
             y = 0;
         }
         for (int column = 0; column < row.size(); ++column)
-            g.drawString(row.at(column), column * columnWidth, y + g.textAscent(), 0);
+            g.drawString(fitted(g, row.at(column), columnWidth - kColumnGap), column * columnWidth,
+                         y + g.textAscent(), 0);
         if (!more)
             break;
         y += labelHeight + g.textHeight();

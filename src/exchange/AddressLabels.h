@@ -11,7 +11,9 @@ class RecordSet;
 
 // Address labels of tickets: the postal address block of each, upper-cased, three
 // labels to a row, rows down the page and over as many pages as needed. A row that
-// would not fit whole at the bottom of a page starts the next page.
+// would not fit whole at the bottom of a page starts the next page. A label line wider
+// than its column is cut a little before the next column begins (the last column's
+// before the page's edge), so the label beside it stays readable.
 class AddressLabels {
 public:
     static constexpr int LabelsPerRow = 3;

@@ -70,7 +70,8 @@ bool exportTo(const DatabaseAccess& database, const QString& suggestedName, QWid
     case ExchangeTransfer::Result::IoError:
         fileError(title, QStringLiteral("Could not write the customers file."));
         break;
-    case ExchangeTransfer::Result::NotText: // only a file read gives it
+    case ExchangeTransfer::Result::NotText: // only a file read gives these two
+    case ExchangeTransfer::Result::Utf16Text:
         break;
     case ExchangeTransfer::Result::DbError:
         database.reportError(false);
@@ -105,6 +106,10 @@ bool importCustomers(const DatabaseAccess& database, std::function<void()> refre
     case ExchangeTransfer::Result::NotText:
         fileError(title, QStringLiteral("This file is not a text file, so nothing was imported. Choose a file "
                                         "written by Export Workcards."));
+        break;
+    case ExchangeTransfer::Result::Utf16Text:
+        fileError(title, QStringLiteral("This file is UTF-16 text, so nothing was imported. The import reads UTF-8 "
+                                        "or Latin-1 text."));
         break;
     case ExchangeTransfer::Result::DbError:
         // The import has rolled back already; the report's own rollback finds nothing left.

@@ -27,22 +27,49 @@ QString insertSql()
         + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-enum class Scan { Text, NotText, ReadError };
+enum class Scan { Text, NotText, Utf16, ReadError };
+
+// True when `start`, the first bytes of a file (all of it when `whole`), is UTF-16
+// text: it starts with a UTF-16 byte-order mark, or it has the NUL bytes that the high
+// halves of ASCII characters give, every one of them at odd places (little-endian) or
+// every one at even places (big-endian), and at least one character in four carries
+// one (line ends, blanks and the "|,|" of every field do, whatever the script).
+bool looksLikeUtf16(QByteArrayView start, bool whole)
+{
+    if (start.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) // UTF-32's little-endian mark
+        return false;
+    if (start.startsWith(QByteArrayView("\xFF\xFE", 2)) || start.startsWith(QByteArrayView("\xFE\xFF", 2)))
+        return true;
+    if (whole && start.size() % 2 != 0)
+        return false;
+    const qsizetype units = start.size() / 2;
+    qsizetype nulAtEven = 0, nulAtOdd = 0;
+    for (qsizetype i = 0; i < units * 2; ++i) {
+        if (start[i] == '\0')
+            ++(i % 2 == 0 ? nulAtEven : nulAtOdd);
+    }
+    if (nulAtEven > 0 && nulAtOdd > 0)
+        return false;
+    const qsizetype nuls = nulAtEven + nulAtOdd;
+    return nuls > 0 && nuls * 4 >= units;
+}
 
 // Reads the file once, a chunk at a time, for a NUL byte, which no text file holds and
-// nearly every other file does; then puts it back at its start. A file that can't be
-// read again from its start (a pipe) is not scanned: its lines are checked as they are
-// read.
-Scan scanForNul(QFile& file)
+// nearly every other file does, and tells UTF-16 text by its first chunk; then puts the
+// file back at its start. A file that can't be read again from its start (a pipe) is
+// not scanned: its lines are checked as they are read.
+Scan scanText(QFile& file)
 {
     if (file.isSequential())
         return Scan::Text;
     constexpr qint64 kChunk = 256 * 1024;
     QByteArray chunk(kChunk, Qt::Uninitialized);
-    for (;;) {
+    for (bool first = true;; first = false) {
         const qint64 n = file.read(chunk.data(), kChunk);
         if (n < 0)
             return Scan::ReadError;
+        if (first && looksLikeUtf16(QByteArrayView(chunk.constData(), n), n == file.size()))
+            return Scan::Utf16;
         if (n == 0)
             break;
         if (std::memchr(chunk.constData(), '\0', size_t(n)))
@@ -112,11 +139,13 @@ Result importTickets(Database& db, const QString& path, qint64* imported)
         return Result::OpenError;
     // Decided before anything is written: a PDF read as lines would give hundreds of
     // tickets of junk.
-    switch (scanForNul(file)) {
+    switch (scanText(file)) {
     case Scan::Text:
         break;
     case Scan::NotText:
         return Result::NotText;
+    case Scan::Utf16:
+        return Result::Utf16Text;
     case Scan::ReadError:
         return Result::IoError;
     }
@@ -133,7 +162,14 @@ Result importTickets(Database& db, const QString& path, qint64* imported)
     qint64 count = 0;
     QByteArray line;
     ExchangeFile::Record record;
-    while (reader.readLine(line)) {
+    for (bool first = true; reader.readLine(line); first = false) {
+        // The file could not be scanned (a pipe): its first line tells UTF-16 text,
+        // which starts at the file's start as that line does.
+        if (first && file.isSequential() && looksLikeUtf16(line, false)) {
+            insert.close();
+            db.rollback();
+            return Result::Utf16Text;
+        }
         // The file changed since it was scanned, or could not be scanned.
         if (line.contains('\0')) {
             insert.close();

@@ -22,6 +22,7 @@ enum class Result {
     OpenError, // the file could not be created (export) or opened (import)
     IoError,   // writing (export) or reading (import) the file failed
     NotText,   // the file holds NUL bytes, as no text file does (import)
+    Utf16Text, // the file is UTF-16 text, which the import does not read (import)
 };
 
 // How the current row of a record set becomes bytes of a file (its line end included).
@@ -43,12 +44,13 @@ Result exportRows(Database& db, const QString& sql, const QString& path, const A
 Result exportTickets(Database& db, const QString& path);
 
 // Adds one new ticket for every non-empty line of the file at `path`, all in one
-// transaction through one prepared statement. A file that is not text (a PDF, a
-// picture, a database, UTF-16: anything holding a NUL byte) is refused with NotText
-// before the database is touched. On any failure every ticket of this import is rolled
-// back (the database keeps the failing statement's error for the report) and no
-// transaction is left open. `imported`, when given, receives the number of tickets
-// added.
+// transaction through one prepared statement. A file that is UTF-16 text (by its
+// byte-order mark, or by the NUL bytes of its ASCII characters at every other place)
+// is refused with Utf16Text, and any other file that is not text (a PDF, a picture, a
+// database: anything holding a NUL byte) with NotText, both before the database is
+// touched. On any failure every ticket of this import is rolled back (the database
+// keeps the failing statement's error for the report) and no transaction is left
+// open. `imported`, when given, receives the number of tickets added.
 Result importTickets(Database& db, const QString& path, qint64* imported = nullptr);
 
 } // namespace ExchangeTransfer

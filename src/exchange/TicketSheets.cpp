@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wc::TicketSheets {
 
@@ -16,8 +17,8 @@ constexpr double kDescriptionX = 30;
 constexpr double kDescriptionWrap = 500;
 constexpr double kInset = 3;       // how far a text keeps inside a box's edge or a rule
 constexpr double kColumnGap = 5;   // between a value and the next column
-// The right edge of the places that reach the boxes' right edge (x 15 + 541).
-constexpr double kRight = 15 + 541 - kInset;
+// Where a value with nothing to its right on its line ends: the printable edge.
+constexpr double kPageEdge = std::numeric_limits<double>::infinity();
 
 // What a sheet's continuation pages repeat: its title and rule where the first page
 // has them, and a description box from the top of the first page's first box to the
@@ -48,23 +49,26 @@ void title(PageGraphics& g, const Sheet& sheet)
 void box(PageGraphics& g, double x, double y, double w, double h) { g.drawRoundRect(x, y, w, h, kOval, kOval); }
 
 // A one-line value in its place, from x to `right`: on one line (its line ends shown
-// as blanks) and cut at the place's right edge when it is wider.
+// as blanks) and cut where the place ends when it is wider. A place ends before the
+// value that stands to its right on the same line, or where nothing does at the
+// printable edge (kPageEdge); never past that edge.
 void text(PageGraphics& g, const QString& s, double x, double y, double right)
 {
     QString line = s;
     if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
         line = PageGraphics::splitLines(line).join(QLatin1Char(' '));
-    g.drawString(g.cut(line, right - x), x, y, 0);
+    g.drawString(g.cut(line, std::min(right, g.width()) - x), x, y, 0);
 }
 
-// The e-mail and address column that both sheets carry at x 280.
+// The e-mail and address column that both sheets carry at x 280, with nothing to its
+// right.
 void contactColumn(PageGraphics& g, const Ticket& t)
 {
-    text(g, QStringLiteral("Email: ") + t.Email, 280, 170, kRight);
-    text(g, QStringLiteral("Address: ") + t.Address, 280, 190, kRight);
-    text(g, QStringLiteral("City: ") + t.City, 280, 210, kRight);
-    text(g, QStringLiteral("State: ") + t.State, 280, 230, kRight);
-    text(g, QStringLiteral("Zip Code: ") + t.PostalCode, 280, 250, kRight);
+    text(g, QStringLiteral("Email: ") + t.Email, 280, 170, kPageEdge);
+    text(g, QStringLiteral("Address: ") + t.Address, 280, 190, kPageEdge);
+    text(g, QStringLiteral("City: ") + t.City, 280, 210, kPageEdge);
+    text(g, QStringLiteral("State: ") + t.State, 280, 230, kPageEdge);
+    text(g, QStringLiteral("Zip Code: ") + t.PostalCode, 280, 250, kPageEdge);
 }
 
 // The description's lines: wrapped at width 500, and a word wider than that broken
@@ -142,12 +146,13 @@ bool continuationPages(PageGraphics& g, const Sheet& sheet, QStringList rest)
     return true;
 }
 
+// The three dates on one line: each up to the next, the last to the page's edge.
 void datesBox(PageGraphics& g, const Ticket& t)
 {
     box(g, 15, 525, 541, 50);
     text(g, QStringLiteral("Date Received: ") + t.receiveddate, 30, 555, 230 - kColumnGap);
     text(g, QStringLiteral("Due Date: ") + t.duedate, 230, 555, 430 - kColumnGap);
-    text(g, QStringLiteral("Ship Date: ") + t.shippeddate, 430, 555, kRight);
+    text(g, QStringLiteral("Ship Date: ") + t.shippeddate, 430, 555, kPageEdge);
 }
 
 } // namespace
@@ -161,7 +166,7 @@ bool drawJobOrder(PageGraphics& g, const Ticket& t)
 {
     title(g, kJobOrder);
 
-    // Contact: a left column up to the right one, which reaches the box's edge.
+    // Contact: a left column up to the right one, which runs to the page's edge.
     constexpr double left = 280 - kColumnGap;
     box(g, 15, 140, 541, 135);
     text(g, QStringLiteral("Customer: ") + t.Company, 30, 170, left);
@@ -175,12 +180,14 @@ bool drawJobOrder(PageGraphics& g, const Ticket& t)
     constexpr double rule = 465;
     QStringList rest = descriptionBox(g, t, rule);
     g.drawLine(15, rule, 555, rule);
-    text(g, QStringLiteral("Item ID: ") + t.itemID, 30, 485, kRight);
+    text(g, QStringLiteral("Item ID: ") + t.itemID, 30, 485, kPageEdge);
 
     datesBox(g, t);
 
-    // Statuses: priority and job status up to the right column; the shipment line
-    // stands below that column and reaches the box's edge.
+    // Statuses: priority up to the payment status beside it, and job status up to
+    // "Paid by:", whose line (baseline 650) its own (660) shares in height; the
+    // shipment line stands below that column and runs to the page's edge, as the
+    // column does.
     constexpr double status = 275 - kColumnGap;
     box(g, 15, 600, 541, 120);
     text(g, QStringLiteral("Priority: ") + shownWord("prioritymenu", t.prioritymenu), 30, 630, status);
@@ -188,9 +195,9 @@ bool drawJobOrder(PageGraphics& g, const Ticket& t)
     text(g,
          QStringLiteral("Shipment Status: ") + shownWord("shipmentstatus", t.shipmentstatus) + QStringLiteral(" by ")
              + shownWord("shippedvia", t.shippedvia) + QStringLiteral("  (") + t.tracking + QStringLiteral(")"),
-         30, 690, kRight);
-    text(g, QStringLiteral("Payment Status: ") + shownWord("paymentstatus", t.paymentstatus), 275, 630, kRight);
-    text(g, QStringLiteral("Paid by: ") + shownWord("paidby", t.paidby), 275, 650, kRight);
+         30, 690, kPageEdge);
+    text(g, QStringLiteral("Payment Status: ") + shownWord("paymentstatus", t.paymentstatus), 275, 630, kPageEdge);
+    text(g, QStringLiteral("Paid by: ") + shownWord("paidby", t.paidby), 275, 650, kPageEdge);
 
     return continuationPages(g, kJobOrder, std::move(rest));
 }
@@ -199,23 +206,29 @@ bool drawInvoice(PageGraphics& g, const Ticket& t)
 {
     title(g, kInvoice);
 
+    // The bill-to lines have nothing to their right but the last, whose line the
+    // e-mail line of the contact column (baseline 170) shares in height: that one
+    // stays in the box.
     constexpr double billTo = 15 + 245 - kInset;
     box(g, 15, 85, 245, 90);
-    text(g, QStringLiteral("Bill to:"), 30, 105, billTo);
-    text(g, t.Company, 30, 125, billTo);
-    text(g, t.Address, 30, 145, billTo);
+    text(g, QStringLiteral("Bill to:"), 30, 105, kPageEdge);
+    text(g, t.Company, 30, 125, kPageEdge);
+    text(g, t.Address, 30, 145, kPageEdge);
     text(g, t.City + QStringLiteral(", ") + t.State + QStringLiteral("  ") + t.PostalCode, 30, 165, billTo);
     contactColumn(g, t);
 
     QStringList rest = descriptionBox(g, t, 300 + 200);
     datesBox(g, t);
 
+    // Priority and job status up to the two statuses beside them, which run to the
+    // page's edge.
     constexpr double status = 275 - kColumnGap;
     box(g, 15, 600, 541, 80);
     text(g, QStringLiteral("Priority: ") + shownWord("prioritymenu", t.prioritymenu), 30, 630, status);
     text(g, QStringLiteral("Job Status: ") + shownWord("jobstatus", t.jobstatus), 30, 660, status);
-    text(g, QStringLiteral("Payment Status: ") + shownWord("paymentstatus", t.paymentstatus), 275, 630, kRight);
-    text(g, QStringLiteral("Shipment Status: ") + shownWord("shipmentstatus", t.shipmentstatus), 275, 660, kRight);
+    text(g, QStringLiteral("Payment Status: ") + shownWord("paymentstatus", t.paymentstatus), 275, 630, kPageEdge);
+    text(g, QStringLiteral("Shipment Status: ") + shownWord("shipmentstatus", t.shipmentstatus), 275, 660,
+         kPageEdge);
 
     return continuationPages(g, kInvoice, std::move(rest));
 }

@@ -9,11 +9,13 @@ struct Ticket;
 
 // The printed sheets of one ticket, drawn at fixed positions in page units (1/72 inch)
 // from the top-left corner, so the layout fits Letter and A4 (it reaches x 559 and
-// y 720). No text prints over another or outside its box: a one-line value wider than
-// its place is cut at the place's right edge, and the description, wrapped at width
-// 500 (a longer word broken at that width, the blanks a line starts with kept), fills
-// its box and goes on on further pages. Each further page repeats the sheet's title
-// and rule and holds a taller description box with the rest of the description.
+// y 720). No text prints over another or off the page: a one-line value is cut only
+// where it would run into the value beside it on its line, and one with nothing beside
+// it runs on, past its box's edge if need be, up to the printable edge, where it is
+// cut. The description, wrapped at width 500 (a longer word broken at that width, the
+// blanks a line starts with kept), fills its box and goes on on further pages. Each
+// further page repeats the sheet's title and rule and holds a taller description box
+// with the rest of the description.
 namespace TicketSheets {
 
 // "Job Order": the contact, the description and item ID, the three dates, and the

@@ -173,6 +173,49 @@ TEST(AddressLabels, ALabelTallerThanAPageStillPrints)
     EXPECT_EQ(nextPages(g), 2);
 }
 
+// A line wider than its column is cut before the next column begins (the last
+// column's at the page's edge), so the label beside it reads whole. The start of the
+// line, the label's other lines and every place stay as they were.
+TEST(AddressLabels, ALineWiderThanItsColumnIsCutBeforeTheNextLabel)
+{
+    std::vector<Address> list = {numbered(0), numbered(1), numbered(2), numbered(3)};
+    const QString wide = QStringLiteral("wide words ").repeated(20);
+    list[0].company = QStringLiteral("first ") + wide;
+    list[1].address = QStringLiteral("second ") + wide;
+    list[2].city = QStringLiteral("third ") + wide;
+    list[3].firstName = QStringLiteral("fourth ") + wide + QStringLiteral("\nand a second line ") + wide;
+    RecordingPageGraphics g(600, 800);
+    size_t next = 0;
+    AddressLabels::draw(g, [&](Address& a) {
+        if (next >= list.size())
+            return false;
+        a = list[next++];
+        return true;
+    });
+    const auto texts = g.texts();
+    ASSERT_EQ(texts.size(), 4u);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Op& label = texts[i];
+        EXPECT_EQ(label.x, double(i % 3) * 200);
+        const double edge = label.x + 200; // the next column's start, or the page's edge
+        const QStringList whole = PageGraphics::splitLines(AddressLabels::labelText(list[i]));
+        ASSERT_EQ(label.lines.size(), whole.size());
+        for (int l = 0; l < whole.size(); ++l) {
+            const double right = label.x + g.stringWidth(label.lines[l]);
+            EXPECT_LT(right, edge) << label.lines[l].toStdString();
+            EXPECT_TRUE(whole[l].startsWith(label.lines[l])) << label.lines[l].toStdString();
+            if (g.stringWidth(whole[l]) > 200) // cut: as much kept as leaves a small gap
+                EXPECT_GT(right, edge - 15) << label.lines[l].toStdString();
+            else
+                EXPECT_EQ(label.lines[l], whole[l]);
+        }
+    }
+    EXPECT_EQ(texts[0].lines.mid(1), (QStringList{"FIRST0 LAST0", "0 MAIN ST", "CITY0, ST 00"}));
+    EXPECT_EQ(texts[3].lines.size(), 5);
+    EXPECT_DOUBLE_EQ(texts[3].y, kPitch + kAscent);
+}
+
 TEST(AddressLabels, FromTheDatabase)
 {
     auto dir = test::freshDir();

@@ -363,6 +363,49 @@ TEST_F(ExchangeCommandsTest, ImportRefusesAFileThatIsNotText)
     EXPECT_EQ(rs.idxField(1).integerValue(), 2);
 }
 
+// UTF-16 text (saved as "Unicode text" by a spreadsheet or an editor) is named as
+// such in the "Import Error", with what the import reads; nothing is imported, the
+// list is not refreshed and the database file stays as it was.
+TEST_F(ExchangeCommandsTest, ImportSaysThatAUTF16FileIsUTF16)
+{
+    addTickets(2);
+    const QString text = QStringLiteral("M\u00FCller|,|Jos\u00E9|,|Lee\r\nAcme|,|Ada\r\n");
+    const auto encoded = [&](bool bigEndian, bool mark) {
+        QByteArray out;
+        for (const QChar c : mark ? QChar(0xFEFF) + text : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            out += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"le-mark.txt", encoded(false, true)},
+        {"be-mark.txt", encoded(true, true)},
+        {"le.txt", encoded(false, false)},
+    };
+    const QByteArray dbBytes = test::readFile(App::databasePath());
+    int refreshed = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString in = path(QString::fromLatin1(f.name));
+        ASSERT_TRUE(test::writeFile(in, f.bytes));
+        Dialogs::resetRecord();
+        Dialogs::setNextFileName(in);
+        EXPECT_TRUE(ExchangeCommands::importCustomers(database(), [&] { ++refreshed; }));
+        EXPECT_EQ(Dialogs::beepCount(), 1);
+        EXPECT_EQ(Dialogs::shownMessages(),
+                  QStringList{QStringLiteral("Import Error\n\nThis file is UTF-16 text, so nothing was imported. "
+                                             "The import reads UTF-8 or Latin-1 text.")});
+        EXPECT_EQ(refreshed, 0);
+        EXPECT_EQ(count(), 2);
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_TRUE(test::readFile(App::databasePath()) == dbBytes);
+    }
+}
+
 // ---------------------------------------------------------------- labels
 
 TEST_F(ExchangeCommandsTest, LabelsCancelledPrintNothing)

@@ -388,9 +388,6 @@ TEST_F(ExchangeTransferTest, AFileThatIsNotTextIsRefusedAndNothingImported)
     QByteArray longText; // well past the first chunk a reader takes
     for (int i = 0; i < 20000; ++i)
         longText += "Company " + QByteArray::number(i) + "|,|First|,|Last\n";
-    QByteArray utf16("\xFF\xFE", 2); // UTF-16 with its byte-order mark
-    for (const QChar c : QStringLiteral("Acme|,|Ada\n"))
-        utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
     const struct {
         const char* what;
         QByteArray bytes;
@@ -399,7 +396,8 @@ TEST_F(ExchangeTransferTest, AFileThatIsNotTextIsRefusedAndNothingImported)
         {"a lone NUL", QByteArray(1, '\0')},
         {"one NUL after 500 KB of good lines", longText + QByteArray("tail\0line\n", 10) + "after\n"},
         {"a NUL at the very end", longText + QByteArray(1, '\0')},
-        {"UTF-16 text", utf16},
+        {"NULs at odd and even places", QByteArray("A\0B\0\0C\0D\n", 9)},
+        {"a UTF-32 byte-order mark", QByteArray("\xFF\xFE\0\0A\0\0\0", 8)},
     };
     for (const auto& c : cases) {
         const QString in = path(QStringLiteral("not-text.bin"));
@@ -418,6 +416,81 @@ TEST_F(ExchangeTransferTest, AFileThatIsNotTextIsRefusedAndNothingImported)
     qint64 n = -1;
     ASSERT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::Ok);
     EXPECT_EQ(n, 20000);
+}
+
+namespace {
+// `text` as UTF-16 bytes, little- or big-endian, with or without a byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian, bool mark)
+{
+    QByteArray out;
+    const QString all = mark ? QChar(0xFEFF) + text : text;
+    for (const QChar c : all) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        out += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return out;
+}
+} // namespace
+
+// UTF-16 text (a spreadsheet's "Unicode text", a Windows editor's "Unicode") is told
+// apart from other files that are not text: by its byte-order mark, or without one by
+// the NUL bytes its ASCII characters carry at every other place. It is refused as such
+// before the database is touched, and nothing is imported.
+TEST_F(ExchangeTransferTest, UTF16TextIsRefusedAsSuch)
+{
+    insert(db, {{"Company", "Before"}});
+    const auto before = rows(db);
+    const QByteArray dbBytes = test::readFile(db.databaseFile());
+
+    const QString line = QStringLiteral("Acme|,|Ada|,|Lovelace|,|555-1234\r\n");
+    QString longText; // past the first chunk a reader takes
+    for (int i = 0; i < 5000; ++i)
+        longText += QStringLiteral("Company %1|,|First|,|Last\r\n").arg(i);
+    const QString cyrillic = QStringLiteral("\u0418\u0432\u0430\u043D|,|\u041F\u0435\u0442\u0440\u043E\u0432\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"little-endian with its mark", utf16(line.repeated(3), false, true)},
+        {"big-endian with its mark", utf16(line.repeated(3), true, true)},
+        {"little-endian without a mark", utf16(line.repeated(3), false, false)},
+        {"big-endian without a mark", utf16(line.repeated(3), true, false)},
+        {"a long little-endian file without a mark", utf16(longText, false, false)},
+        {"Cyrillic without a mark", utf16(cyrillic.repeated(4), false, false)},
+        {"a mark and no NUL at all", utf16(QStringLiteral("\u4E2D\u6587\u5B57"), false, true)},
+        {"a mark alone", utf16(QString(), true, true)},
+    };
+    for (const auto& c : cases) {
+        const QString in = path(QStringLiteral("unicode.txt"));
+        ASSERT_TRUE(test::writeFile(in, c.bytes));
+        qint64 n = -1;
+        EXPECT_EQ(ExchangeTransfer::importTickets(db, in, &n), Result::Utf16Text) << c.what;
+        EXPECT_EQ(n, 0) << c.what;
+        EXPECT_FALSE(db.inTransaction()) << c.what;
+        EXPECT_EQ(rows(db), before) << c.what;
+        EXPECT_TRUE(test::readFile(db.databaseFile()) == dbBytes) << c.what;
+    }
+}
+
+// A pipe is read once, line by line: its first line tells UTF-16 text as well.
+TEST_F(ExchangeTransferTest, UTF16TextFromAPipeIsRefusedAsSuch)
+{
+    for (const bool mark : {true, false}) {
+        const QString pipe = path(mark ? QStringLiteral("marked") : QStringLiteral("unmarked"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QByteArray bytes = utf16(QStringLiteral("Acme|,|Ada\nBeta|,|Bob\n"), false, mark);
+        std::thread writer([&pipe, &bytes] {
+            QFile f(pipe);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        });
+        qint64 n = -1;
+        EXPECT_EQ(ExchangeTransfer::importTickets(db, pipe, &n), Result::Utf16Text) << mark;
+        writer.join();
+        EXPECT_EQ(n, 0);
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(count(db), 0);
+    }
 }
 
 // Control characters other than NUL are text: an old file with a form feed or an

@@ -4,6 +4,7 @@
 #include "exchange/ExchangeCommands.h"
 #include "exchange/TicketSheets.h"
 
+#include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/PageGraphics.h"
 #include "tickets/Ticket.h"
@@ -346,43 +347,127 @@ TEST_F(PrintingTest, ALongDescriptionGoesOnOnAPageHeadedAsTheFirst)
     }
 }
 
-// A one-line value wider than its place ends at the place's edge: the contact's left
-// column before the right one, the bill-to box at its edge, the right column at the
-// boxes' edge.
-TEST_F(PrintingTest, AValueWiderThanItsPlaceIsCutAtItsEdge)
+namespace {
+
+struct Paper {
+    const char* name;
+    QPageSize::PageSizeId id;
+};
+const Paper kPapers[] = {{"Letter", QPageSize::Letter}, {"A4", QPageSize::A4}};
+
+// Prints a sheet of `t` on the paper to `pdf` as the printing frame does once its
+// dialogs are answered. Returns the printable area, in points from the page's corner.
+QRectF printOnPaper(const Paper& paper, bool (*draw)(PageGraphics&, const Ticket&), const Ticket& t,
+                    const QString& pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(paper.id));
+    const QRectF area = printer.pageLayout().paintRectPoints();
+    PrinterPageGraphics page(printer);
+    EXPECT_TRUE(ExchangeCommands::printOn(page, [&](PageGraphics& g) { return draw(g, t); }));
+    return area;
+}
+
+} // namespace
+
+// A one-line value wider than its place is cut where it would run into the value
+// beside it (the contact's left column before the right one, a date before the next,
+// the bill-to box's last line before the e-mail line), and where nothing stands beside
+// it at the printable edge: never off the page, on Letter and A4.
+TEST_F(PrintingTest, AValueIsCutWhereItWouldRunIntoAnotherOrOffThePage)
 {
     Ticket t = sampleTicket();
     t.Company = QStringLiteral("Wide ").repeated(80) + QStringLiteral("Tail");
     t.Email = QStringLiteral("mail ").repeated(80) + QStringLiteral("Tail");
+    t.City = QStringLiteral("Town ").repeated(80) + QStringLiteral("Tail");
+    t.itemID = QStringLiteral("item ").repeated(80) + QStringLiteral("Tail");
+    t.duedate = QStringLiteral("due ").repeated(80) + QStringLiteral("Tail");
+    t.tracking = QStringLiteral("track ").repeated(80) + QStringLiteral("Tail");
+    constexpr double edge = -1; // the printable edge
     struct Place {
-        void (*print)(const Ticket&);
+        bool (*draw)(PageGraphics&, const Ticket&);
         double baseline; // the value's line
         double left, right;
     };
     const Place places[] = {
-        {&ExchangeCommands::printJobOrder, 170, 30, 275},  // "Customer: " + company
-        {&ExchangeCommands::printJobOrder, 170, 280, 553}, // "Email: " + e-mail
-        {&ExchangeCommands::printInvoice, 125, 30, 257},   // the company in the bill-to box
-        {&ExchangeCommands::printInvoice, 170, 280, 553},  // "Email: " + e-mail
+        {&TicketSheets::drawJobOrder, 170, 30, 275},   // "Customer: " + company, before the e-mail
+        {&TicketSheets::drawJobOrder, 170, 280, edge}, // "Email: " + e-mail
+        {&TicketSheets::drawJobOrder, 485, 30, edge},  // "Item ID: " + item ID
+        {&TicketSheets::drawJobOrder, 555, 230, 425},  // "Due Date: ", before the ship date
+        {&TicketSheets::drawJobOrder, 690, 30, edge},  // the shipment line, tracking number last
+        {&TicketSheets::drawInvoice, 125, 30, edge},   // the company in the bill-to box
+        {&TicketSheets::drawInvoice, 165, 30, 257},    // city, state and code, beside the e-mail line
+        {&TicketSheets::drawInvoice, 170, 280, edge},  // "Email: " + e-mail
+        {&TicketSheets::drawInvoice, 555, 230, 425},   // "Due Date: "
     };
-    for (const Place& place : places) {
-        SCOPED_TRACE(testing::Message() << place.baseline << " " << place.left);
-        Dialogs::resetRecord();
-        const QString pdf = path("wide.pdf");
-        Dialogs::setNextPrintFile(pdf);
-        place.print(t);
-        const std::vector<Word> words = pdfWords(pdf);
-        ASSERT_FALSE(words.empty());
-        const QPointF origin = drawingOrigin(pdf);
-        double reach = 0;
-        for (const Word& w : words) {
-            EXPECT_NE(w.text, QStringLiteral("Tail"));
-            const bool onTheLine = w.yMin < origin.y() + place.baseline && w.yMax > origin.y() + place.baseline;
-            if (onTheLine && w.xMin >= origin.x() + place.left - 0.75 && w.xMin < origin.x() + place.right)
-                reach = std::max(reach, w.xMax - origin.x());
+    for (const Paper& paper : kPapers) {
+        for (const Place& place : places) {
+            SCOPED_TRACE(testing::Message() << paper.name << " " << place.baseline << " " << place.left);
+            const QString pdf = path("wide.pdf");
+            const QRectF area = printOnPaper(paper, place.draw, t, pdf);
+            const std::vector<Word> words = pdfWords(pdf);
+            ASSERT_FALSE(words.empty());
+            const QPointF origin = area.topLeft();
+            const double right = place.right == edge ? area.width() : place.right;
+            double reach = 0;
+            for (const Word& w : words) {
+                EXPECT_NE(w.text, QStringLiteral("Tail"));
+                EXPECT_LE(w.xMax, area.right() + 0.75) << w.text.toStdString(); // on the page
+                const bool onTheLine = w.yMin < origin.y() + place.baseline && w.yMax > origin.y() + place.baseline;
+                if (onTheLine && w.xMin >= origin.x() + place.left - 0.75 && w.xMin < origin.x() + right)
+                    reach = std::max(reach, w.xMax - origin.x());
+            }
+            EXPECT_LE(reach, right + 0.75);
+            EXPECT_GT(reach, right - 15); // filled to near its end
+            // The value beside a cut one reads whole where it stands.
+            if (place.baseline == 555) {
+                const auto ship = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Ship"; });
+                ASSERT_NE(ship, words.end());
+                EXPECT_NEAR(ship->xMin, origin.x() + 430, 0.75);
+            }
         }
-        EXPECT_LE(reach, place.right + 0.75);
-        EXPECT_GT(reach, place.right - 40); // filled to near its edge
+    }
+}
+
+// Features > Add Shipped Date fills in today's short date, as "15 Dec 2026" in the
+// tests' locale. Both sheets print it whole after "Ship Date: ", on Letter and A4, and
+// so the widest short date of a year too: nothing stands to its right.
+TEST_F(PrintingTest, TheShipDatePrintsWhole)
+{
+    ASSERT_EQ(shortDate(QDate(2026, 12, 15)), QStringLiteral("15 Dec 2026"));
+    QString widest;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        PrinterPageGraphics measure(printer);
+        measure.setTextSize(12);
+        double most = 0;
+        for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+            const double w = measure.stringWidth(QStringLiteral("Ship Date: ") + shortDate(d));
+            if (w > most) {
+                most = w;
+                widest = shortDate(d);
+            }
+        }
+    }
+    ASSERT_FALSE(widest.isEmpty());
+    for (const Paper& paper : kPapers) {
+        for (auto draw : {&TicketSheets::drawJobOrder, &TicketSheets::drawInvoice}) {
+            for (const QString& date : {QStringLiteral("15 Dec 2026"), widest}) {
+                SCOPED_TRACE(testing::Message() << paper.name << " " << date.toStdString());
+                Ticket t = sampleTicket();
+                t.receiveddate = t.duedate = t.shippeddate = date;
+                const QString pdf = path("date.pdf");
+                printOnPaper(paper, draw, t, pdf);
+                const QString text = test::pdfText(pdf);
+                for (const QString& label : {QStringLiteral("Date Received: "), QStringLiteral("Due Date: "),
+                                             QStringLiteral("Ship Date: ")})
+                    EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(label + date) + "\\b")))
+                        << (label + date).toStdString() << " in " << text.toStdString();
+            }
+        }
     }
 }
 
@@ -547,4 +632,44 @@ TEST_F(LabelCommandTest, LabelsToATargetThatCannotBeWrittenAreReported)
     EXPECT_EQ(Dialogs::shownMessages(),
               QStringList{QStringLiteral("Print Error\n\nThe printout could not be started.")});
     EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
+}
+
+// Printed, a label line wider than its column ends before the next label begins, and
+// the labels beside it read whole.
+TEST_F(LabelCommandTest, ALongLabelLineEndsBeforeTheNextLabel)
+{
+    const QString wide = QStringLiteral("Wide Company ").repeated(12) + QStringLiteral("Tail");
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customers (Company, FirstName, LastName, Address, City, "
+                                            "State, PostalCode) VALUES (?, 'Ann', 'Lee', ?, 'Town', 'ST', '1'), "
+                                            "('Neighbour Ltd', 'Bob', 'Ray', 'Side Road', 'Ville', 'ST', 'Z2'), "
+                                            "(?, 'Cy', 'Dee', '3 Far Lane', 'Burg', 'ST', '3')"),
+                             {wide, QStringLiteral("1 Main Street ").repeated(10), wide}));
+    const QString pdf = m_dir->path() + QStringLiteral("/labels.pdf");
+    Dialogs::setNextPrintFile(pdf);
+    EXPECT_TRUE(ExchangeCommands::printCustomerLabels(database()));
+    ASSERT_TRUE(Dialogs::shownMessages().isEmpty()) << Dialogs::shownMessages().join('|').toStdString();
+
+    const std::vector<Word> words = pdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    const QPointF origin = drawingOrigin(pdf);
+    const double column = std::floor((pageSize(pdf).width() - 2 * origin.x()) / 3.0);
+    const double pageRight = pageSize(pdf).width() - origin.x();
+    for (const Word& w : words) {
+        SCOPED_TRACE(w.text.toStdString());
+        EXPECT_NE(w.text, QStringLiteral("TAIL"));
+        // Each word stays inside the column it starts in.
+        const int at = std::clamp(int((w.xMin - origin.x() + 0.75) / column), 0, 2);
+        EXPECT_LE(w.xMax, std::min(origin.x() + (at + 1) * column, pageRight) + 0.75);
+    }
+    // The middle label reads whole, each line where it belongs.
+    const QString text = test::pdfText(pdf);
+    for (const char* line : {"NEIGHBOUR LTD", "BOB RAY", "SIDE ROAD", "VILLE, ST Z2"}) {
+        const auto word = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+            return w.text == QString::fromLatin1(line).section(QLatin1Char(' '), 0, 0);
+        });
+        ASSERT_NE(word, words.end()) << line;
+        EXPECT_NEAR(word->xMin, origin.x() + column, 0.75) << line;
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(line)))))
+            << line << " in " << text.toStdString();
+    }
 }

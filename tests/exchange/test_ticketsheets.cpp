@@ -302,8 +302,10 @@ std::vector<TextArea> textAreas(const RecordingPageGraphics& g, int page)
     return out;
 }
 
-// No text leaves the page, crosses a box's outline or a rule, or overlaps another
-// text. (The title and the thick rule it stands on are one element.)
+// No text leaves the page, crosses a rule, crosses a box's top, bottom or left outline
+// or overlaps another text. A one-line value with nothing to its right may run on past
+// a box's right outline up to the page's edge. (The title and the thick rule it stands
+// on are one element.)
 void expectClearLayout(const RecordingPageGraphics& g)
 {
     const Area pageArea{0, 0, g.width(), g.height()};
@@ -314,7 +316,7 @@ void expectClearLayout(const RecordingPageGraphics& g)
             if (op.page != page)
                 continue;
             if (op.kind == Kind::RoundRect)
-                boxes.push_back({op.x, op.y, op.x + op.w, op.y + op.h});
+                boxes.push_back({op.x, op.y, g.width(), op.y + op.h}); // open to the right
             if (op.kind == Kind::Line && op.penWidth < 3) {
                 const double half = op.penWidth / 2;
                 rules.push_back({std::min(op.x, op.w) - half, std::min(op.y, op.h) - half,
@@ -409,7 +411,7 @@ TEST(TicketSheets, AFittingTicketHasAClearLayout)
 
 // Every value too wide for its place and a description too long for its box: nothing
 // prints over anything else or off the page, and no word of the description is lost.
-TEST(TicketSheets, AnOversizedTicketStaysInItsBoxes)
+TEST(TicketSheets, AnOversizedTicketStaysClearOfEverythingElse)
 {
     const Ticket t = oversizedTicket();
     for (auto draw : {&TicketSheets::drawJobOrder, &TicketSheets::drawInvoice}) {
@@ -441,8 +443,9 @@ TEST(TicketSheets, AnOversizedTicketStaysInItsBoxes)
                 EXPECT_LE(op.x + g.stringWidth(op.text), 275);
                 EXPECT_GT(op.x + g.stringWidth(op.text), 275 - 6); // nothing more would fit
             }
-            if (op.text.startsWith(QLatin1String("Email: "))) {
-                EXPECT_LE(op.x + g.stringWidth(op.text), 553);
+            if (op.text.startsWith(QLatin1String("Email: "))) { // nothing to its right
+                EXPECT_LE(op.x + g.stringWidth(op.text), g.width());
+                EXPECT_GT(op.x + g.stringWidth(op.text), g.width() - 6);
             }
         }
     }
@@ -633,5 +636,96 @@ TEST(TicketSheets, LeadingBlanksOfDescriptionLinesAreKept)
                 drawn << op->lines;
             EXPECT_EQ(drawn, lines);
         }
+    }
+}
+
+// Each one-line value of both sheets, too long for the page, and where it must end:
+// before the value that stands to its right on its line (one it would run into), or
+// at the printable edge where nothing does. Cut where it ends, and no earlier.
+TEST(TicketSheets, AValueIsCutOnlyWhereItWouldRunIntoAnotherOrOffThePage)
+{
+    constexpr double edge = -1; // the printable edge
+    struct Place {
+        bool (*draw)(PageGraphics&, const Ticket&);
+        QString Ticket::*field;
+        double x, y;
+        double right; // or edge
+    };
+    const auto job = &TicketSheets::drawJobOrder;
+    const auto invoice = &TicketSheets::drawInvoice;
+    const Place places[] = {
+        // Job Order: the contact's left column stops before the right one.
+        {job, &Ticket::Company, 30, 170, 275},
+        {job, &Ticket::FirstName, 30, 190, 275},
+        {job, &Ticket::LastName, 30, 210, 275},
+        {job, &Ticket::Phone, 30, 230, 275},
+        {job, &Ticket::Fax, 30, 250, 275},
+        {job, &Ticket::Email, 280, 170, edge},
+        {job, &Ticket::Address, 280, 190, edge},
+        {job, &Ticket::City, 280, 210, edge},
+        {job, &Ticket::State, 280, 230, edge},
+        {job, &Ticket::PostalCode, 280, 250, edge},
+        {job, &Ticket::itemID, 30, 485, edge},
+        // The dates: each before the next, the ship date to the edge.
+        {job, &Ticket::receiveddate, 30, 555, 225},
+        {job, &Ticket::duedate, 230, 555, 425},
+        {job, &Ticket::shippeddate, 430, 555, edge},
+        {job, &Ticket::tracking, 30, 690, edge}, // the shipment line
+        // Invoice: the bill-to lines have nothing beside them but the last, which the
+        // e-mail line (baseline 170) stands beside.
+        {invoice, &Ticket::Company, 30, 125, edge},
+        {invoice, &Ticket::Address, 30, 145, edge},
+        {invoice, &Ticket::Address, 280, 190, edge},
+        {invoice, &Ticket::City, 30, 165, 257},
+        {invoice, &Ticket::City, 280, 210, edge},
+        {invoice, &Ticket::PostalCode, 30, 165, 257},
+        {invoice, &Ticket::Email, 280, 170, edge},
+        {invoice, &Ticket::receiveddate, 30, 555, 225},
+        {invoice, &Ticket::duedate, 230, 555, 425},
+        {invoice, &Ticket::shippeddate, 430, 555, edge},
+    };
+    // The printable width of Letter and A4 with the printer's usual margins, and a
+    // full Letter page.
+    for (const double width : {592.0, 575.0, 612.0}) {
+        for (const Place& p : places) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", " << (p.draw == job ? "Job Order" : "Invoice")
+                                            << " at " << p.x << ", " << p.y);
+            Ticket t = fullTicket();
+            t.*p.field = QStringLiteral("Long value ").repeated(20);
+            RecordingPageGraphics g(width, 792);
+            EXPECT_TRUE(p.draw(g, t));
+            const auto texts = g.texts();
+            const auto op = std::find_if(texts.begin(), texts.end(),
+                                         [&](const Op& o) { return o.x == p.x && o.y == p.y; });
+            ASSERT_NE(op, texts.end());
+            EXPECT_TRUE(op->text.contains(QLatin1String("Long value")));
+            EXPECT_LT(op->text.size(), (t.*p.field).size());
+            const double right = p.right == edge ? width : p.right;
+            const double end = op->x + g.stringWidth(op->text);
+            EXPECT_LE(end, right);
+            EXPECT_GT(end, right - 6); // one more character would not fit
+            // Nothing on the sheet leaves the page.
+            for (const Op& o : texts) {
+                for (const QString& l : o.lines)
+                    EXPECT_LE(o.x + g.stringWidth(l), width) << l.toStdString();
+            }
+            expectClearLayout(g);
+        }
+    }
+}
+
+// The ship date that Add Shipped Date fills in prints whole, the longest short date
+// included: it has nothing to its right.
+TEST(TicketSheets, TheShipDatePrintsWhole)
+{
+    for (auto draw : {&TicketSheets::drawJobOrder, &TicketSheets::drawInvoice}) {
+        Ticket t = fullTicket();
+        t.shippeddate = QStringLiteral("15 Dec 2026");
+        RecordingPageGraphics g(575, 792); // A4's printable width
+        EXPECT_TRUE(draw(g, t));
+        const auto texts = g.texts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Op& op) {
+            return op.x == 430 && op.y == 555 && op.text == QLatin1String("Ship Date: 15 Dec 2026");
+        }));
     }
 }
