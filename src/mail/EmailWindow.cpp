@@ -186,38 +186,64 @@ void emailwindow::_CreateControls0()
 
 bool emailwindow::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        Event_Activate();
+    // Taken once the activation has been delivered: the question about another ticket
+    // may open a modal box, which must not run inside the activation itself.
+    if (e->type() == QEvent::WindowActivate) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible())
+                    Event_Activate();
+            },
+            Qt::QueuedConnection);
+    }
     return QDialog::event(e);
 }
 
 void emailwindow::openForTicket()
 {
+    takeTicketOnScreen();
+    showInFront(this);
+}
+
+void emailwindow::Event_Activate() { takeTicketOnScreen(); }
+
+void emailwindow::takeTicketOnScreen()
+{
+    // The question's own box takes the activation and gives it back when it closes.
+    if (m_asking)
+        return;
     const TicketOnScreen* screen = TicketOnScreen::current();
     const OpenedFor ticket{screen ? screen->ticket().ID : 0, screen ? screen->showing() : 0};
-    // Text typed for this ticket stays. A message changed for another ticket is never
-    // dropped unasked: "Replace" composes the subject and body afresh, "Keep" (or
-    // closing the question) leaves them as they are.
-    if (m_openedFor && !m_openedFor->sameTicket(ticket) && messageChanged()
-        && Dialogs::question(QStringLiteral("The e-mail window holds a message you changed for another ticket."),
-                             QStringLiteral("Replace it with a message for this ticket?"), QStringLiteral("Replace"),
-                             QStringLiteral("Keep"), isVisible() ? this : parentWidget())
-            == Dialogs::Answer::Ok) {
-        m_composed.subject.reset();
-        m_composed.body.reset();
+    // Text typed for this ticket stays. An untouched message follows another ticket;
+    // a changed one is never dropped or mixed with another ticket's unasked: "Replace"
+    // composes the subject and body afresh, "Keep" (or closing the question) leaves both
+    // exactly as they are. Either way the message is this ticket's from now on, so the
+    // activations that follow ask no more.
+    if (m_openedFor && !m_openedFor->sameTicket(ticket) && messageChanged()) {
+        m_asking = true;
+        const Dialogs::Answer answer =
+            Dialogs::question(QStringLiteral("The e-mail window holds a message you changed for another ticket."),
+                              QStringLiteral("Replace it with a message for this ticket?"), QStringLiteral("Replace"),
+                              QStringLiteral("Keep"), isVisible() ? this : parentWidget());
+        m_asking = false;
+        if (answer == Dialogs::Answer::Ok) {
+            m_composed.subject.reset();
+            m_composed.body.reset();
+            m_composed.kept = false;
+        } else {
+            m_composed.kept = true;
+        }
     }
     m_openedFor = ticket;
     compose();
-    showInFront(this);
 }
 
 bool emailwindow::messageChanged() const
 {
-    return (m_composed.subject && subjectFld->text() != *m_composed.subject)
+    return m_composed.kept || (m_composed.subject && subjectFld->text() != *m_composed.subject)
         || (m_composed.body && bodyFld->text() != *m_composed.body);
 }
-
-void emailwindow::Event_Activate() { compose(); }
 
 void emailwindow::compose()
 {
@@ -238,16 +264,20 @@ void emailwindow::compose()
     words.shippedVia = PopupLists::word("shippedvia", t.shippedvia);
 
     // What the user typed over stays: a field is composed again only while it still
-    // holds what was composed into it last.
+    // holds what was composed into it last. The same text is not set again, which would
+    // move the caret of the field being typed in.
     const auto refill = [](auto* field, std::optional<QString>& last, const QString& text) {
         if (!last || field->text() == *last) {
-            field->setText(text);
+            if (field->text() != text)
+                field->setText(text);
             last = text;
         }
     };
     refill(fromAddressFld, m_composed.from, settings.sender);
-    refill(subjectFld, m_composed.subject, MailTicket::subject(t));
-    refill(bodyFld, m_composed.body, MailTicket::body(t, words));
+    if (!m_composed.kept) {
+        refill(subjectFld, m_composed.subject, MailTicket::subject(t));
+        refill(bodyFld, m_composed.body, MailTicket::body(t, words));
+    }
 }
 
 void emailwindow::PushButton1_Action()

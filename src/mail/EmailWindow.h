@@ -23,12 +23,13 @@ class TextArea;
 
 // The "Email Ticket" window. Opened for a ticket (openForTicket) it fills the mail
 // settings from the settings in force and composes the sender, subject and body from
-// the ticket on screen; each later activation fills the settings again and composes
-// again only the sender, subject and body the user has not changed since. Opened again
-// (Email Ticket once more), it keeps what the user typed when the ticket on screen is
-// the one the message was composed for; for another ticket, a subject or body the user
-// changed is replaced only when the user answers so (a typed sender always stays,
-// being the shop's and not the ticket's). Send queues the
+// the ticket on screen. Opened again (Email Ticket once more) and each time it becomes
+// the active window, it fills the settings again and takes the ticket on screen by one
+// rule (takeTicketOnScreen): for the ticket the message was composed for, what the user
+// typed stays and only what was not typed is composed again; for another ticket, an
+// untouched message is composed afresh, and a subject or body the user changed is
+// replaced only when the user answers so ("Keep" leaves both exactly as they are). A
+// typed sender always stays, being the shop's and not the ticket's. Send queues the
 // message on the window's outbox (Socket1), starts sending on a worker thread and
 // hides the window; the outcome comes back later: a refusal or a failed connection is
 // shown as "Error: " and the server's reply or the reason. Send and Cancel hide the
@@ -50,9 +51,10 @@ public:
     void Socket1_ServerError(int code, const QString& reply);
     void Socket1_MailSent();
     void Socket1_Error(const QString& reason);
+    // The window became the active one: takes the ticket on screen (takeTicketOnScreen).
     void Event_Activate();
-    // Shows the window for the ticket on screen (Email Ticket): composes what the user
-    // has not changed; asks before a message changed for another ticket is replaced.
+    // Shows the window for the ticket on screen (Email Ticket), having taken that
+    // ticket as an activation does.
     void openForTicket();
 
     // The mail server's port: always 25; a test may point the window elsewhere.
@@ -66,8 +68,14 @@ private:
     friend class SingleInstance<emailwindow>;
     emailwindow(const SettingsStore* settings, QWidget* parent);
     void _CreateControls0();
+    // The one rule by which the command and every activation take the ticket on screen;
+    // then compose().
+    void takeTicketOnScreen();
+    // Fills the mail settings, and composes from the ticket on screen each of sender,
+    // subject and body that still holds what was composed into it last.
     void compose();
-    // True when the user changed the subject or the body since they were composed.
+    // True when the subject or the body is the user's: changed since it was composed,
+    // or kept for another ticket.
     bool messageChanged() const;
 
     // What was composed into each field last (none: nothing yet).
@@ -75,11 +83,14 @@ private:
         std::optional<QString> from;
         std::optional<QString> subject;
         std::optional<QString> body;
+        // The user kept the subject and body when asked about another ticket: both are
+        // the user's now and follow no ticket, until "Replace" composes them afresh.
+        bool kept = false;
     };
     Composed m_composed;
-    // The ticket the window was last opened for: its ID (0 for one not saved yet) and
-    // the showing of it on screen. A ticket is the same when it is that showing (a new
-    // ticket saved meanwhile included) or a stored ticket of that ID shown again.
+    // The ticket the message is for: its ID (0 for one not saved yet) and the showing
+    // of it on screen. A ticket is the same when it is that showing (a new ticket saved
+    // meanwhile included) or a stored ticket of that ID shown again.
     struct OpenedFor {
         qint64 id = 0;
         quint64 showing = 0;
@@ -89,6 +100,9 @@ private:
         }
     };
     std::optional<OpenedFor> m_openedFor;
+    // True while the question about another ticket is up: the activations that its
+    // showing and closing bring take nothing.
+    bool m_asking = false;
     // The settings in force: the mail settings come from there.
     QPointer<const SettingsStore> m_settings;
 
