@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <utility>
 
@@ -13,6 +14,21 @@ namespace wc {
 namespace {
 
 constexpr int kFields = 10;
+
+// UTF-8's byte-order mark, U+FEFF.
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF", 3);
+
+// One line's text. A U+FEFF that begins a line is part of the customer's text: only
+// the one at the very start of the file, which the line reader skips, says how the
+// file is encoded (Qt's plain UTF-8 conversion would drop it from every line).
+QString lineText(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(kByteOrderMark) || !SafeFile::isValidUtf8(bytes))
+        return SafeFile::decodeLine(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                     | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
 
 // The escape that stands for `ch` in a written value, or null when it stands as it is.
 const char* escapeOf(char16_t ch)
@@ -106,7 +122,12 @@ QByteArray CustomerFile::format(const QList<CustomerContact>& customers)
         text += formatLine(c);
         text += QLatin1Char('\n');
     }
-    return text.toUtf8();
+    QByteArray bytes = text.toUtf8();
+    // A first customer whose text begins with U+FEFF: read back, the file's first mark
+    // is taken for the encoding's, so one goes before it and the customer's stays.
+    if (bytes.startsWith(kByteOrderMark))
+        bytes.prepend(kByteOrderMark);
+    return bytes;
 }
 
 CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerContact>& customers,
@@ -132,9 +153,9 @@ CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerC
     const SafeFile::Stamp opening = SafeFile::stampOf(file);
     // Line by line: one line's bytes and text at a time besides the customers.
     SafeFile::LineReader reader(file);
-    QString line;
-    while (reader.readLine(line))
-        customers.append(parseLine(line));
+    QByteArray bytes;
+    while (reader.readLine(bytes))
+        customers.append(parseLine(lineText(bytes)));
     if (reader.failed()) {
         customers.clear();
         if (errorString)

@@ -25,6 +25,10 @@ namespace wc {
 // with more than nine unescaped commas keeps everything after the ninth comma,
 // commas included, in the last field, so nothing of it is lost. Reading takes time
 // in step with the file's size, however long its lines are.
+//
+// A UTF-8 byte-order mark at the very start of the file is not data; a U+FEFF that
+// begins any line is the customer's text and stays. So that the first customer's
+// does too, a file whose text would begin with U+FEFF is written with a mark before it.
 class CustomerFile {
 public:
     // <folder>/WorkcardCustomers (the folder: the settings folder, App::preferencesFolder()).
