@@ -151,6 +151,14 @@ CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerC
     // The stamp of the file opened, taken before reading: a change made while it is
     // read makes a later stamp of the path differ.
     const SafeFile::Stamp opening = SafeFile::stampOf(file);
+    // The open database (or one of its companion files), whatever path leads to it, is
+    // no address book: its bytes would be listed as customers. The file opened is the
+    // one looked at, so a link swapped in after a look at the path can't slip through.
+    if (SafeFile::isProtected(opening, &why)) {
+        if (errorString)
+            *errorString = why;
+        return ReadResult::Failed;
+    }
     // Line by line: one line's bytes and text at a time besides the customers.
     SafeFile::LineReader reader(file);
     QByteArray bytes;

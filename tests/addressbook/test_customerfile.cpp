@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace wc::test {
 namespace {
@@ -186,6 +187,40 @@ TEST_F(CustomerFileTest, AFirstCustomerBeginningWithFeffComesBackWithIt)
     EXPECT_EQ(CustomerFile::read(file()), customers);
     // Without one, nothing is added.
     EXPECT_FALSE(CustomerFile::format({sample(1)}).startsWith("\xEF\xBB\xBF"));
+}
+
+// ---------------------------------------------------------------- a protected file
+
+// The open database, by whatever path, is not read as an address book: its bytes would
+// be listed as customers. The reason it is protected is the reason given.
+TEST_F(CustomerFileTest, AProtectedFileIsNotRead)
+{
+    const QString database = file("WorkcardDB.rsd");
+    QByteArray junk("SQLite format 3");
+    junk.append('\0').append(",junk\nmore,junk\n");
+    ASSERT_TRUE(writeFile(database, junk));
+    const QString reason = QStringLiteral("This file is the database.");
+    SafeFile::protect(database, reason);
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { SafeFile::unprotect(path); }
+    } cleanup{database};
+
+    ASSERT_TRUE(QFile::link(database, file("symbolic")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(file("hard")).constData()), 0);
+    for (const char* name : {"WorkcardDB.rsd", "symbolic", "hard"}) {
+        SCOPED_TRACE(name);
+        QList<CustomerContact> customers{sample(9)};
+        QString why;
+        SafeFile::Stamp stamp;
+        EXPECT_EQ(CustomerFile::read(file(name), customers, &why, &stamp), CustomerFile::ReadResult::Failed);
+        EXPECT_TRUE(customers.isEmpty());
+        EXPECT_EQ(why, reason);
+        EXPECT_EQ(stamp, SafeFile::Stamp{});
+    }
+    // Any other file is read as before.
+    ASSERT_TRUE(writeFile(file(), "A,B\n"));
+    EXPECT_EQ(CustomerFile::read(file()), QList<CustomerContact>{contact({"A", "B"})});
 }
 
 TEST_F(CustomerFileTest, AMissingOrUnreadableFileGivesNoRows)
