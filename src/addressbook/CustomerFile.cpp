@@ -190,10 +190,9 @@ QList<CustomerContact> CustomerFile::read(const QString& path)
     return customers;
 }
 
-namespace {
+QString CustomerFile::lockPath(const QString& path) { return path + QStringLiteral(".lock"); }
 
-// Makes the folder of `path` when it is missing; false, with the reason, when it can't.
-bool makeFolder(const QString& path, QString* errorString)
+bool CustomerFile::makeFolder(const QString& path, QString* errorString)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (QDir().mkpath(folder))
@@ -202,8 +201,6 @@ bool makeFolder(const QString& path, QString* errorString)
         *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
     return false;
 }
-
-} // namespace
 
 bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers, QString* errorString,
                          SafeFile::Stamp* stamp)
