@@ -50,8 +50,8 @@ public:
     // Latin-1). `customers` is empty unless the file was read whole; after a failure
     // `errorString` gets the reason. A protected file (SafeFile::protect(): the open
     // database and its companions), by whatever path, is a failure with the reason it
-    // was protected for, and nothing of it is read. `stamp` gets the stamp of the file read (that of
-    // no file when it is missing or could not be read).
+    // was protected for, and nothing of it is read. `stamp` gets the stamp of the file
+    // read (that of no file when it is missing or could not be read).
     static ReadResult read(const QString& path, QList<CustomerContact>& customers, QString* errorString = nullptr,
                            SafeFile::Stamp* stamp = nullptr);
     // The same, only the customers: empty when it is missing or unreadable.
