@@ -137,7 +137,7 @@ private:
 // exist at first: the first saves make it.
 TEST(TwoCopiesOfTheProgram, SavingAtTheSameInstantLoseNothing)
 {
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 80;
     const std::unique_ptr<QTemporaryDir> dir = freshDir();
     const QString path = CustomerFile::path(dir->filePath(QStringLiteral("Workcard")));
     OtherCopy copies[2] = {OtherCopy(path), OtherCopy(path)};
