@@ -1,6 +1,46 @@
 #include "addressbook/CustomerBook.h"
 
+#include <QDeadlineTimer>
+#include <QLockFile>
+#include <QThread>
+
+#include <algorithm>
+
 namespace wc {
+
+namespace {
+
+// Takes `lock`, waiting at most `wait` for another copy to let it go; a lock left by
+// a copy that was killed is taken over (QLockFile's stale-lock rule). False, with the
+// reason, when it can't be had.
+bool takeLock(QLockFile& lock, std::chrono::milliseconds wait, QString* why)
+{
+    const QDeadlineTimer deadline(wait);
+    // Short pauses at first: another copy's save of a small file takes milliseconds.
+    qint64 pause = 1;
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError) {
+            *why = QStringLiteral("its lock file could not be made: %1").arg(lock.fileName());
+            return false;
+        }
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0) {
+            *why = CustomerBook::lockBusyReason();
+            return false;
+        }
+        QThread::msleep(static_cast<unsigned long>(std::min(pause, left)));
+        pause = std::min<qint64>(pause * 2, 10);
+    }
+}
+
+} // namespace
+
+QString CustomerBook::lockBusyReason()
+{
+    return QStringLiteral("another copy of Workcard is saving it and did not finish in time");
+}
 
 CustomerBook::Taken CustomerBook::take(CustomerFile::Reading reading)
 {
@@ -42,6 +82,18 @@ CustomerBook::Saved CustomerBook::save()
     if (s_fileUnreadable) {
         // What the file holds is unknown: the rows are not written over it.
         saved.result = m_changes.hasChanges() ? Result::NotSaved : Result::NothingToSave;
+        return saved;
+    }
+    // One copy at a time looks at the file, reads and merges it and puts the new one in
+    // its place: held from here to the rename, the lock lets no other copy's rename
+    // fall between this one's look and its own. The folder is made first, for the
+    // lock file.
+    QString why;
+    QLockFile lock(CustomerFile::lockPath(m_path));
+    lock.setStaleLockTime(kStaleLock);
+    if (!CustomerFile::makeFolder(m_path, &why) || !takeLock(lock, s_lockWait, &why)) {
+        saved.result = Result::WriteFailed;
+        saved.errorString = why;
         return saved;
     }
     // Where each row before the save is after the readings below.

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,14 @@ namespace wc {
 // A file that is there but can't be read is, for the rest of the run, never written
 // over by any book: what it holds is unknown, and an empty list saved over it would
 // wipe it.
+//
+// A look at the file's stamp and the rename that follows it are two steps, and another
+// copy can rename in between: so a save holds the lock file beside the address book
+// (CustomerFile::lockPath()) from its look at the file to its rename, and copies save
+// one at a time. A lock left by a copy that was killed is taken over: at once when its
+// process is known to be gone, else once the lock is kStaleLock old. A save that can't
+// get the lock within kLockWait writes nothing and fails with lockBusyReason(); the
+// changes made here stay for the next save.
 class CustomerBook {
 public:
     explicit CustomerBook(QString path) : m_path(std::move(path)) {}
@@ -81,6 +90,15 @@ public:
     Saved save();
     static constexpr int kSaveAttempts = 5;
 
+    // How long a save waits for another copy's save to end.
+    static constexpr std::chrono::milliseconds kLockWait{10000};
+    // How old a lock whose holder can't be told gone otherwise must be to be taken over.
+    static constexpr std::chrono::milliseconds kStaleLock{5000};
+    // The reason a save gives when another copy held the lock all the while it waited.
+    static QString lockBusyReason();
+    // Test seam: how long saves wait for the lock (kLockWait unless set).
+    static void setLockWait(std::chrono::milliseconds wait) { s_lockWait = wait; }
+
     // Whether a file that is there could not be read in this run.
     static bool fileUnreadable() { return s_fileUnreadable; }
     // Forgets that, as at the start of a run (tests).
@@ -93,6 +111,7 @@ private:
     std::optional<SafeFile::Stamp> m_stamp;
     CustomerChanges m_changes;
     static inline bool s_fileUnreadable = false;
+    static inline std::chrono::milliseconds s_lockWait = kLockWait;
 };
 
 } // namespace wc

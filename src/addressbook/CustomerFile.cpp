@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <utility>
 
@@ -13,6 +14,21 @@ namespace wc {
 namespace {
 
 constexpr int kFields = 10;
+
+// UTF-8's byte-order mark, U+FEFF.
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF", 3);
+
+// One line's text. A U+FEFF that begins a line is part of the customer's text: only
+// the one at the very start of the file, which the line reader skips, says how the
+// file is encoded (Qt's plain UTF-8 conversion would drop it from every line).
+QString lineText(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(kByteOrderMark) || !SafeFile::isValidUtf8(bytes))
+        return SafeFile::decodeLine(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                     | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
 
 // The escape that stands for `ch` in a written value, or null when it stands as it is.
 const char* escapeOf(char16_t ch)
@@ -106,7 +122,12 @@ QByteArray CustomerFile::format(const QList<CustomerContact>& customers)
         text += formatLine(c);
         text += QLatin1Char('\n');
     }
-    return text.toUtf8();
+    QByteArray bytes = text.toUtf8();
+    // A first customer whose text begins with U+FEFF: read back, the file's first mark
+    // is taken for the encoding's, so one goes before it and the customer's stays.
+    if (bytes.startsWith(kByteOrderMark))
+        bytes.prepend(kByteOrderMark);
+    return bytes;
 }
 
 CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerContact>& customers,
@@ -130,11 +151,19 @@ CustomerFile::ReadResult CustomerFile::read(const QString& path, QList<CustomerC
     // The stamp of the file opened, taken before reading: a change made while it is
     // read makes a later stamp of the path differ.
     const SafeFile::Stamp opening = SafeFile::stampOf(file);
+    // The open database (or one of its companion files), whatever path leads to it, is
+    // no address book: its bytes would be listed as customers. The file opened is the
+    // one looked at, so a link swapped in after a look at the path can't slip through.
+    if (SafeFile::isProtected(opening, &why)) {
+        if (errorString)
+            *errorString = why;
+        return ReadResult::Failed;
+    }
     // Line by line: one line's bytes and text at a time besides the customers.
     SafeFile::LineReader reader(file);
-    QString line;
-    while (reader.readLine(line))
-        customers.append(parseLine(line));
+    QByteArray bytes;
+    while (reader.readLine(bytes))
+        customers.append(parseLine(lineText(bytes)));
     if (reader.failed()) {
         customers.clear();
         if (errorString)
@@ -161,10 +190,9 @@ QList<CustomerContact> CustomerFile::read(const QString& path)
     return customers;
 }
 
-namespace {
+QString CustomerFile::lockPath(const QString& path) { return path + QStringLiteral(".lock"); }
 
-// Makes the folder of `path` when it is missing; false, with the reason, when it can't.
-bool makeFolder(const QString& path, QString* errorString)
+bool CustomerFile::makeFolder(const QString& path, QString* errorString)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (QDir().mkpath(folder))
@@ -173,8 +201,6 @@ bool makeFolder(const QString& path, QString* errorString)
         *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
     return false;
 }
-
-} // namespace
 
 bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers, QString* errorString,
                          SafeFile::Stamp* stamp)

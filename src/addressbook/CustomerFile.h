@@ -25,6 +25,10 @@ namespace wc {
 // with more than nine unescaped commas keeps everything after the ninth comma,
 // commas included, in the last field, so nothing of it is lost. Reading takes time
 // in step with the file's size, however long its lines are.
+//
+// A UTF-8 byte-order mark at the very start of the file is not data; a U+FEFF that
+// begins any line is the customer's text and stays. So that the first customer's
+// does too, a file whose text would begin with U+FEFF is written with a mark before it.
 class CustomerFile {
 public:
     // <folder>/WorkcardCustomers (the folder: the settings folder, App::preferencesFolder()).
@@ -44,8 +48,10 @@ public:
     };
     // The customers of the file at `path`, read line by line (each line UTF-8, else
     // Latin-1). `customers` is empty unless the file was read whole; after a failure
-    // `errorString` gets the reason. `stamp` gets the stamp of the file read (that of
-    // no file when it is missing or could not be read).
+    // `errorString` gets the reason. A protected file (SafeFile::protect(): the open
+    // database and its companions), by whatever path, is a failure with the reason it
+    // was protected for, and nothing of it is read. `stamp` gets the stamp of the file
+    // read (that of no file when it is missing or could not be read).
     static ReadResult read(const QString& path, QList<CustomerContact>& customers, QString* errorString = nullptr,
                            SafeFile::Stamp* stamp = nullptr);
     // The same, only the customers: empty when it is missing or unreadable.
@@ -58,6 +64,13 @@ public:
         SafeFile::Stamp stamp;
     };
     static Reading readAll(const QString& path);
+    // Makes the folder of `path` when it is missing; false, with the reason, when it can't.
+    static bool makeFolder(const QString& path, QString* errorString = nullptr);
+    // The lock file beside the file at `path` that copies of the program hold while one
+    // of them reads, merges and replaces it (CustomerBook::save()). Its name is not
+    // one of the safe writer's temporary names, so the start's clean-up leaves it.
+    static QString lockPath(const QString& path);
+
     // Replaces the file at `path` whole (SafeFile), making its folder when missing. On
     // failure returns false, leaves any old file as it was and gives the reason in
     // `errorString`; on success `stamp` gets the stamp of the file written.

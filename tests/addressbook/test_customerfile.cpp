@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace wc::test {
 namespace {
@@ -119,6 +120,108 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MixedLines", QByteArray("Zoë\nCaf\xe9\r\n"), {{"Zoë"}, {"Café"}}},
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBF" "Acme\n", {{"Acme"}}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- U+FEFF
+
+// A U+FEFF that begins a line is the customer's text, read back and written again as
+// it stands; only the mark at the very start of the file says how it is encoded.
+struct MarkCase {
+    const char* name;
+    QByteArray bytes;
+    QList<QStringList> rows;
+    bool sameBytesBack; // read, then written: the same bytes
+};
+
+class ByteOrderMarks : public CustomerFileTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(ByteOrderMarks, OnlyTheFilesFirstIsNotData)
+{
+    const MarkCase& p = GetParam();
+    ASSERT_TRUE(writeFile(file(), p.bytes));
+    QList<CustomerContact> expected;
+    for (const QStringList& row : p.rows)
+        expected.append(CustomerContact::fromList(row));
+    const QList<CustomerContact> got = CustomerFile::read(file());
+    EXPECT_EQ(got, expected);
+    if (p.sameBytesBack) {
+        ASSERT_TRUE(CustomerFile::write(file(), got));
+        EXPECT_EQ(readFile(file()), p.bytes) << "a read, then a write, changes nothing";
+    }
+}
+
+const QString kFeff(QChar(0xFEFF));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ByteOrderMarks,
+    ::testing::Values(
+        MarkCase{"SecondLine",
+                 "Acme,Bo,,,,,,,,\n\xEF\xBB\xBFZenith,Al,,,,,,,,\n",
+                 {{"Acme", "Bo"}, {kFeff + "Zenith", "Al"}},
+                 true},
+        MarkCase{"LaterLinesAndFields",
+                 "Acme\n\n\xEF\xBB\xBF,\xEF\xBB\xBF" "B\xEF\xBB\xBF\r\n\xEF\xBB\xBF\xEF\xBB\xBFZo\xC3\xAB\n",
+                 {{"Acme"}, {}, {kFeff, kFeff + "B" + kFeff}, {kFeff + kFeff + "Zoë"}},
+                 false /* CRLF comes back as LF */},
+        MarkCase{"LaterLineLfOnly",
+                 "Acme,,,,,,,,,\n\xEF\xBB\xBF,\xEF\xBB\xBF" "B,,,,,,,,\n\xEF\xBB\xBF\xEF\xBB\xBFZo\xC3\xAB,\\,x,,,,,,,,\n",
+                 {{"Acme"}, {kFeff, kFeff + "B"}, {kFeff + kFeff + "Zoë", ",x"}},
+                 true},
+        // The file's own mark is not data; a customer's right after it is.
+        MarkCase{"FileStart", "\xEF\xBB\xBF" "Acme,Bo\n", {{"Acme", "Bo"}}, false},
+        MarkCase{"FileStartThenTheCustomers",
+                 "\xEF\xBB\xBF\xEF\xBB\xBF" "Acme,Bo,,,,,,,,\n\xEF\xBB\xBFZ,,,,,,,,,\n",
+                 {{kFeff + "Acme", "Bo"}, {kFeff + "Z"}},
+                 true},
+        // A line that is not UTF-8 is Latin-1 throughout, its first bytes included.
+        MarkCase{"Latin1Line", "A\n\xEF\xBB\xBF" "Caf\xE9\n", {{"A"}, {QStringLiteral("\u00EF\u00BB\u00BF" "Caf\u00E9")}},
+                 false}),
+    [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+
+// A first customer whose text begins with U+FEFF comes back with it: the file gets a
+// mark of its own before it.
+TEST_F(CustomerFileTest, AFirstCustomerBeginningWithFeffComesBackWithIt)
+{
+    const QList<CustomerContact> customers{contact({kFeff + "Acme", "Bo"}), contact({kFeff})};
+    ASSERT_TRUE(CustomerFile::write(file(), customers));
+    EXPECT_EQ(readFile(file()), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "Acme,Bo,,,,,,,,\n\xEF\xBB\xBF,,,,,,,,,\n"));
+    EXPECT_EQ(CustomerFile::read(file()), customers);
+    // Without one, nothing is added.
+    EXPECT_FALSE(CustomerFile::format({sample(1)}).startsWith("\xEF\xBB\xBF"));
+}
+
+// ---------------------------------------------------------------- a protected file
+
+// The open database, by whatever path, is not read as an address book: its bytes would
+// be listed as customers. The reason it is protected is the reason given.
+TEST_F(CustomerFileTest, AProtectedFileIsNotRead)
+{
+    const QString database = file("WorkcardDB.rsd");
+    QByteArray junk("SQLite format 3");
+    junk.append('\0').append(",junk\nmore,junk\n");
+    ASSERT_TRUE(writeFile(database, junk));
+    const QString reason = QStringLiteral("This file is the database.");
+    SafeFile::protect(database, reason);
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { SafeFile::unprotect(path); }
+    } cleanup{database};
+
+    ASSERT_TRUE(QFile::link(database, file("symbolic")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(file("hard")).constData()), 0);
+    for (const char* name : {"WorkcardDB.rsd", "symbolic", "hard"}) {
+        SCOPED_TRACE(name);
+        QList<CustomerContact> customers{sample(9)};
+        QString why;
+        SafeFile::Stamp stamp;
+        EXPECT_EQ(CustomerFile::read(file(name), customers, &why, &stamp), CustomerFile::ReadResult::Failed);
+        EXPECT_TRUE(customers.isEmpty());
+        EXPECT_EQ(why, reason);
+        EXPECT_EQ(stamp, SafeFile::Stamp{});
+    }
+    // Any other file is read as before.
+    ASSERT_TRUE(writeFile(file(), "A,B\n"));
+    EXPECT_EQ(CustomerFile::read(file()), QList<CustomerContact>{contact({"A", "B"})});
+}
 
 TEST_F(CustomerFileTest, AMissingOrUnreadableFileGivesNoRows)
 {

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -292,16 +293,18 @@ TEST_F(AddressBookTest, NoFileGivesAnEmptyListAndTheFirstSaveMakesIt)
 // ---------------------------------------------------------------- a file that can't be written
 
 // How a save can fail: the preferences folder's name is taken by a plain file, the
-// file-size limit stops the write part way (a full disk), or the write fails by the
-// test seam. Each is reported by name; the old file stays whole and the rows stay in
-// the window, and the next save once the cause is gone writes them.
-enum class WriteFault { FolderIsAFile, FileSizeLimit, Injected };
+// file-size limit stops the write part way (a full disk), the write fails by the test
+// seam, or another copy of the program holds the save lock all the while. Each is
+// reported by name; the old file stays whole and the rows stay in the window, and the
+// next save once the cause is gone writes them.
+enum class WriteFault { FolderIsAFile, FileSizeLimit, Injected, LockHeld };
 
 class BookWriteFailure : public AddressBookTest, public ::testing::WithParamInterface<WriteFault> {
 protected:
     void TearDown() override
     {
         SafeFile::failNextWriteAfter(-1);
+        CustomerBook::setLockWait(CustomerBook::kLockWait);
         QFile::remove(folder());
         AddressBookTest::TearDown();
     }
@@ -327,6 +330,11 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
     ASSERT_EQ(book->customers(), old);
     ctl<QTabWidget>(book, "TabPanel1")->setCurrentIndex(1);
     book->setFieldsContact(person("New"));
+    QLockFile otherCopy(CustomerFile::lockPath(bookPath()));
+    if (GetParam() == WriteFault::LockHeld) {
+        ASSERT_TRUE(otherCopy.tryLock(0));
+        CustomerBook::setLockWait(std::chrono::milliseconds(300));
+    }
     {
         std::unique_ptr<FileSizeLimit> limit;
         if (GetParam() == WriteFault::FileSizeLimit) {
@@ -345,6 +353,9 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
                                    + bookPath() + QStringLiteral("\n\n")))
         << message.toStdString();
     EXPECT_GT(message.size(), CustomerSelectWindow::writeFailedMessage(bookPath(), QString()).size());
+    if (GetParam() == WriteFault::LockHeld) {
+        EXPECT_EQ(message, CustomerSelectWindow::writeFailedMessage(bookPath(), CustomerBook::lockBusyReason()));
+    }
     EXPECT_FALSE(book->isVisible());
     EXPECT_EQ(ticketContact(), person("New"));
 
@@ -353,7 +364,7 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
     EXPECT_EQ(readFile(GetParam() == WriteFault::FolderIsAFile ? folder() : bookPath()), before);
     EXPECT_EQ(book->customers(), rows);
     EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("WorkcardCustomers*")}, QDir::Files | QDir::Hidden).size(),
-              GetParam() == WriteFault::FolderIsAFile ? 0 : 1)
+              GetParam() == WriteFault::FolderIsAFile ? 0 : GetParam() == WriteFault::LockHeld ? 2 : 1)
         << "no temporary file is left";
     w->PushButton4_Action();
     EXPECT_EQ(book->customers(), rows);
@@ -362,18 +373,21 @@ TEST_P(BookWriteFailure, IsReportedAndLosesNothing)
     if (GetParam() == WriteFault::FolderIsAFile) {
         ASSERT_TRUE(QFile::remove(folder()));
     }
+    otherCopy.unlock();
     ctl<QPushButton>(book, "cancelbutton")->click();
     EXPECT_EQ(fileCustomers(), rows);
     EXPECT_EQ(messages().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BookWriteFailure,
-                         ::testing::Values(WriteFault::FolderIsAFile, WriteFault::FileSizeLimit, WriteFault::Injected),
+                         ::testing::Values(WriteFault::FolderIsAFile, WriteFault::FileSizeLimit, WriteFault::Injected,
+                                           WriteFault::LockHeld),
                          [](const ::testing::TestParamInfo<WriteFault>& info) {
                              switch (info.param) {
                              case WriteFault::FolderIsAFile: return std::string("FolderIsAFile");
                              case WriteFault::FileSizeLimit: return std::string("FileSizeLimit");
                              case WriteFault::Injected: return std::string("Injected");
+                             case WriteFault::LockHeld: return std::string("LockHeld");
                              }
                              return std::string();
                          });
