@@ -89,11 +89,16 @@ void MainWindow::backToList(bool reselect)
     if (!reselect || saved != SaveOutcome::Saved || CustomersList->listCount() == 0)
         return;
     // The open ticket's row: where the list shows the ticket saved (a ticket saved as a
-    // new one has a row of its own), else the row it was opened from.
-    int row = m_recordState == RecordState::Loaded ? ticketFeed()->rowOf(loadedId()) : -1;
-    if (row < 0)
-        row = std::clamp(m_databasenumber, 0, CustomersList->listCount() - 1);
-    CustomersList->setListIndex(row);
+    // new one has a row of its own). A ticket the list does not show (the search leaves
+    // it out, or the list is still reading the file again after another program wrote
+    // it) has no row: no other ticket is selected in its place.
+    if (m_recordState != RecordState::Loaded) {
+        CustomersList->setListIndex(std::clamp(m_databasenumber, 0, CustomersList->listCount() - 1));
+        return;
+    }
+    const int row = ticketFeed()->rowOf(loadedId());
+    if (row >= 0)
+        CustomersList->setListIndex(row);
 }
 
 bool MainWindow::Canvas5_MouseDown(int, int)

@@ -323,6 +323,33 @@ TEST_F(NavigationTest, BackToListClampsTheKeptRow)
     EXPECT_EQ(w->databasenumber(), 2);
 }
 
+// A ticket saved on the way back that the search no longer shows has no row: the
+// general page's button selects no other ticket in its place.
+TEST_F(NavigationTest, BackToListSelectsNoOtherTicketWhenTheSavedOneLeavesTheSearch)
+{
+    addTickets(3);
+    openWindow();
+    ctl<QLineEdit>(w, "CustomerSearchFor")->setFocus();
+    QTest::keyClicks(ctl<QLineEdit>(w, "CustomerSearchFor"), QStringLiteral("Company"));
+    ctl<ListBox>(w, "CustomersList")->runDeferredRefresh();
+    ASSERT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 3);
+    select(1);
+    const qint64 id = w->loadedId();
+    showPage(1);
+    auto* company = ctl<QLineEdit>(w, "CustomerCompany");
+    company->setFocus();
+    company->selectAll();
+    QTest::keyClicks(company, QStringLiteral("Other Ltd"));
+    QTest::mouseClick(ctl<Canvas>(w, "Canvas5"), Qt::LeftButton);
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(columnOf(id, QStringLiteral("Company")), "Other Ltd");
+    EXPECT_EQ(ctl<ListBox>(w, "CustomersList")->listCount(), 2);
+    EXPECT_EQ(selected(), -1);
+    EXPECT_EQ(w->loadedId(), id);
+    EXPECT_EQ(company->text(), "Other Ltd");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(NavigationTest, KeptRowFollowsLoadingAndSurvivesARefresh)
 {
     addTickets(3);
