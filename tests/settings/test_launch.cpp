@@ -332,7 +332,7 @@ TEST_F(LaunchTasks, OlderSettingsFileMethodReadsWorkcardSettings)
 TEST(StartUp, PreferencesCommandAndFirstTimeRun)
 {
     QFile::remove(App::databasePath());
-    QFile::remove(settingsFile());
+    clearPreferencesFolder();
     Dialogs::resetRecord();
     ASSERT_TRUE(startApplication());
     MainWindow* w = MainWindow::existing();
