@@ -328,12 +328,33 @@ TEST_F(LaunchTasks, OlderSettingsFileMethodReadsWorkcardSettings)
 }
 
 // The whole start-up as the program runs it: the Preferences command is registered
-// and the launch tasks run from the main window's open step.
-TEST(StartUp, PreferencesCommandAndFirstTimeRun)
+// and the launch tasks run from the main window's open step. Whatever a case stops at,
+// the program it started ends with it: a main window left alive would receive its list's
+// answers after the next case has made a new database.
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(App::databasePath());
+        clearPreferencesFolder();
+        Dialogs::resetRecord();
+    }
+    void TearDown() override
+    {
+        delete prefwindow::existing();
+        delete firsttimerun::existing();
+        delete MainWindow::existing();
+        drain();
+        shutdownApplication();
+        FileTypes::initialize();
+        QFile::remove(App::databasePath());
+        clearPreferencesFolder();
+        Dialogs::resetRecord();
+    }
+};
+
+TEST_F(StartUp, PreferencesCommandAndFirstTimeRun)
 {
-    QFile::remove(App::databasePath());
-    clearPreferencesFolder();
-    Dialogs::resetRecord();
     ASSERT_TRUE(startApplication());
     MainWindow* w = MainWindow::existing();
     ASSERT_NE(w, nullptr);
@@ -344,13 +365,6 @@ TEST(StartUp, PreferencesCommandAndFirstTimeRun)
 
     EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("Preferences"), w));
     EXPECT_TRUE(prefwindow::existing()->isVisible());
-
-    delete w;
-    drain();
-    shutdownApplication();
-    FileTypes::initialize();
-    QFile::remove(App::databasePath());
-    Dialogs::resetRecord();
 }
 
 } // namespace
