@@ -91,8 +91,9 @@ bool App::eventOpen()
         if (m_createFailed)
             return false;
     }
-    // No whole-file write replaces the open database, whatever path leads to it: a
-    // settings, counter or address-book file that is a link to it is refused.
+    // No whole-file write replaces the open database or its journal (its companion
+    // files go with it), whatever path leads to them: a settings, counter or
+    // address-book file that is a link to one of them is refused.
     SafeFile::protect(databasePath(), databaseRefusal(databasePath()));
     m_autoQuit = true;
     QApplication::setQuitOnLastWindowClosed(true);

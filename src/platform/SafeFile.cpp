@@ -2,14 +2,13 @@
 
 #include "platform/FileIdentity.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include <ctime>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +50,12 @@ int& folderSyncFault()
 }
 
 std::function<void()>& stampCheckAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+std::function<void()>& targetCheckAction()
 {
     static std::function<void()> action;
     return action;
@@ -96,19 +102,203 @@ int syncResult(Sync sync, int fd)
     return errno;
 }
 
-// Where QSaveFile puts the file: it writes through a link to the file the link names.
-QString finalFolder(const QString& path)
+void closeFd(int& fd)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.absolutePath();
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
-// A protected file: the path it was registered under and the file it then was.
+// ---------------------------------------------------------------- where a path leads
+
+// How many symbolic links a path may pass through (the system's own limit).
+constexpr int kMaxLinks = 40;
+
+const QString kFolderName = QStringLiteral("the name is that of a folder");
+
+// A folder by its device and inode.
+struct FolderId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderId&) const = default;
+};
+
+// Where a path leads: the folder that holds the last name reached, held open, and that
+// name, which was no symbolic link when it was looked at (or had nothing there).
+// Everything decided about the path is decided on this one look.
+struct Place {
+    Place() = default;
+    Place(Place&& o) noexcept { *this = std::move(o); }
+    Place& operator=(Place&& o) noexcept
+    {
+        if (this != &o) {
+            closeFd(folder);
+            folder = std::exchange(o.folder, -1);
+            id = o.id;
+            name = std::move(o.name);
+            entry = o.entry;
+            exists = o.exists;
+            error = o.error;
+            isFolder = o.isFolder;
+        }
+        return *this;
+    }
+    ~Place() { closeFd(folder); }
+
+    bool ok() const { return folder >= 0; }
+    // The stamp of what has the name (not a link), when something has it.
+    Stamp stamp() const { return exists ? stampOfStat(entry) : Stamp{}; }
+
+    int folder = -1;
+    FolderId id;
+    QByteArray name;
+    struct stat entry {};
+    bool exists = false;
+    int error = 0;         // the system's reason when no place was found
+    bool isFolder = false; // the name is that of a folder
+};
+
+// The folder and the last part of a path as it is spelled ("." for a bare name).
+void splitPath(const QByteArray& path, QByteArray& folder, QByteArray& name)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        folder = QByteArrayLiteral(".");
+        name = path;
+    } else {
+        folder = slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+        name = path.mid(slash + 1);
+    }
+}
+
+// Opens the folder `folder` and fills in its identity; false (with `error`) when it
+// can't be opened as a folder.
+bool openFolder(const QByteArray& folder, Place& place)
+{
+    place.folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (place.folder < 0) {
+        place.error = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(place.folder, &st) != 0) {
+        place.error = errno;
+        closeFd(place.folder);
+        return false;
+    }
+    place.id = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
+}
+
+// The target of the symbolic link `name` in `folder`; false (with `error`) when it
+// can't be read, EINVAL among them: the name is no longer a link.
+bool readLink(int folder, const QByteArray& name, qsizetype sizeHint, QByteArray& target, int& error)
+{
+    target.resize(qMax<qsizetype>(sizeHint, 255) + 1);
+    for (;;) {
+        const ssize_t n = ::readlinkat(folder, name.constData(), target.data(), size_t(target.size()));
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        if (n < target.size()) {
+            target.resize(n);
+            return true;
+        }
+        target.resize(target.size() * 2); // the link grew meanwhile
+    }
+}
+
+// Follows `path` through its symbolic links, one name at a time, each looked at in the
+// folder held open for it.
+Place resolve(const QString& path)
+{
+    Place failed;
+    QByteArray current = QFile::encodeName(path);
+    if (current.isEmpty()) {
+        failed.error = ENOENT;
+        return failed;
+    }
+    int links = 0;
+    int retries = 0;
+    for (;;) {
+        QByteArray folder, name;
+        splitPath(current, folder, name);
+        if (name.isEmpty() || name == "." || name == "..") {
+            failed.isFolder = true;
+            failed.error = EISDIR;
+            return failed;
+        }
+        Place step;
+        if (!openFolder(folder, step))
+            return step;
+        step.name = name;
+        if (::fstatat(step.folder, name.constData(), &step.entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                step.error = errno;
+                closeFd(step.folder);
+            }
+            return step; // nothing has the name: the place of a new file
+        }
+        if (!S_ISLNK(step.entry.st_mode)) {
+            step.exists = true;
+            step.isFolder = S_ISDIR(step.entry.st_mode);
+            return step;
+        }
+        if (++links > kMaxLinks) {
+            failed.error = ELOOP;
+            return failed;
+        }
+        QByteArray target;
+        int error = 0;
+        if (!readLink(step.folder, name, qsizetype(step.entry.st_size), target, error)) {
+            // No longer a link (it was replaced in between): that name is looked at again.
+            if (error == EINVAL && ++retries <= kMaxLinks) {
+                --links;
+                continue;
+            }
+            failed.error = error;
+            return failed;
+        }
+        current = target.startsWith('/') ? target : folder + '/' + target;
+    }
+}
+
+// ---------------------------------------------------------------- protected files
+
+// The names beside a database under which SQLite keeps parts of it.
+const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// A name in a folder.
+struct NamedPlace {
+    FolderId folder;
+    QByteArray name;
+    bool operator==(const NamedPlace&) const = default;
+};
+
+// The places `path` names: as it is spelled (its folder's links followed) and, when
+// its last name is a link, the place that leads to. The database's companions are
+// made beside the one SQLite opened, which may be either.
+QList<NamedPlace> placesOf(const QString& path)
+{
+    QList<NamedPlace> places;
+    QByteArray folder, name;
+    splitPath(QFile::encodeName(path), folder, name);
+    Place spelled;
+    if (!name.isEmpty() && openFolder(folder, spelled))
+        places.append({spelled.id, name});
+    const Place resolved = resolve(path);
+    if (resolved.ok() && !places.contains(NamedPlace{resolved.id, resolved.name}))
+        places.append({resolved.id, resolved.name});
+    return places;
+}
+
+// A protected file: the path it was registered under, the file it then was and the
+// places its path then named.
 struct ProtectedFile {
     QString path;
     Stamp identity;
+    QList<NamedPlace> places;
     QString reason;
 };
 
@@ -122,6 +312,66 @@ QList<ProtectedFile>& protectedFiles()
 {
     static QList<ProtectedFile> files;
     return files;
+}
+
+// Whether `name` is that of one of the companions of the file named `protectedName`.
+// (The protected file itself is known by its inode: its name, once nothing has it, is
+// free for other files.)
+bool isCompanionName(const QByteArray& name, const QByteArray& protectedName)
+{
+    if (!name.startsWith(protectedName))
+        return false;
+    const QByteArrayView rest = QByteArrayView(name).sliced(protectedName.size());
+    return std::any_of(std::begin(kCompanionSuffixes), std::end(kCompanionSuffixes),
+                       [&](const char* suffix) { return rest == QByteArrayView(suffix); });
+}
+
+// Whether the file `file` (a stamp of an existing file) is `f` or one of its
+// companions that are there now.
+bool isProtectedFile(const Stamp& file, const ProtectedFile& f)
+{
+    if (!file.exists)
+        return false;
+    if (sameFile(file, f.identity) || sameFile(file, stampOf(f.path)))
+        return true;
+    const QString resolved = QFileInfo(f.path).canonicalFilePath();
+    for (const char* suffix : kCompanionSuffixes) {
+        if (sameFile(file, stampOf(f.path + QLatin1String(suffix))))
+            return true;
+        if (!resolved.isEmpty() && sameFile(file, stampOf(resolved + QLatin1String(suffix))))
+            return true;
+    }
+    return false;
+}
+
+// Whether the name `name` in the folder `folder` is that of one of `f`'s companions:
+// beside a place its path named when registered, or names now.
+bool isCompanionPlace(const FolderId& folder, const QByteArray& name, const ProtectedFile& f)
+{
+    const auto companion = [&](const NamedPlace& p) { return p.folder == folder && isCompanionName(name, p.name); };
+    if (std::any_of(f.places.begin(), f.places.end(), companion))
+        return true;
+    const QList<NamedPlace> now = placesOf(f.path);
+    return std::any_of(now.begin(), now.end(), companion);
+}
+
+// The reason `f` gives, into `reason` when asked for.
+bool refuse(const ProtectedFile& f, QString* reason)
+{
+    if (reason)
+        *reason = f.reason;
+    return true;
+}
+
+// Whether what a path led to (its place) is protected. Called with the mutex held.
+bool placeIsProtected(const Place& place, QString* reason)
+{
+    const Stamp file = place.stamp();
+    for (const ProtectedFile& f : protectedFiles()) {
+        if (isCompanionPlace(place.id, place.name, f) || isProtectedFile(file, f))
+            return refuse(f, reason);
+    }
+    return false;
 }
 
 } // namespace
@@ -149,10 +399,11 @@ Stamp stampOf(const QFileDevice& file)
 
 void protect(const QString& path, const QString& reason)
 {
+    const ProtectedFile f{path, stampOf(path), placesOf(path), reason};
     QMutexLocker lock(&protectedMutex());
     QList<ProtectedFile>& files = protectedFiles();
-    files.removeIf([&](const ProtectedFile& f) { return f.path == path; });
-    files.append({path, stampOf(path), reason});
+    files.removeIf([&](const ProtectedFile& g) { return g.path == path; });
+    files.append(f);
 }
 
 void unprotect(const QString& path)
@@ -161,7 +412,14 @@ void unprotect(const QString& path)
     protectedFiles().removeIf([&](const ProtectedFile& f) { return f.path == path; });
 }
 
-bool isProtected(const QString& path, QString* reason) { return isProtected(stampOf(path), reason); }
+bool isProtected(const QString& path, QString* reason)
+{
+    const Place place = resolve(path);
+    if (!place.ok())
+        return isProtected(stampOf(path), reason);
+    QMutexLocker lock(&protectedMutex());
+    return placeIsProtected(place, reason);
+}
 
 bool isProtected(const Stamp& target, QString* reason)
 {
@@ -169,73 +427,124 @@ bool isProtected(const Stamp& target, QString* reason)
         return false;
     QMutexLocker lock(&protectedMutex());
     for (const ProtectedFile& f : protectedFiles()) {
-        // The file registered (still the one open even when its name has moved), or
-        // whatever file now has its name.
-        if (sameFile(target, f.identity) || sameFile(target, stampOf(f.path))) {
-            if (reason)
-                *reason = f.reason;
-            return true;
-        }
+        if (isProtectedFile(target, f))
+            return refuse(f, reason);
     }
     return false;
 }
 
 // ---------------------------------------------------------------- writing
 
-Writer::Writer(const QString& path, qsizetype chunkSize) : m_file(path), m_chunkSize(qMax<qsizetype>(chunkSize, 1))
+namespace {
+
+const QByteArray kLeftoverMarker = QByteArrayLiteral(".workcard-tmp-");
+constexpr int kLeftoverDigits = 8;
+
+QByteArray temporaryName(const QByteArray& target)
 {
+    const quint32 n = QRandomGenerator::global()->generate();
+    return target + kLeftoverMarker + QByteArray::number(n, 16).rightJustified(kLeftoverDigits, '0');
 }
 
-Writer::~Writer()
+bool isLeftoverBytes(QByteArrayView name, QByteArrayView target)
 {
-    if (m_open)
-        m_file.cancelWriting();
+    if (name.size() != target.size() + kLeftoverMarker.size() + kLeftoverDigits || !name.startsWith(target)
+        || name.sliced(target.size(), kLeftoverMarker.size()) != QByteArrayView(kLeftoverMarker))
+        return false;
+    for (const char c : name.sliced(target.size() + kLeftoverMarker.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
 }
+
+} // namespace
+
+Writer::Writer(const QString& path, qsizetype chunkSize) : m_path(path), m_chunkSize(qMax<qsizetype>(chunkSize, 1)) {}
+
+Writer::~Writer() { discard(); }
 
 bool Writer::open()
 {
+    discard();
     m_error = Error::None;
     m_errorString.clear();
-    // QSaveFile writes through a link to the file it names: a link (or any other
-    // path) to a protected file would replace that file.
-    if (isProtected(m_file.fileName(), &m_errorString)) {
-        m_error = Error::Protected;
-        return false;
-    }
-    // QSaveFile would write "into" a folder's name and fail only at the end.
-    if (QFileInfo(m_file.fileName()).isDir()) {
-        m_errorString = QStringLiteral("the name is that of a folder");
+    m_stamp = {};
+    m_written = 0;
+
+    // One look decides where the new file goes; nothing later follows a link again.
+    Place place = resolve(m_path);
+    if (place.isFolder) {
+        m_errorString = kFolderName;
         m_error = Error::Open;
         return false;
     }
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        m_errorString = m_file.errorString();
+    if (!place.ok())
+        return failWith(Error::Open, place.error);
+    {
+        // A name that leads to a protected file is refused, before anything is made.
+        QMutexLocker lock(&protectedMutex());
+        if (placeIsProtected(place, &m_errorString)) {
+            m_error = Error::Protected;
+            return false;
+        }
+    }
+    if (place.exists && ::faccessat(place.folder, place.name.constData(), W_OK, 0) != 0) {
+        m_errorString = QStringLiteral("the file can't be written: %1").arg(qt_error_string(errno));
         m_error = Error::Open;
         return false;
     }
+    if (const std::function<void()> action = std::exchange(targetCheckAction(), nullptr))
+        action();
+
+    m_folder = std::exchange(place.folder, -1);
+    m_name = place.name;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_tempName = temporaryName(m_name);
+        m_fd = ::openat(m_folder, m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        const int error = errno;
+        m_tempName.clear();
+        return failWith(Error::Open, error);
+    }
+    // The new file keeps the old one's permissions.
+    if (place.exists && S_ISREG(place.entry.st_mode))
+        ::fchmod(m_fd, place.entry.st_mode & 07777);
     m_open = true;
     m_faultAfter = takeFault(writeFaultAfter());
     m_syncFault = takeFault(dataSyncFault());
     m_folderSyncFault = takeFault(folderSyncFault());
-    m_folder = finalFolder(m_file.fileName());
-    m_stamp = {};
-    m_written = 0;
     m_buffer.reserve(m_chunkSize + 4096);
     return true;
+}
+
+void Writer::discard()
+{
+    closeFd(m_fd);
+    if (m_folder >= 0 && !m_tempName.isEmpty())
+        ::unlinkat(m_folder, m_tempName.constData(), 0);
+    m_tempName.clear();
+    closeFd(m_folder);
+    m_open = false;
+    m_buffer.clear();
 }
 
 bool Writer::fail(Error error)
 {
     if (m_errorString.isEmpty())
-        m_errorString = m_file.error() != QFileDevice::NoError ? m_file.errorString()
-                                                                : QStringLiteral("the file could not be written");
+        m_errorString = QStringLiteral("the file could not be written");
     m_error = error;
-    if (m_open) {
-        m_file.cancelWriting();
-        m_open = false;
-    }
-    m_buffer.clear();
+    discard();
     return false;
+}
+
+bool Writer::failWith(Error error, int errnoValue)
+{
+    m_errorString = qt_error_string(errnoValue);
+    return fail(error);
 }
 
 bool Writer::writeBuffer()
@@ -244,8 +553,18 @@ bool Writer::writeBuffer()
         return true;
     if (m_faultAfter >= 0 && m_written + m_buffer.size() > m_faultAfter)
         return fail(Error::Write);
-    if (m_file.write(m_buffer) != m_buffer.size())
-        return fail(Error::Write);
+    const char* data = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failWith(Error::Write, errno);
+        }
+        data += n;
+        left -= n;
+    }
     m_written += m_buffer.size();
     m_buffer.resize(0);
     return true;
@@ -269,35 +588,43 @@ bool Writer::commit(const std::optional<Stamp>& expected)
             m_error = Error::Write;
         return false;
     }
+    // Every byte reaches the system here, each write checked (a full disk shows here);
+    // the sync then shows a disk (or network folder) that can't keep them. Both come
+    // before the new file takes the old one's place.
     if (!writeBuffer())
         return false;
-    // The last bytes reach the system here, and a full disk shows here; the sync then
-    // shows a disk (or network folder) that can't keep them. Both are checked before
-    // the new file takes the old one's place.
-    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return fail(Error::Write);
     if (!syncData())
         return fail(Error::Write);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        return failWith(Error::Write, errno);
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0 && errno != EINTR)
+        return failWith(Error::Write, errno);
     // Only now, with the new file's bytes on the disk, is the old one looked at: the
-    // rename follows at once.
+    // rename follows at once. What has the name is looked at, not what a link there
+    // leads to: the rename replaces that.
     if (expected) {
         if (const std::function<void()> action = std::exchange(stampCheckAction(), nullptr))
             action();
-        if (stampOf(m_file.fileName()) != *expected) {
+        struct stat now {};
+        const Stamp current = ::fstatat(m_folder, m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+            ? stampOfStat(now)
+            : Stamp{};
+        if (current != *expected) {
             m_errorString = QStringLiteral("the file was changed by another program meanwhile");
             return fail(Error::Changed);
         }
     }
-    m_stamp = stampOf(m_file);
+    if (::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
+        return failWith(Error::Write, errno);
+    m_tempName.clear(); // it is the file now
+    m_stamp = stampOfStat(st);
     m_open = false;
-    if (!m_file.commit()) {
-        m_errorString = m_file.errorString();
-        m_error = Error::Write;
-        m_stamp = {};
-        return false;
-    }
     // The rename is kept on disk only once the folder is.
-    if (!syncFolder()) {
+    const bool synced = syncFolder();
+    closeFd(m_folder);
+    if (!synced) {
         m_error = Error::Write;
         return false;
     }
@@ -306,7 +633,7 @@ bool Writer::commit(const std::optional<Stamp>& expected)
 
 bool Writer::syncData()
 {
-    const int error = m_syncFault ? m_syncFault : syncResult(::fdatasync, m_file.handle());
+    const int error = m_syncFault ? m_syncFault : syncResult(::fdatasync, m_fd);
     if (error == 0)
         return true;
     m_errorString = QStringLiteral("the file's contents could not be stored on the disk: %1").arg(qt_error_string(error));
@@ -315,16 +642,7 @@ bool Writer::syncData()
 
 bool Writer::syncFolder()
 {
-    int error = m_folderSyncFault;
-    if (error == 0) {
-        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            error = errno;
-        } else {
-            error = syncResult(::fsync, fd);
-            ::close(fd);
-        }
-    }
+    const int error = m_folderSyncFault ? m_folderSyncFault : syncResult(::fsync, m_folder);
     if (error == 0)
         return true;
     m_errorString = QStringLiteral("the file was replaced, but its folder could not be stored on the disk: %1")
@@ -332,14 +650,7 @@ bool Writer::syncFolder()
     return false;
 }
 
-void Writer::cancel()
-{
-    if (m_open) {
-        m_file.cancelWriting();
-        m_open = false;
-    }
-    m_buffer.clear();
-}
+void Writer::cancel() { discard(); }
 
 namespace {
 
@@ -371,14 +682,7 @@ Error writeFile(const QString& path, QByteArrayView bytes, const Stamp& expected
 
 bool isLeftoverName(const QString& name, const QString& target)
 {
-    if (name.size() != target.size() + 7 || !name.startsWith(target) || name.at(target.size()) != QLatin1Char('.'))
-        return false;
-    for (qsizetype i = target.size() + 1; i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
-            return false;
-    }
-    return true;
+    return isLeftoverBytes(QFile::encodeName(name), QFile::encodeName(target));
 }
 
 int removeLeftovers(const QString& path, qint64 minAgeSeconds)
@@ -388,41 +692,64 @@ int removeLeftovers(const QString& path, qint64 minAgeSeconds)
 
 int removeLeftovers(const QStringList& paths, qint64 minAgeSeconds)
 {
-    // The targets' names by their folder, each folder in the order first named.
-    QStringList folders;
-    QHash<QString, QStringList> targets;
+    // The targets' names by their folder, each folder (held open) once.
+    struct Folder {
+        Place place;
+        QList<QByteArray> names;
+    };
+    std::vector<Folder> folders;
+    const auto add = [&folders](Place&& place) {
+        if (!place.ok() || place.isFolder)
+            return;
+        const auto same = [&](const Folder& f) { return f.place.id == place.id; };
+        auto it = std::find_if(folders.begin(), folders.end(), same);
+        if (it == folders.end()) {
+            QByteArray name = place.name;
+            folders.push_back({std::move(place), {name}});
+        } else if (!it->names.contains(place.name)) {
+            it->names.append(place.name);
+        }
+    };
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        const QString target = info.fileName();
-        if (target.isEmpty())
+        // Beside the name as given, and beside the file a link there leads to.
+        QByteArray folder, name;
+        splitPath(QFile::encodeName(path), folder, name);
+        if (name.isEmpty())
             continue;
-        const QString folder = info.absolutePath();
-        if (!targets.contains(folder))
-            folders.append(folder);
-        QStringList& names = targets[folder];
-        if (!names.contains(target))
-            names.append(target);
+        Place given;
+        if (openFolder(folder, given)) {
+            given.name = name;
+            add(std::move(given));
+        }
+        add(resolve(path));
     }
+
     int removed = 0;
-    for (const QString& folderPath : folders) {
-        const QDir folder(folderPath);
-        const QStringList ours = targets.value(folderPath);
-        const QStringList names =
-            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (Folder& f : folders) {
+        int fd = ::dup(f.place.folder);
+        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!dir) {
+            closeFd(fd);
+            continue;
+        }
         struct timespec now {};
         clock_gettime(CLOCK_REALTIME, &now);
-        for (const QString& name : names) {
-            const auto isOurs = [&](const QString& target) { return isLeftoverName(name, target); };
-            if (std::none_of(ours.begin(), ours.end(), isOurs))
-                continue;
-            const QByteArray file = QFile::encodeName(folder.filePath(name));
-            // lstat: a link of that name is looked at, not what it leads to.
+        QList<QByteArray> found;
+        while (const struct dirent* e = ::readdir(dir)) {
+            const QByteArrayView name(e->d_name);
+            if (std::any_of(f.names.begin(), f.names.end(),
+                            [&](const QByteArray& target) { return isLeftoverBytes(name, target); }))
+                found.append(name.toByteArray());
+        }
+        ::closedir(dir);
+        for (const QByteArray& name : found) {
+            // Looked at, not followed: a link of that name stays, and so does a folder.
             struct stat st {};
-            if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            if (::fstatat(f.place.folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
                 continue;
             if (qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec) <= minAgeSeconds)
                 continue;
-            if (::unlink(file.constData()) == 0)
+            if (::unlinkat(f.place.folder, name.constData(), 0) == 0)
                 ++removed;
         }
     }
@@ -640,5 +967,6 @@ void failNextReadAfter(qint64 bytes) { readFaultAfter() = bytes; }
 void failNextDataSync(int error) { dataSyncFault() = error; }
 void failNextFolderSync(int error) { folderSyncFault() = error; }
 void beforeNextStampCheck(std::function<void()> action) { stampCheckAction() = std::move(action); }
+void afterNextTargetCheck(std::function<void()> action) { targetCheckAction() = std::move(action); }
 
 } // namespace wc::SafeFile

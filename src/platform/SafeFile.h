@@ -2,15 +2,22 @@
 
 // Files the program writes whole, and text files it reads line by line.
 //
-// Writing: a file is replaced atomically (QSaveFile): the new contents go to a
-// temporary file beside it, which takes the file's place only when every byte was
-// written, flushed and synced to the disk (fdatasync, checked: Qt 6.4's own commit
-// ignores the result of its sync). After the rename the folder is synced too, so a
+// Writing: a file is replaced atomically: the new contents go to a temporary file
+// beside it, which takes the file's place only when every byte was written and synced
+// to the disk (fdatasync, checked). After the rename the folder is synced too, so a
 // power cut after a successful commit brings back neither the old file nor a cut one.
 // On any failure before the rename (a full disk, a file-size limit, a folder that
 // can't be written, a disk that fails the sync) the old file stays exactly as it was
 // and the caller gets an error; a folder that fails its sync after the rename is
 // reported too, with the new file in place.
+//
+// Where the new file goes is decided once, at open(): the target's name is followed
+// through any symbolic links to the last name reached, whose folder is held open from
+// then on. That name is checked against the protected files (see protect()), the
+// temporary file is made in that folder and renamed onto that name. A rename replaces
+// whatever then has the name, a link included, rather than following it: a link to a
+// protected file that takes the name after the check is replaced like any other file,
+// and never leads the write anywhere else.
 //
 //   SafeFile::Writer out(path);
 //   if (!out.open()) ... report out.errorString()
@@ -26,7 +33,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QtGlobal>
 #include <QString>
 #include <QStringList>
@@ -70,16 +77,21 @@ Stamp stampOf(const QString& path);
 Stamp stampOf(const QFileDevice& file);
 
 // Files that no whole-file write may replace: the running program registers its open
-// database here. A Writer whose target is one of them (by device and inode, links
-// followed: the path itself, another spelling, a symbolic or a hard link) refuses it at
-// open() with Error::Protected and the reason given here as its errorString, before
-// anything is made or touched.
+// database here. With it go its companion files, which SQLite keeps beside it under its
+// name followed by "-journal", "-wal" or "-shm" (the rollback journal, the write-ahead
+// log and its shared memory): they hold part of the database, and one that is not
+// there at the moment may be made at any time. A Writer whose target leads to one of
+// them refuses it at open() with Error::Protected and the reason given here as its
+// errorString, before anything is made or touched. "Leads to" follows links: the path
+// itself, another spelling, a symbolic link (also one to a companion not there now),
+// or a hard link (the same inode).
 void protect(const QString& path, const QString& reason);
 void unprotect(const QString& path);
-// True when `path` leads to a protected file; `reason`, when given, receives why.
+// True when `path` leads to a protected file or one of its companions, whether or not
+// that is there now; `reason`, when given, receives why.
 bool isProtected(const QString& path, QString* reason = nullptr);
-// The same for the file a stamp was taken of: with stampOf() of an open file, exactly
-// the file that is open.
+// The same for the file a stamp was taken of (a protected file or a companion that is
+// there now): with stampOf() of an open file, exactly the file that is open.
 bool isProtected(const Stamp& file, QString* reason = nullptr);
 
 // Writes a file in chunks and replaces the old one only when all went well.
@@ -91,24 +103,23 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // Starts writing; false (Error::Open) when the file can't be made there, or
-    // (Error::Protected) when the target is a protected file.
+    // Decides where the new file goes (the target's name, links followed) and starts
+    // writing there; false (Error::Open) when the file can't be made there (no such
+    // folder, a folder at the name, a loop of links, ...), or (Error::Protected) when
+    // the target leads to a protected file.
     bool open();
     // Adds bytes; full chunks go to the temporary file. False on a write failure,
     // after which the writing is cancelled and every further call fails.
     bool write(QByteArrayView bytes);
-    // Writes what is buffered, flushes and checks the file's error, syncs the data
-    // to the disk and checks that, then puts the new file in place and syncs its
-    // folder. Qt 6.4's QSaveFile::commit() ignores the errors of its own final flush
-    // and sync and would replace the old file with a cut one, or report a file that
-    // never reached the disk as saved: so flush and sync come first, checked here.
-    // False when any step failed; when the folder's sync failed, the new file is in
-    // place (error() Write) though it may not outlive a power cut.
+    // Writes what is buffered, checks every write, syncs the data to the disk and
+    // checks that, then puts the new file in place and syncs its folder. False when
+    // any step failed; when the folder's sync failed, the new file is in place
+    // (error() Write) though it may not outlive a power cut.
     // With `expected` (the target as it was last seen; no file: a stamp with `exists`
-    // false), the new file takes its place only over that file: the target's stamp is
-    // compared after the data sync, right before the rename, and when it differs
-    // (another program wrote, made or removed it meanwhile) nothing is replaced, the
-    // temporary file is removed and error() is Changed.
+    // false), the new file takes its place only over that file: what has the target's
+    // name is compared after the data sync, right before the rename, and when it
+    // differs (another program wrote, made or removed it meanwhile) nothing is
+    // replaced, the temporary file is removed and error() is Changed.
     bool commit(const std::optional<Stamp>& expected = std::nullopt);
     // Gives up: the old file stays as it was.
     void cancel();
@@ -122,17 +133,22 @@ public:
 private:
     bool writeBuffer();
     bool fail(Error error);
+    bool failWith(Error error, int errnoValue);
+    void discard();
     bool syncData();
     bool syncFolder();
 
-    QSaveFile m_file;
-    QByteArray m_buffer;
+    QString m_path;
     qsizetype m_chunkSize;
+    QByteArray m_buffer;
+    int m_folder = -1;     // the folder the new file goes into, held open from open() on
+    QByteArray m_name;     // the name it takes there
+    QByteArray m_tempName; // the temporary file's name there
+    int m_fd = -1;         // the temporary file
     qint64 m_written = 0;
     qint64 m_faultAfter = -1;
     int m_syncFault = 0;
     int m_folderSyncFault = 0;
-    QString m_folder; // where the file ends up (links followed)
     Error m_error = Error::None;
     QString m_errorString;
     Stamp m_stamp;
@@ -149,11 +165,14 @@ Error writeFile(const QString& path, QByteArrayView bytes, const Stamp& expected
                 Stamp* stamp = nullptr);
 
 // A writer killed between its temporary file and the rename leaves that file beside
-// the target for good: the target's name, a dot and six letters (Qt's pattern for
-// QSaveFile, "NAME.XXXXXX" with A-Z and a-z). Removes those beside `path` last changed
-// more than `minAgeSeconds` ago (a younger one may be another program's write still
-// under way). Only plain files in `path`'s own folder are removed: a link of that name
-// is never followed, nor a folder removed. Returns how many were removed.
+// the file it was to replace for good. Its name is the target's name followed by
+// ".workcard-tmp-" and eight digits 0-9a-f (WK_Increment.workcard-tmp-3f09a1c2): a
+// form of its own, which no user gives a copy. Removes those of the given targets last
+// changed more than `minAgeSeconds` ago (a younger one may be another program's write
+// still under way), beside each target's name and, for a target that is a link,
+// beside the file it leads to (where the writer put it). Only plain files of exactly
+// that form are removed: a link of that name is never followed, nor a folder removed,
+// nor any other name touched. Returns how many were removed.
 int removeLeftovers(const QString& path, qint64 minAgeSeconds = 60);
 // The same for several targets, listing each of their folders once.
 int removeLeftovers(const QStringList& paths, qint64 minAgeSeconds = 60);
@@ -223,5 +242,9 @@ void failNextFolderSync(int error);
 // Runs `action` once, in the next commit with an expected stamp, just before it
 // compares the stamps (another program writing at the last moment). Null turns it off.
 void beforeNextStampCheck(std::function<void()> action);
+// Runs `action` once, in the next Writer::open(), right after the target was looked at
+// and found not protected and before the temporary file is made (another program
+// changing the name in between). Null turns it off.
+void afterNextTargetCheck(std::function<void()> action);
 
 } // namespace wc::SafeFile

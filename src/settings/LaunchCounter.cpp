@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LeadingNumber.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsParts.h"
 
 #include <cmath>
 
@@ -50,19 +51,31 @@ QString reminderMessage(const QString& intervalText)
 void runReminder(const QString& folder, const Settings& settings, QWidget* parent)
 {
     const QString path = SettingsFiles::counterPath(folder);
+    // A counter file that leads to the open database (or one of its companion files)
+    // is refused, and the user is told which file and why, as for the settings file;
+    // any other failure to write the counter passes in silence.
+    SafeFile::Error error = SafeFile::Error::None;
+    QString why;
+    const auto tellWhenRefused = [&] {
+        if (error == SafeFile::Error::Protected)
+            Dialogs::message(SettingsMessages::counterNotWritten(path, why), parent);
+    };
     float counter = 0;
     QByteArray content;
     if (SettingsFiles::readWhole(path, &content))
         counter = fromContent(content);
     // A counter that could not be written back would never advance: no step then.
-    if (!SettingsFiles::canWrite(path))
+    if (!SettingsFiles::canWrite(path, &error, &why)) {
+        tellWhenRefused();
         return;
+    }
 
     const Step step = advance(counter, leadingNumber(settings.interval));
     if (step.remind)
         Dialogs::message(reminderMessage(settings.interval), parent);
     // Written after the box: a program ended while it is up keeps the old counter.
-    SettingsFiles::writeWhole(path, toContent(step.counter));
+    if (!SettingsFiles::writeWhole(path, toContent(step.counter), &why, &error))
+        tellWhenRefused();
 }
 
 } // namespace wc::LaunchCounter

@@ -38,7 +38,8 @@ QString reminderMessage(const QString& intervalText);
 // is on: reads the counter from `folder`, advances it towards the settings' interval,
 // shows the reminder (parent window `parent`) when due, and writes the counter after
 // the box has been dismissed. A counter file that cannot be written means no step at
-// all.
+// all; when that is because it leads to the open database (or one of its companion
+// files), a message names the file and the reason.
 void runReminder(const QString& folder, const Settings& settings, QWidget* parent);
 
 } // namespace LaunchCounter

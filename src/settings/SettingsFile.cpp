@@ -23,8 +23,13 @@ ReadResult read(const QString& path, QByteArray* content, QString* why)
             *why = reason;
         return ReadResult::Unreadable;
     };
-    QFile file(path);
+    // The open database and its companions are never one of the settings' files,
+    // whatever path leads to them: the name is looked at first (a companion may not be
+    // there at the moment), then the file opened.
     QString reason;
+    if (SafeFile::isProtected(path, &reason))
+        return unreadable(reason);
+    QFile file(path);
     switch (SafeFile::openToRead(file, &reason)) {
     case SafeFile::Error::None:
         break;
@@ -33,8 +38,6 @@ ReadResult read(const QString& path, QByteArray* content, QString* why)
     default:
         return unreadable(reason);
     }
-    // The open database is never one of the settings' files, whatever path leads to it:
-    // the file opened is the one looked at.
     if (SafeFile::isProtected(SafeFile::stampOf(file), &reason))
         return unreadable(reason);
     // One byte more than allowed tells a file that is too large, whatever its size
@@ -50,28 +53,47 @@ ReadResult read(const QString& path, QByteArray* content, QString* why)
 
 bool readWhole(const QString& path, QByteArray* content) { return read(path, content) == ReadResult::Read; }
 
-bool writeWhole(const QString& path, const QByteArray& content, QString* why)
+namespace {
+
+// Makes the folder of `path`; false, with the reason and kind, when it can't be made.
+bool makeFolder(const QString& path, QString* why, SafeFile::Error* error)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        if (why)
-            *why = QStringLiteral("its folder could not be made: %1").arg(folder);
-        return false;
-    }
-    return SafeFile::writeFile(path, content, why) == SafeFile::Error::None;
+    if (QDir().mkpath(folder))
+        return true;
+    if (why)
+        *why = QStringLiteral("its folder could not be made: %1").arg(folder);
+    if (error)
+        *error = SafeFile::Error::Open;
+    return false;
 }
 
-bool canWrite(const QString& path)
+} // namespace
+
+bool writeWhole(const QString& path, const QByteArray& content, QString* why, SafeFile::Error* error)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!makeFolder(path, why, error))
+        return false;
+    const SafeFile::Error written = SafeFile::writeFile(path, content, why);
+    if (error)
+        *error = written;
+    return written == SafeFile::Error::None;
+}
+
+bool canWrite(const QString& path, SafeFile::Error* error, QString* why)
+{
+    if (!makeFolder(path, why, error))
         return false;
     // The writer's own start decides (a protected target, a folder at the name, a
     // folder that can't be written to); giving up leaves the file as it was.
     SafeFile::Writer trial(path);
-    if (!trial.open())
-        return false;
+    const bool opened = trial.open();
+    if (error)
+        *error = trial.error();
+    if (why)
+        *why = trial.errorString();
     trial.cancel();
-    return true;
+    return opened;
 }
 
 QString fileLine(const QString& line)

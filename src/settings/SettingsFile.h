@@ -2,6 +2,7 @@
 
 #include "app/SettingsStore.h"
 #include "platform/CredentialStore.h"
+#include "platform/SafeFile.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -26,21 +27,25 @@ constexpr qint64 kMaxFileSize = 64 * 1024;
 enum class ReadResult { Read, Missing, Unreadable, TooLarge };
 // The whole content of a file of at most kMaxFileSize bytes; a larger file is not read.
 // Unreadable: something is there that can't be read (a folder, no right to read it, a
-// failure part way) or that is a protected file (the open database, by any path: it is
-// never taken for one of these files); `why` then receives the reason.
+// failure part way) or the path leads to a protected file (the open database or one of
+// its companion files, by any path, there at the moment or not: it is never taken for
+// one of these files); `why` then receives the reason.
 ReadResult read(const QString& path, QByteArray* content, QString* why = nullptr);
 // The same; false for anything but ReadResult::Read.
 bool readWhole(const QString& path, QByteArray* content);
 
 // Writes `content` as the whole file, making its folder when needed. The old file is
 // replaced only once the new content is completely on disk; on any failure, a protected
-// target (the open database) among them, it stays as it was, false is returned and
-// `why` receives the reason. Every file of the settings is written here.
-bool writeWhole(const QString& path, const QByteArray& content, QString* why = nullptr);
+// target (the open database) among them, it stays as it was, false is returned, `why`
+// receives the reason and `error` the kind (SafeFile::Error::Protected for a protected
+// target). Every file of the settings is written here.
+bool writeWhole(const QString& path, const QByteArray& content, QString* why = nullptr,
+                SafeFile::Error* error = nullptr);
 
 // True when the file can be created or replaced (tried and left untouched), its folder
-// made when needed; never for a protected file.
-bool canWrite(const QString& path);
+// made when needed; never for a protected file. When not, `error` and `why` receive
+// the kind and the reason, as for writeWhole().
+bool canWrite(const QString& path, SafeFile::Error* error = nullptr, QString* why = nullptr);
 
 // The line as the settings file holds it: field 3 (the password) left empty, the
 // commas around it kept.

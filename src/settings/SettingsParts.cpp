@@ -76,6 +76,13 @@ QString unreadable(const QString& path, const QString& reason)
         .arg(path, reason);
 }
 
+QString counterNotWritten(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The launch count for the backup reminder could not be saved in the file \"%1\".\n\n%2\n\n"
+                          "This launch is not counted and no reminder is shown; the file is left as it is.")
+        .arg(path, reason);
+}
+
 } // namespace SettingsMessages
 
 } // namespace wc

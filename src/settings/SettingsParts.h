@@ -48,6 +48,9 @@ QString notSaved(const QString& path, const QString& reason);
 QString tooLarge(const QString& path);
 // At the start, when the settings file is there but could not be read, and why.
 QString unreadable(const QString& path, const QString& reason);
+// At the start, when the launch counter file leads to a file that is never written
+// over (the open database), and why.
+QString counterNotWritten(const QString& path, const QString& reason);
 
 } // namespace SettingsMessages
 

@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -34,11 +37,21 @@ protected:
         SafeFile::failNextDataSync(0);
         SafeFile::failNextFolderSync(0);
         SafeFile::beforeNextStampCheck(nullptr);
+        SafeFile::afterNextTargetCheck(nullptr);
+        for (const QString& p : m_protected)
+            SafeFile::unprotect(p);
     }
     QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
     int fileCount() const { return int(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size()); }
+    // Protects `file` for this test only.
+    void protect(const QString& file, const QString& reason)
+    {
+        SafeFile::protect(file, reason);
+        m_protected.append(file);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_protected;
 };
 
 QByteArray bytesOf(qsizetype size)
@@ -322,7 +335,7 @@ TEST_F(SafeFileTest, AProtectedFileIsNeverWrittenOverByAnyPath)
     ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(prefs + QStringLiteral("hard")).constData()),
               0);
     const QString reason = QStringLiteral("This file is the test's database.");
-    SafeFile::protect(db, reason);
+    protect(db, reason);
 
     const QString paths[] = {
         db,                                            // its own name
@@ -375,13 +388,286 @@ TEST_F(SafeFileTest, AProtectedFileThatMovedStaysProtected)
     // The open file keeps its inode when its name changes: that file stays protected.
     const QString db = path(QStringLiteral("db.rsd"));
     ASSERT_TRUE(test::writeFile(db, "db"));
-    SafeFile::protect(db, QStringLiteral("no"));
+    protect(db, QStringLiteral("no"));
     ASSERT_TRUE(QFile::rename(db, path(QStringLiteral("moved.rsd"))));
     EXPECT_EQ(SafeFile::writeFile(path(QStringLiteral("moved.rsd")), "x"), SafeFile::Error::Protected);
     EXPECT_EQ(test::readFile(path(QStringLiteral("moved.rsd"))), QByteArray("db"));
     // Nothing at the registered name: nothing more is refused there.
     EXPECT_EQ(SafeFile::writeFile(db, "x"), SafeFile::Error::None);
+}
+
+// A target that is a link to an ordinary file updates the file it leads to: the link
+// stays a link, the new file takes the old one's place in that file's folder, and no
+// temporary file is left in either folder. The old file's permissions are kept.
+TEST_F(SafeFileTest, ALinkToAnOrdinaryFileUpdatesTheFileItLeadsTo)
+{
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("prefs")));
+    const QString real = path(QStringLiteral("real/customers.txt"));
+    const QString link = path(QStringLiteral("prefs/WorkcardCustomers"));
+    ASSERT_TRUE(test::writeFile(real, "old\n"));
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    // A relative link, through a second link.
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/customers.txt"), path(QStringLiteral("prefs/middle"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("middle"), link));
+
+    SafeFile::Stamp stamp;
+    ASSERT_EQ(SafeFile::writeFile(link, "new\n", nullptr, &stamp), SafeFile::Error::None);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("prefs/middle"))).isSymLink());
+    EXPECT_EQ(test::readFile(real), QByteArray("new\n"));
+    EXPECT_EQ(stamp, SafeFile::stampOf(real));
+    // (The owner's rights and the others', without Qt's "current user" bits.)
+    const QFile::Permissions ownerGroupOther = QFile::Permissions::fromInt(0xF0FF);
+    EXPECT_EQ(QFile::permissions(real) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QDir(path(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"customers.txt"});
+    EXPECT_EQ(QDir(path(QStringLiteral("prefs"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                            QDir::Name),
+              (QStringList{"WorkcardCustomers", "middle"}));
+
+    // Over the file as it was seen through the link.
+    ASSERT_EQ(SafeFile::writeFile(link, "newer\n", SafeFile::stampOf(link)), SafeFile::Error::None);
+    EXPECT_EQ(test::readFile(real), QByteArray("newer\n"));
+
+    // A dangling link makes the file it names.
+    ASSERT_TRUE(QFile::remove(real));
+    ASSERT_EQ(SafeFile::writeFile(link, "made\n"), SafeFile::Error::None);
+    EXPECT_EQ(test::readFile(real), QByteArray("made\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // A loop of links is no place for a file.
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop2"), path(QStringLiteral("prefs/loop1"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop1"), path(QStringLiteral("prefs/loop2"))));
+    EXPECT_EQ(SafeFile::writeFile(path(QStringLiteral("prefs/loop1")), "x"), SafeFile::Error::Open);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("prefs/loop1"))).isSymLink());
+}
+
+namespace {
+
+// Makes `link` a symbolic link to `to` in one step, as a sync tool or another program
+// swapping the name would: whatever was at `link` is replaced at once.
+bool swapInLink(const QString& to, const QString& link)
+{
+    const QByteArray staging = QFile::encodeName(link + QStringLiteral(".swap-link"));
+    ::unlink(staging.constData());
+    return ::symlink(QFile::encodeName(to).constData(), staging.constData()) == 0
+        && ::rename(staging.constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// The same with a plain file holding `bytes`.
+bool swapInFile(const QString& file, const QByteArray& bytes)
+{
+    const QByteArray staging = QFile::encodeName(file + QStringLiteral(".swap-file"));
+    const int fd = ::open(staging.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return written && ::rename(staging.constData(), QFile::encodeName(file).constData()) == 0;
+}
+
+} // namespace
+
+// The writer decides once where the new file goes: a link to the protected file that
+// takes the target's name after that decision (between the check and the write, or
+// the rename) is replaced like any other file, and the protected file stays as it was.
+TEST_F(SafeFileTest, ALinkSwappedInAfterTheCheckNeverReachesAProtectedFile)
+{
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("data")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("prefs")));
+    const QString db = path(QStringLiteral("data/WorkcardDB.rsd"));
+    const QByteArray dbBytes("SQLite format 3\0 the tickets", 28);
+    ASSERT_TRUE(test::writeFile(db, dbBytes));
+    protect(db, QStringLiteral("the database"));
+    const QString other = path(QStringLiteral("other.txt"));
+
+    struct Case {
+        const char* name;
+        bool targetIsLink; // the target leads to `other` through a link at first
+        bool inChunks;     // a Writer fed in small chunks rather than writeFile()
+    };
+    for (const Case c : {Case{"plain file, whole", false, false}, Case{"plain file, in chunks", false, true},
+                         Case{"link, whole", true, false}, Case{"link, in chunks", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QStringLiteral("prefs/WK_Increment"));
+        QFile::remove(target);
+        ASSERT_TRUE(test::writeFile(other, "other\n"));
+        if (c.targetIsLink) {
+            ASSERT_TRUE(QFile::link(other, target));
+        } else {
+            ASSERT_TRUE(test::writeFile(target, "7"));
+        }
+        bool swapped = false;
+        SafeFile::afterNextTargetCheck([&] { swapped = swapInLink(db, target); });
+
+        const QByteArray content = bytesOf(3000);
+        if (c.inChunks) {
+            SafeFile::Writer w(target, 100);
+            ASSERT_TRUE(w.open()) << w.errorString().toStdString();
+            for (int i = 0; i < content.size(); i += 7)
+                ASSERT_TRUE(w.write(QByteArrayView(content).sliced(i, qMin<qsizetype>(7, content.size() - i))));
+            EXPECT_TRUE(w.commit()) << w.errorString().toStdString();
+        } else {
+            EXPECT_EQ(SafeFile::writeFile(target, content), SafeFile::Error::None);
+        }
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(test::readFile(db), dbBytes);
+        EXPECT_TRUE(SafeFile::isProtected(db));
+        if (c.targetIsLink) {
+            // The file the target led to when the writer looked got the bytes; the
+            // link swapped in meanwhile is left alone.
+            EXPECT_EQ(test::readFile(other), content);
+            EXPECT_TRUE(QFileInfo(target).isSymLink());
+        } else {
+            // The link swapped in was replaced by the new file.
+            EXPECT_FALSE(QFileInfo(target).isSymLink());
+            EXPECT_EQ(test::readFile(target), content);
+        }
+        EXPECT_EQ(QDir(path(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"WorkcardDB.rsd"});
+    }
+}
+
+// The same race for real: another thread swaps the target's name between a plain
+// file and a link to the protected file while the writer writes again and again. Each
+// write either refuses (it saw the link) or replaces whatever has the name; the
+// protected file never changes.
+TEST_F(SafeFileTest, ALinkSwappedBackAndForthNeverLetsAWriteReachAProtectedFile)
+{
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("data")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("prefs")));
+    const QString db = path(QStringLiteral("data/WorkcardDB.rsd"));
+    const QByteArray dbBytes("SQLite format 3\0 the tickets", 28);
+    ASSERT_TRUE(test::writeFile(db, dbBytes));
+    const SafeFile::Stamp dbStamp = SafeFile::stampOf(db);
+    protect(db, QStringLiteral("the database"));
+    const QString target = path(QStringLiteral("prefs/WorkcardEmailSettings"));
+    ASSERT_TRUE(test::writeFile(target, "s,u,,f,0,0,0,30"));
+
+    // Each write starts with a plain file at the name; once the writer has begun, the
+    // swapper swaps the link in, at a different moment of each write (from its very
+    // start to some tens of microseconds into it), then puts the file back.
+    std::atomic<bool> stop{false};
+    std::atomic<int> begun{0};
+    std::atomic<int> ready{0}; // the write the file was put back for
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        for (int round = 1; !stop.load(); ++round) {
+            while (!swapInFile(target, "s,u,,f,0,0,0,30") && !stop.load()) {
+            }
+            ready.store(round);
+            while (!stop.load() && begun.load() < round)
+                std::this_thread::yield();
+            for (volatile int spin = 0; spin < (round % 128) * 150; spin = spin + 1) {
+            }
+            if (swapInLink(db, target))
+                swaps.fetch_add(1);
+        }
+    });
+    int written = 0, refused = 0, other = 0;
+    for (int i = 1; i <= 300; ++i) {
+        while (ready.load() < i)
+            std::this_thread::yield();
+        begun.store(i);
+        switch (SafeFile::writeFile(target, QByteArray::number(i))) {
+        case SafeFile::Error::None:
+            ++written;
+            break;
+        case SafeFile::Error::Protected:
+            ++refused;
+            break;
+        default:
+            ++other;
+            break;
+        }
+        if (SafeFile::stampOf(db) != dbStamp)
+            break; // the protected file was replaced: no need to go on
+    }
+    stop.store(true);
+    swapper.join();
+
+    EXPECT_EQ(SafeFile::stampOf(db), dbStamp) << "written " << written << ", refused " << refused;
+    EXPECT_EQ(test::readFile(db), dbBytes);
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_EQ(QDir(path(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"WorkcardDB.rsd"});
+}
+
+// The database keeps part of itself in companion files beside it (its rollback
+// journal, or its write-ahead log and shared memory): a write that leads to one of
+// them is refused like one that leads to the database, whether or not the companion
+// exists at the moment, and nothing is made or changed.
+TEST_F(SafeFileTest, TheProtectedFilesCompanionsAreProtectedToo)
+{
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("data")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("prefs")));
+    const QString db = path(QStringLiteral("data/WorkcardDB.rsd"));
+    const QByteArray dbBytes("SQLite format 3\0 the tickets", 28);
+    ASSERT_TRUE(test::writeFile(db, dbBytes));
+    const QString reason = QStringLiteral("This file is the test's database.");
+    protect(db, reason);
+    const QString prefs = path(QStringLiteral("prefs/"));
+
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const bool exists : {true, false}) {
+            const QString companion = db + QLatin1String(suffix);
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(companion, exists ? "there" : "not there").toStdString());
+            const QByteArray companionBytes = QByteArray("companion ") + suffix;
+            QFile::remove(companion);
+            if (exists) {
+                ASSERT_TRUE(test::writeFile(companion, companionBytes));
+            }
+            const QString link = prefs + QStringLiteral("WorkcardEmailSettings");
+            QFile::remove(link);
+            ASSERT_TRUE(QFile::link(companion, link));
+
+            for (const QString& target : {link, companion}) {
+                QString why;
+                EXPECT_TRUE(SafeFile::isProtected(target, &why)) << target.toStdString();
+                EXPECT_EQ(why, reason);
+                why.clear();
+                EXPECT_EQ(SafeFile::writeFile(target, "s,u,,f,0,0,0,30", &why), SafeFile::Error::Protected);
+                EXPECT_EQ(why, reason);
+                SafeFile::Writer w(target);
+                EXPECT_FALSE(w.open());
+                EXPECT_EQ(w.error(), SafeFile::Error::Protected);
+            }
+            if (exists) {
+                EXPECT_EQ(test::readFile(companion), companionBytes);
+                // A file opened through the link is the companion itself.
+                QFile opened(link);
+                ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+                QString why;
+                EXPECT_TRUE(SafeFile::isProtected(SafeFile::stampOf(opened), &why));
+                EXPECT_EQ(why, reason);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(companion));
+            }
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            QStringList expected{"WorkcardDB.rsd"};
+            if (exists)
+                expected.append(QFileInfo(companion).fileName());
+            EXPECT_EQ(QDir(path(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                                   QDir::Name),
+                      expected);
+            QFile::remove(companion);
+        }
+    }
+    EXPECT_EQ(test::readFile(db), dbBytes);
+
+    // Names that only look alike are other files.
+    for (const QString& name : {path(QStringLiteral("data/WorkcardDB.rsd-journal2")),
+                                path(QStringLiteral("data/WorkcardDB.rs-journal")),
+                                path(QStringLiteral("data/other.rsd-journal")),
+                                path(QStringLiteral("prefs/WorkcardDB.rsd-journal")),
+                                path(QStringLiteral("prefs/WorkcardDB.rsd"))}) {
+        EXPECT_FALSE(SafeFile::isProtected(name)) << name.toStdString();
+        EXPECT_EQ(SafeFile::writeFile(name, "x"), SafeFile::Error::None) << name.toStdString();
+    }
     SafeFile::unprotect(db);
+    EXPECT_FALSE(SafeFile::isProtected(db + QStringLiteral("-journal")));
 }
 
 // ---------------------------------------------------------------- leftovers
@@ -394,14 +680,45 @@ TEST(SafeFileLeftovers, TheWritersTemporaryNamesExactly)
         const char* name;
         bool leftover;
     } cases[] = {
-        {"WK_Increment.AbCdEf", true},  {"WK_Increment.zzzzzz", true},   {"WK_Increment.QWERTY", true},
-        {"WK_Increment", false},        {"WK_Increment.AbCdE", false},   {"WK_Increment.AbCdEfG", false},
-        {"WK_Increment.AbC1Ef", false}, {"WK_Increment.Ab-dEf", false},  {"WK_Increment-AbCdEf", false},
-        {"WK_Increment.AbCdEf.bak", false}, {"xWK_Increment.AbCdEf", false}, {"wk_increment.AbCdEf", false},
-        {"WK_Increment.AbCdé1", false}, {"WK_Increment..AbCdE", false},
+        {"WK_Increment.workcard-tmp-0123abcd", true},
+        {"WK_Increment.workcard-tmp-ffffffff", true},
+        {"WK_Increment.workcard-tmp-00000000", true},
+        // Names a user gives a copy, Qt's own temporary names among them.
+        {"WK_Increment.backup", false},
+        {"WK_Increment.before", false},
+        {"WK_Increment.AbCdEf", false},
+        {"WK_Increment.bak", false},
+        {"WK_Increment", false},
+        // Near misses.
+        {"WK_Increment.workcard-tmp-0123abc", false},
+        {"WK_Increment.workcard-tmp-0123abcde", false},
+        {"WK_Increment.workcard-tmp-0123ABCD", false},
+        {"WK_Increment.workcard-tmp-0123abcg", false},
+        {"WK_Increment.workcard-tmp-", false},
+        {"WK_Increment.workcard-tmp-0123abcd.bak", false},
+        {"WK_Increment.Workcard-tmp-0123abcd", false},
+        {"WK_Increment-workcard-tmp-0123abcd", false},
+        {"xWK_Increment.workcard-tmp-0123abcd", false},
+        {"wk_increment.workcard-tmp-0123abcd", false},
+        {"Other.workcard-tmp-0123abcd", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SafeFile::isLeftoverName(QString::fromUtf8(c.name), target), c.leftover) << c.name;
+}
+
+// The name of the writer's temporary file while it writes: one new file beside the
+// target.
+static QString temporaryNameWhileWriting(const QString& target)
+{
+    const QDir folder = QFileInfo(target).absoluteDir();
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    SafeFile::Writer w(target);
+    if (!w.open())
+        return QString();
+    QStringList now = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : before)
+        now.removeOne(name);
+    return now.size() == 1 ? now.first() : QString();
 }
 
 TEST_F(SafeFileTest, OldLeftoversBesideTheFileAreRemovedAndNothingElse)
@@ -410,61 +727,59 @@ TEST_F(SafeFileTest, OldLeftoversBesideTheFileAreRemovedAndNothingElse)
     ASSERT_TRUE(test::writeFile(target, "7"));
     ASSERT_TRUE(test::setChangedAgo(target, 3600));
 
-    // A real leftover: Qt's own temporary file beside the target, named as QSaveFile
-    // names its temporary file, left behind.
-    QString real;
-    {
-        QTemporaryFile tmp(target);
-        tmp.setAutoRemove(false);
-        ASSERT_TRUE(tmp.open());
-        real = tmp.fileName();
-    }
-    ASSERT_TRUE(SafeFile::isLeftoverName(QFileInfo(real).fileName(), QStringLiteral("WK_Increment")));
-    ASSERT_TRUE(test::setChangedAgo(real, 120));
+    // The writer's own temporary names are the ones removed, and each writer has one
+    // of its own.
+    const QString real = temporaryNameWhileWriting(target);
+    ASSERT_TRUE(SafeFile::isLeftoverName(real, QStringLiteral("WK_Increment"))) << real.toStdString();
+    EXPECT_NE(temporaryNameWhileWriting(target), real);
+    EXPECT_EQ(fileCount(), 1) << "the writers left nothing";
 
-    const auto make = [&](const char* name, qint64 age) {
-        const QString p = path(QString::fromLatin1(name));
-        EXPECT_TRUE(test::writeFile(p, name));
+    const auto make = [&](const QString& name, qint64 age) {
+        const QString p = path(name);
+        EXPECT_TRUE(test::writeFile(p, name.toUtf8()));
         EXPECT_TRUE(test::setChangedAgo(p, age));
         return p;
     };
-    const QString oldOne = make("WK_Increment.AbCdEf", 61);
-    const QString young = make("WK_Increment.GhIjKl", 30); // maybe another copy's write under way
+    const QString killed = make(real, 120);
+    const QString oldOne = make(QStringLiteral("WK_Increment.workcard-tmp-0123abcd"), 61);
     const QString kept[] = {
-        young,
-        make("WK_Increment.AbC1Ef", 3600),     // a digit: not the writer's
-        make("WK_Increment.AbCdEfG", 3600),    // seven letters
-        make("WK_Increment.bak", 3600),        // three
-        make("WK_Increment.AbCdEf.bak", 3600), // something after it
-        make("Other.AbCdEf", 3600),            // another file's
+        make(QStringLiteral("WK_Increment.workcard-tmp-4567cdef"), 30), // maybe another copy's write under way
+        // A user's own copies, however old: the backup reminder asks for them.
+        make(QStringLiteral("WK_Increment.backup"), 86400),
+        make(QStringLiteral("WK_Increment.before"), 86400),
+        make(QStringLiteral("WK_Increment.AbCdEf"), 86400),
+        make(QStringLiteral("WK_Increment.bak"), 3600),
+        make(QStringLiteral("WK_Increment.workcard-tmp-0123abcd.bak"), 3600),
+        make(QStringLiteral("Other.workcard-tmp-0123abcd"), 3600), // another file's
     };
 
-    // Old entries of the pattern that are no plain file: a folder and links, one of
-    // them to a plain file outside the folder, are neither removed nor followed.
+    // Old entries of the form that are no plain file: a folder and links, one of them
+    // to a plain file outside the folder, are neither removed nor followed.
     auto outside = test::freshDir();
-    const QString outsideFile = outside->path() + QStringLiteral("/WK_Increment.Outsde");
+    const QString outsideFile = outside->path() + QStringLiteral("/WK_Increment.workcard-tmp-99999999");
     ASSERT_TRUE(test::writeFile(outsideFile, "outside"));
     ASSERT_TRUE(test::setChangedAgo(outsideFile, 3600));
-    const QString folderLeft = path(QStringLiteral("WK_Increment.Folder"));
+    const QString folderLeft = path(QStringLiteral("WK_Increment.workcard-tmp-00000001"));
     ASSERT_TRUE(QDir().mkpath(folderLeft + QStringLiteral("/inside")));
-    ASSERT_TRUE(test::writeFile(folderLeft + QStringLiteral("/WK_Increment.AbCdEf"), "in a folder"));
+    ASSERT_TRUE(test::writeFile(folderLeft + QStringLiteral("/WK_Increment.workcard-tmp-0123abcd"), "in a folder"));
     ASSERT_TRUE(test::setChangedAgo(folderLeft, 3600));
-    const QString linkOut = path(QStringLiteral("WK_Increment.LinkOu"));
+    const QString linkOut = path(QStringLiteral("WK_Increment.workcard-tmp-00000002"));
     ASSERT_TRUE(QFile::link(outsideFile, linkOut));
     ASSERT_TRUE(test::setChangedAgo(linkOut, 3600));
-    const QString linkToFolder = path(QStringLiteral("WK_Increment.LinkDr"));
+    const QString linkToFolder = path(QStringLiteral("WK_Increment.workcard-tmp-00000003"));
     ASSERT_TRUE(QFile::link(outside->path(), linkToFolder));
     ASSERT_TRUE(test::setChangedAgo(linkToFolder, 3600));
 
     EXPECT_EQ(SafeFile::removeLeftovers(target), 2);
 
-    EXPECT_FALSE(QFileInfo::exists(real));
+    EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_FALSE(QFileInfo::exists(oldOne));
     for (const QString& p : kept)
         EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
     EXPECT_EQ(test::readFile(target), QByteArray("7"));
     EXPECT_TRUE(QFileInfo(folderLeft + QStringLiteral("/inside")).isDir());
-    EXPECT_EQ(test::readFile(folderLeft + QStringLiteral("/WK_Increment.AbCdEf")), QByteArray("in a folder"));
+    EXPECT_EQ(test::readFile(folderLeft + QStringLiteral("/WK_Increment.workcard-tmp-0123abcd")),
+              QByteArray("in a folder"));
     EXPECT_TRUE(QFileInfo(linkOut).isSymLink());
     EXPECT_EQ(test::readFile(outsideFile), QByteArray("outside"));
     EXPECT_TRUE(QFileInfo(linkToFolder).isSymLink());
@@ -473,6 +788,32 @@ TEST_F(SafeFileTest, OldLeftoversBesideTheFileAreRemovedAndNothingElse)
     // Nothing left to remove; nothing at all beside a file in a missing folder.
     EXPECT_EQ(SafeFile::removeLeftovers(target), 0);
     EXPECT_EQ(SafeFile::removeLeftovers(path(QStringLiteral("no/such/WK_Increment"))), 0);
+}
+
+// A target that is a link gets its temporary file beside the file it leads to: that
+// is where a killed write leaves it, and where it is removed.
+TEST_F(SafeFileTest, LeftoversBesideTheFileALinkLeadsToAreRemovedToo)
+{
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir(QStringLiteral("prefs")));
+    const QString real = path(QStringLiteral("real/customers.txt"));
+    const QString link = path(QStringLiteral("prefs/WorkcardCustomers"));
+    ASSERT_TRUE(test::writeFile(real, "a\n"));
+    ASSERT_TRUE(QFile::link(real, link));
+
+    const QString name = temporaryNameWhileWriting(real);
+    ASSERT_TRUE(SafeFile::isLeftoverName(name, QStringLiteral("customers.txt"))) << name.toStdString();
+    const QString killed = path(QStringLiteral("real/") + name);
+    const QString copy = path(QStringLiteral("real/customers.txt.backup"));
+    for (const QString& p : {killed, copy}) {
+        ASSERT_TRUE(test::writeFile(p, "x"));
+        ASSERT_TRUE(test::setChangedAgo(p, 3600));
+    }
+    EXPECT_EQ(SafeFile::removeLeftovers(QStringList{link}), 1);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(test::readFile(real), QByteArray("a\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 // ---------------------------------------------------------------- reading lines

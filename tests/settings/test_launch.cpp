@@ -328,12 +328,33 @@ TEST_F(LaunchTasks, OlderSettingsFileMethodReadsWorkcardSettings)
 }
 
 // The whole start-up as the program runs it: the Preferences command is registered
-// and the launch tasks run from the main window's open step.
-TEST(StartUp, PreferencesCommandAndFirstTimeRun)
+// and the launch tasks run from the main window's open step. Whatever a case stops at,
+// the program it started ends with it: a main window left alive would receive its list's
+// answers after the next case has made a new database.
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(App::databasePath());
+        clearPreferencesFolder();
+        Dialogs::resetRecord();
+    }
+    void TearDown() override
+    {
+        delete prefwindow::existing();
+        delete firsttimerun::existing();
+        delete MainWindow::existing();
+        drain();
+        shutdownApplication();
+        FileTypes::initialize();
+        QFile::remove(App::databasePath());
+        clearPreferencesFolder();
+        Dialogs::resetRecord();
+    }
+};
+
+TEST_F(StartUp, PreferencesCommandAndFirstTimeRun)
 {
-    QFile::remove(App::databasePath());
-    QFile::remove(settingsFile());
-    Dialogs::resetRecord();
     ASSERT_TRUE(startApplication());
     MainWindow* w = MainWindow::existing();
     ASSERT_NE(w, nullptr);
@@ -344,13 +365,6 @@ TEST(StartUp, PreferencesCommandAndFirstTimeRun)
 
     EXPECT_TRUE(MenuHandlers::dispatch(QStringLiteral("Preferences"), w));
     EXPECT_TRUE(prefwindow::existing()->isVisible());
-
-    delete w;
-    drain();
-    shutdownApplication();
-    FileTypes::initialize();
-    QFile::remove(App::databasePath());
-    Dialogs::resetRecord();
 }
 
 } // namespace
@@ -447,9 +461,9 @@ TEST_F(LinksToTheDatabase, TheLaunchCounterNeverWritesThroughALink)
     const QByteArray before = readFile(App::databasePath());
     openWindow();
     drain();
-    // The counter fails silently, as it does when its file can't be written: no step,
-    // no reminder, and the database as it was.
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    // No step and no reminder, as when the counter file can't be written; the refusal
+    // is named once, as the settings and address book files name theirs.
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::counterNotWritten(counterFile(), refusal())});
     EXPECT_TRUE(QFileInfo(counterFile()).isSymLink());
     expectDatabaseWhole(before);
 }
@@ -495,14 +509,19 @@ TEST_F(LinksToTheDatabase, AnOkRefusedByTheDatabaseSaysWhy)
     expectDatabaseWhole(before);
 }
 
-TEST_F(LinksToTheDatabase, FirstTimeRunOkSaysWhyAndLeavesTheDatabaseWhole)
+// The link made while the window is up leads to the database, or to its journal
+// (which is not there between writes).
+class FirstTimeRunThroughALink : public LinksToTheDatabase, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstTimeRunThroughALink, TheOkSaysWhyAndLeavesTheDatabaseWhole)
 {
     addTicket({QStringLiteral("Before"), {}, {}, {}});
     openWindow();
     firsttimerun* f = firsttimerun::existing();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->isVisible());
-    linkToDatabase(settingsFile());
+    ASSERT_TRUE(QDir().mkpath(App::preferencesFolder()));
+    ASSERT_TRUE(QFile::link(App::databasePath() + QLatin1String(GetParam()), settingsFile()));
     const QByteArray before = readFile(App::databasePath());
     ctl<QLineEdit>(f, "serverFld")->setFocus();
     QTest::keyClicks(ctl<QLineEdit>(f, "serverFld"), QStringLiteral("smtp.example.org"));
@@ -511,6 +530,49 @@ TEST_F(LinksToTheDatabase, FirstTimeRunOkSaysWhyAndLeavesTheDatabaseWhole)
     EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(settingsFile(), refusal())});
     EXPECT_EQ(SettingsLine::field(lineInForce(), 1), QStringLiteral("smtp.example.org"));
     EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(App::databasePath() + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
+    expectDatabaseWhole(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FirstTimeRunThroughALink, ::testing::Values("", "-journal"));
+
+// Another copy of the program in the middle of a write: the database's journal is
+// there, holding what that copy needs to undo its write. A settings file that is a link
+// to it is not read at start and never written over; the other copy's write rolls
+// back as it should.
+TEST_F(LinksToTheDatabase, ALinkToTheJournalOfAWriteUnderWayIsNeverWritten)
+{
+    addTicket({QStringLiteral("Before"), {}, {}, {}});
+    const QByteArray before = readFile(App::databasePath());
+    Database other;
+    other.setDatabaseFile(App::databasePath());
+    ASSERT_TRUE(other.connect());
+    ASSERT_TRUE(other.beginImmediate());
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM Customers")));
+    const QString journal = App::databasePath() + QStringLiteral("-journal");
+    ASSERT_TRUE(QFileInfo::exists(journal)) << "no journal: the database is not in rollback-journal mode";
+    const QByteArray journalBytes = readFile(journal);
+    ASSERT_TRUE(QDir().mkpath(App::preferencesFolder()));
+    ASSERT_TRUE(QFile::link(journal, settingsFile()));
+
+    openWindow();
+    drain();
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::unreadable(settingsFile(), refusal())});
+    EXPECT_TRUE(firsttimerun::existing() == nullptr || !firsttimerun::existing()->isVisible());
+    EXPECT_TRUE(lineInForce().isEmpty());
+    Dialogs::resetRecord();
+    preferencesOk(QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(messages(), QStringList{SettingsMessages::notSaved(settingsFile(), SettingsKeeper::keptFileReason())});
+    // Even were the file not kept for the run, the write is refused.
+    QString why;
+    EXPECT_FALSE(SettingsFiles::writeWhole(settingsFile(), "s,u,,f,0,0,0,30", &why));
+    EXPECT_EQ(why, refusal());
+    EXPECT_EQ(readFile(journal), journalBytes);
+
+    ASSERT_TRUE(other.rollback());
+    other.close();
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
     expectDatabaseWhole(before);
 }
 
@@ -621,25 +683,29 @@ TEST_F(LaunchTasks, TemporaryFilesLeftBesideTheThreeFilesGoAtStart)
         EXPECT_TRUE(setChangedAgo(p, age));
         return p;
     };
+    // What writes killed part way left.
     const QString gone[] = {
-        make("WorkcardEmailSettings.AbCdEf", 120),
-        make("WK_Increment.GhIjKl", 3600),
-        make("WorkcardCustomers.MnOpQr", 86400),
+        make("WorkcardEmailSettings.workcard-tmp-0a1b2c3d", 120),
+        make("WK_Increment.workcard-tmp-4e5f6a7b", 3600),
+        make("WorkcardCustomers.workcard-tmp-8c9d0e1f", 86400),
     };
     const QString kept[] = {
-        make("WorkcardCustomers.YoUngg", 5),           // young: maybe another copy's write
-        make("WorkcardEmailSettings.AbC1Ef", 3600),    // a digit: not the writer's pattern
-        make("WK_Increment.GhIjKl~", 3600),            // a character more
-        make("WorkcardSettings.AbCdEf", 3600),         // not one of the three files
+        make("WorkcardCustomers.workcard-tmp-00aa11bb", 5), // young: maybe another copy's write
+        // The user's own copies, the kind the backup reminder asks for, however old.
+        make("WorkcardCustomers.backup", 86400),
+        make("WorkcardEmailSettings.backup", 86400),
+        make("WK_Increment.before", 86400),
+        make("WorkcardCustomers.AbCdEf", 86400),
+        make("WorkcardSettings.workcard-tmp-0a1b2c3d", 3600), // not one of the three files
         make("notes.txt", 3600),
     };
-    const QString folderLeft = folder + QStringLiteral("WK_Increment.Folder");
+    const QString folderLeft = folder + QStringLiteral("WK_Increment.workcard-tmp-00000001");
     ASSERT_TRUE(QDir().mkpath(folderLeft));
     ASSERT_TRUE(setChangedAgo(folderLeft, 3600));
     auto outside = freshDir();
     const QString outsideFile = outside->path() + QStringLiteral("/keep.txt");
     ASSERT_TRUE(writeFile(outsideFile, "outside"));
-    const QString linkOut = folder + QStringLiteral("WorkcardCustomers.LinkOu");
+    const QString linkOut = folder + QStringLiteral("WorkcardCustomers.workcard-tmp-00000002");
     ASSERT_TRUE(QFile::link(outsideFile, linkOut));
     ASSERT_TRUE(setChangedAgo(linkOut, 3600));
 

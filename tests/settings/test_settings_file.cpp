@@ -7,7 +7,9 @@
 #include "app/SettingsLine.h"
 #include "platform/CredentialStore.h"
 #include "platform/SafeFile.h"
+#include "settings/LaunchCounter.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -376,6 +378,95 @@ TEST_F(ProtectedTarget, IsNeitherReadAsSettingsNorWrittenOver)
     drain();
     EXPECT_EQ(readFile(database), QByteArray("s,u,oldpw,f,1,0,1,30"));
     EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+}
+
+// The database keeps part of itself in companion files beside it: a settings or
+// counter file that is a link to one of them is the database too, whether or not the
+// companion is there at the moment. Nothing is read from it or written through it,
+// and the reason is the database's.
+TEST_F(ProtectedTarget, LinksToTheDatabasesCompanionFilesAreNeitherReadNorWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(keeper.folder));
+    const QString reason = QStringLiteral("This file is the database.");
+    const QString counter = SettingsFiles::counterPath(keeper.folder);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const bool exists : {true, false}) {
+            const QString companion = database + QLatin1String(suffix);
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(companion, exists ? "there" : "not there").toStdString());
+            const QByteArray companionBytes = QByteArray("s,u,pw,f,1,0,1,1") + suffix;
+            QFile::remove(companion);
+            if (exists) {
+                ASSERT_TRUE(writeFile(companion, companionBytes));
+            }
+            for (const QString& link : {filePath(), counter}) {
+                QFile::remove(link);
+                ASSERT_TRUE(QFile::link(companion, link));
+            }
+
+            QByteArray content;
+            QString why;
+            EXPECT_EQ(SettingsFiles::read(filePath(), &content, &why), SettingsFiles::ReadResult::Unreadable);
+            EXPECT_EQ(why, reason);
+            EXPECT_TRUE(content.isEmpty());
+            why.clear();
+            EXPECT_FALSE(SettingsFiles::writeWhole(filePath(), "s,u,,f,0,0,0,30", &why));
+            EXPECT_EQ(why, reason);
+            EXPECT_FALSE(SettingsFiles::canWrite(counter));
+            why.clear();
+            EXPECT_FALSE(keeper.store(QStringLiteral("n,u,,f,0,0,0,9"), SettingsKeeper::PasswordEdit::Edited, {}, &why));
+            EXPECT_EQ(why, reason);
+
+            // The launch counter says why it does not count, once.
+            Dialogs::resetRecord();
+            LaunchCounter::runReminder(keeper.folder, SettingsLine::parse(QStringLiteral("s,u,,f,0,0,1,1")), nullptr);
+            EXPECT_EQ(Dialogs::shownMessages(), QStringList{SettingsMessages::counterNotWritten(counter, reason)});
+            Dialogs::resetRecord();
+
+            if (exists) {
+                EXPECT_EQ(readFile(companion), companionBytes);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(companion));
+            }
+            EXPECT_TRUE(QFileInfo(filePath()).isSymLink());
+            EXPECT_TRUE(QFileInfo(counter).isSymLink());
+            QFile::remove(companion);
+        }
+    }
+    EXPECT_EQ(readFile(database), QByteArray("s,u,oldpw,f,1,0,1,30"));
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"WorkcardDB.rsd"});
+}
+
+// A counter that can't be written for any other reason stays silent, as ever; only a
+// counter file that leads to the database is named, with the reason.
+TEST_F(ProtectedTarget, TheLaunchCounterNamesALinkToTheDatabaseOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(keeper.folder));
+    const QString counter = SettingsFiles::counterPath(keeper.folder);
+    const Settings reminderDue = SettingsLine::parse(QStringLiteral("s,u,,f,0,0,1,1"));
+
+    ASSERT_TRUE(QFile::link(database, counter));
+    Dialogs::resetRecord();
+    LaunchCounter::runReminder(keeper.folder, reminderDue, nullptr);
+    EXPECT_EQ(Dialogs::shownMessages(),
+              QStringList{SettingsMessages::counterNotWritten(counter, QStringLiteral("This file is the database."))});
+    EXPECT_EQ(readFile(database), QByteArray("s,u,oldpw,f,1,0,1,30"));
+    EXPECT_TRUE(QFileInfo(counter).isSymLink());
+
+    // A folder at the counter's name: no step, nothing said.
+    ASSERT_TRUE(QFile::remove(counter));
+    ASSERT_TRUE(QDir().mkpath(counter + QStringLiteral("/inside")));
+    Dialogs::resetRecord();
+    LaunchCounter::runReminder(keeper.folder, reminderDue, nullptr);
+    EXPECT_TRUE(Dialogs::shownMessages().isEmpty());
+    Dialogs::resetRecord();
+}
+
+TEST(SettingsMessagesText, TheCounterNotWrittenNamesTheFileAndTheReason)
+{
+    EXPECT_EQ(SettingsMessages::counterNotWritten(QStringLiteral("/p/WK_Increment"), QStringLiteral("Why.")),
+              QStringLiteral("The launch count for the backup reminder could not be saved in the file "
+                             "\"/p/WK_Increment\".\n\nWhy.\n\nThis launch is not counted and no reminder is shown; "
+                             "the file is left as it is."));
 }
 
 // ---------------------------------------------------------------- a file that can't be read

@@ -43,14 +43,20 @@ inline SettingsParts settingsParts()
 inline QString settingsFile() { return SettingsFiles::settingsPath(App::preferencesFolder()); }
 inline QString counterFile() { return SettingsFiles::counterPath(App::preferencesFolder()); }
 
+// Empties the preferences folder, whatever a test left in it: a folder or a link at a
+// file's name, temporary files beside them. (A link is removed, never followed.)
+inline void clearPreferencesFolder()
+{
+    QDir(App::preferencesFolder()).removeRecursively();
+}
+
 // The main window over a fresh database, no settings or counter file, a fresh fake
 // store and the settings' menu commands registered.
 class SettingsWindowTest : public MainWindowDbTest {
 protected:
     void SetUp() override
     {
-        QFile::remove(settingsFile());
-        QFile::remove(counterFile());
+        clearPreferencesFolder();
         CredentialStore::setInstance(&store);
         MainWindowDbTest::SetUp();
     }
@@ -62,8 +68,7 @@ protected:
         MainWindowDbTest::TearDown();
         CredentialStore::setInstance(&defaultFakeStore());
         Dialogs::setHeadless(true);
-        QFile::remove(settingsFile());
-        QFile::remove(counterFile());
+        clearPreferencesFolder();
     }
     QString lineInForce() const { return app->settings().line(); }
 
