@@ -597,6 +597,25 @@ private:
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel(this))
 {
+    // Refills, sorts and rows taken away move rows under the selection; they never raise
+    // change(). Connected before the view takes the model, so each runs before the
+    // view's own handling of the same signal: removing the selected row makes the view
+    // select its neighbour, which must not read as the user's choice.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_silent = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_silent = false;
+        m_listIndex = -1;
+    });
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { m_silent = true; });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        m_silent = false;
+        syncIndexSilently();
+    });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_silent = true; });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_silent = false;
+        syncIndexSilently();
+    });
     setHorizontalHeader(new ListBoxHeader(this));
     setModel(m_model);
     setItemDelegate(new ListBoxDelegate(this));
@@ -623,22 +642,6 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::onSelectionChanged);
     // A refresh put off runs before a click on a heading sorts the rows.
     connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { runDeferredRefresh(); });
-    // Refills and sorts move rows under the selection; they never raise change().
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_silent = true; });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_silent = false;
-        m_listIndex = -1;
-    });
-    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { m_silent = true; });
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
-        m_silent = false;
-        syncIndexSilently();
-    });
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_silent = true; });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
-        m_silent = false;
-        syncIndexSilently();
-    });
 }
 
 int ListBox::columnCount() const { return m_model->columnCount(); }

@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "platform/Canvas.h"
 #include "platform/TextArea.h"
+#include "tickets/TicketListFeed.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -329,6 +330,7 @@ TEST_F(NavigationTest, BackToListSelectsNoOtherTicketWhenTheSavedOneLeavesTheSea
 {
     addTickets(3);
     openWindow();
+    ASSERT_TRUE(w->ticketFeed()->waitForIndex(10000));
     ctl<QLineEdit>(w, "CustomerSearchFor")->setFocus();
     QTest::keyClicks(ctl<QLineEdit>(w, "CustomerSearchFor"), QStringLiteral("Company"));
     ctl<ListBox>(w, "CustomersList")->runDeferredRefresh();
@@ -348,6 +350,25 @@ TEST_F(NavigationTest, BackToListSelectsNoOtherTicketWhenTheSavedOneLeavesTheSea
     EXPECT_EQ(w->loadedId(), id);
     EXPECT_EQ(company->text(), "Other Ltd");
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// With the list's copy in use, the row of a deleted ticket is taken away on its own:
+// the row below it is not loaded in its place.
+TEST_F(NavigationTest, DeletingTheTicketShownLoadsNoOtherTicket)
+{
+    addTickets(3);
+    openWindow();
+    ASSERT_TRUE(w->ticketFeed()->waitForIndex(10000));
+    select(1);
+    showPage(1);
+    Dialogs::setNextAnswer(Dialogs::Answer::Ok);
+    menu("FileDeleteTicket");
+    EXPECT_EQ(ticketCount(), 2);
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(selected(), -1);
+    EXPECT_EQ(w->recordState(), MainWindow::RecordState::None);
+    EXPECT_EQ(ctl<QLineEdit>(w, "CustomerCompany")->text(), "");
+    EXPECT_EQ(ctl<QLabel>(w, "ticketviewnum")->text(), "No Ticket Selected");
 }
 
 TEST_F(NavigationTest, KeptRowFollowsLoadingAndSurvivesARefresh)

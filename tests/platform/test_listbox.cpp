@@ -173,6 +173,22 @@ TEST_F(ListBoxTest, RefillingRaisesNoChangeAndClearsSelection)
     EXPECT_EQ(change.count(), 0);
 }
 
+// Taking rows away from code raises no change(), also when the selected row goes
+// (the view then selects its neighbour by itself, which is no choice of the user's).
+TEST_F(ListBoxTest, RemovingRowsRaisesNoChange)
+{
+    for (const bool requiresSelection : {false, true}) {
+        SCOPED_TRACE(requiresSelection ? "requires a selection" : "no selection required");
+        fill(5);
+        list->setRequiresSelection(requiresSelection);
+        list->setListIndex(2);
+        QSignalSpy change(list.get(), &ListBox::change);
+        list->removeRow(2); // the selected row
+        list->removeRow(0); // another row
+        EXPECT_EQ(change.count(), 0);
+    }
+}
+
 TEST_F(ListBoxTest, UserClickSelectsAndRaisesChange)
 {
     fill(5);
