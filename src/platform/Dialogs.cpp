@@ -103,10 +103,13 @@ void message(const QString& text, QWidget* parent)
     box.exec();
 }
 
-Answer question(const QString& text, const QString& informative, const QString& actionText,
-                const QString& cancelText, QWidget* parent)
+namespace {
+// A question with an action, an optional second action and a cancel button (also
+// Escape and the close box); the action is the default button.
+Answer ask(const char* call, const QString& text, const QString& informative, const QString& actionText,
+           const QString* alternativeText, const QString& cancelText, QWidget* parent)
 {
-    if (!onGuiThread("question"))
+    if (!onGuiThread(call))
         return Answer::Cancel;
     state().shown << text;
     if (state().headless) {
@@ -120,38 +123,28 @@ Answer question(const QString& text, const QString& informative, const QString& 
     box.setText(text);
     box.setInformativeText(informative);
     QPushButton* action = box.addButton(actionText, QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(cancelText, QMessageBox::RejectRole);
-    box.setDefaultButton(action);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == action ? Answer::Ok : Answer::Cancel;
-}
-
-Answer choose(const QString& text, const QString& informative, const QString& actionText,
-              const QString& alternativeText, const QString& cancelText, QWidget* parent)
-{
-    if (!onGuiThread("choose"))
-        return Answer::Cancel;
-    state().shown << text;
-    if (state().headless) {
-        Answer a = Answer::Ok;
-        takeNext(state().answers, a);
-        return a;
-    }
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    setTitle(box);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setInformativeText(informative);
-    QPushButton* action = box.addButton(actionText, QMessageBox::AcceptRole);
-    QPushButton* alternative = box.addButton(alternativeText, QMessageBox::DestructiveRole);
+    QPushButton* alternative =
+        alternativeText ? box.addButton(*alternativeText, QMessageBox::DestructiveRole) : nullptr;
     QPushButton* cancel = box.addButton(cancelText, QMessageBox::RejectRole);
     box.setDefaultButton(action);
     box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == action)
         return Answer::Ok;
-    return box.clickedButton() == alternative ? Answer::Alternative : Answer::Cancel;
+    return alternative && box.clickedButton() == alternative ? Answer::Alternative : Answer::Cancel;
+}
+} // namespace
+
+Answer question(const QString& text, const QString& informative, const QString& actionText,
+                const QString& cancelText, QWidget* parent)
+{
+    return ask("question", text, informative, actionText, nullptr, cancelText, parent);
+}
+
+Answer choose(const QString& text, const QString& informative, const QString& actionText,
+              const QString& alternativeText, const QString& cancelText, QWidget* parent)
+{
+    return ask("choose", text, informative, actionText, &alternativeText, cancelText, parent);
 }
 
 void beep()

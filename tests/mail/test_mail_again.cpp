@@ -38,12 +38,7 @@ protected:
         }
         addTickets(2);
         ASSERT_TRUE(db->execute(QStringLiteral("UPDATE Customers SET receiveddate = '1/' || ID || '/26'")));
-        // An empty settings file: no First Time Run window to take the focus at the
-        // launch; the mail settings are put in force below.
-        QDir().mkpath(App::preferencesFolder());
-        QFile settings(App::preferencesFolder() + QStringLiteral("/WorkcardEmailSettings"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.close();
+        makeEmptySettingsFile();
         openWindow();
         setLineInForce(QStringLiteral("smtp.example.org,,,shop@example.org,0,0,0,30"));
     }
@@ -64,15 +59,6 @@ protected:
         FAIL() << "no ticket of " << company.toStdString();
     }
 
-    // The main window counts as active while its e-mail window is: wait for the window
-    // itself to be the active one, or a field of it never gets the focus.
-    static void activate(QWidget* window)
-    {
-        window->raise();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
-            << window->objectName().toStdString();
-    }
 
     // File > Email Ticket... as the menu item triggers it.
     emailwindow* emailTicketByMenu()

@@ -92,12 +92,7 @@ protected:
         if (secondRun()) {
             ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(qgetenv(kPlatformVariable)));
         }
-        // An empty settings file: no First Time Run window at the launch; the mail
-        // settings are put in force below.
-        QDir().mkpath(App::preferencesFolder());
-        QFile settings(App::preferencesFolder() + QStringLiteral("/WorkcardEmailSettings"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.close();
+        makeEmptySettingsFile();
         addTickets(3);
         openWindow();
         setLineInForce(QStringLiteral("smtp.example.org,,,shop@example.org,0,0,0,30"));
@@ -113,13 +108,6 @@ protected:
 
     ListBox* list() const { return ctl<ListBox>(w, "CustomersList"); }
 
-    static void activate(QWidget* window)
-    {
-        window->raise();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
-            << window->objectName().toStdString();
-    }
 
     // The second ticket on the general page, "Mine" typed into its city. Gives its ID.
     qint64 editSecondTicket()

@@ -32,12 +32,7 @@ protected:
             ASSERT_EQ(QGuiApplication::platformName(), QString::fromLatin1(platform));
         }
         addTickets(1);
-        // An empty settings file: no First Time Run window to take the focus at the
-        // launch, and no e-mail settings either.
-        QDir().mkpath(App::preferencesFolder());
-        QFile settings(App::preferencesFolder() + QStringLiteral("/WorkcardEmailSettings"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.close();
+        makeEmptySettingsFile();
         openWindow();
         select(0);
         showPage(1);

@@ -16,6 +16,7 @@
 #include "platform/PagePanel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
@@ -108,6 +109,27 @@ protected:
 
     // Puts a settings line in force, as the launch tasks or a settings window's OK do.
     void setLineInForce(const QString& line) { app->settings().setLine(line); }
+
+    // An empty settings file: no First Time Run window to take the focus at the launch,
+    // and no mail settings either (put a line in force for those).
+    static void makeEmptySettingsFile()
+    {
+        QDir().mkpath(App::preferencesFolder());
+        QFile settings(App::preferencesFolder() + QStringLiteral("/WorkcardEmailSettings"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.close();
+    }
+
+    // Makes the window the active one and waits until it is (the main window counts as
+    // active while a window of its own is: a field of the window itself gets the focus
+    // only once it is the active one).
+    static void activate(QWidget* window)
+    {
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+            << window->objectName().toStdString();
+    }
 
     int page() const { return ctl<PagePanel>(w, "PagePanel1")->value(); }
     void showPage(int p) { ctl<PagePanel>(w, "PagePanel1")->setValue(p); }
