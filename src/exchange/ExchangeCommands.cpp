@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileIdentity.h"
 #include "platform/PageGraphics.h"
+#include "platform/SafeFile.h"
 #include "tickets/Ticket.h"
 #include "tickets/TicketOnScreen.h"
 
@@ -55,14 +56,19 @@ bool exportTo(const DatabaseAccess& database, const QString& suggestedName, QWid
 
     const QString title = QStringLiteral("Export Error");
     // Written over, the open database would become a text file: every later save
-    // would fail and the next start would find no tickets. Any path to that file,
-    // a link included, is refused before anything is touched.
-    if (isSameFile(path, db->databaseFile())) {
-        fileError(title, QStringLiteral("This file is Workcard's own database. Choose another name for the export."));
+    // would fail and the next start would find no tickets. Any path to that file or
+    // to its journal or write-ahead log, a link included, is refused before anything
+    // is touched (and by the writer itself, should a link take the name meanwhile).
+    const QString ownDatabase = QStringLiteral("This file is Workcard's own database. Choose another name for the export.");
+    if (isSameFile(path, db->databaseFile()) || SafeFile::isProtected(path)) {
+        fileError(title, ownDatabase);
         return true;
     }
     switch (write(*db, path)) {
     case ExchangeTransfer::Result::Ok:
+        break;
+    case ExchangeTransfer::Result::Protected:
+        fileError(title, ownDatabase);
         break;
     case ExchangeTransfer::Result::OpenError:
         fileError(title, QStringLiteral("Could not create the customers file."));
@@ -102,6 +108,8 @@ bool importCustomers(const DatabaseAccess& database, std::function<void()> refre
         break;
     case ExchangeTransfer::Result::IoError:
         fileError(title, QStringLiteral("There was an error when reading the customers file."));
+        break;
+    case ExchangeTransfer::Result::Protected: // only a file written gives it
         break;
     case ExchangeTransfer::Result::NotText:
         fileError(title, QStringLiteral("This file is not a text file, so nothing was imported. Choose a file "

@@ -107,7 +107,7 @@ Result exportRows(Database& db, const QString& sql, const QString& path, const A
 
     SafeFile::Writer file(path);
     if (!file.open())
-        return Result::OpenError;
+        return file.error() == SafeFile::Error::Protected ? Result::Protected : Result::OpenError;
     // On any failure the writer's destructor drops what was written.
     if (!produce(rows, appendRow, [&file](const QByteArray& chunk) { return file.write(chunk); }))
         return Result::IoError;

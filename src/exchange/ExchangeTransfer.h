@@ -23,6 +23,7 @@ enum class Result {
     IoError,   // writing (export) or reading (import) the file failed
     NotText,   // the file holds NUL bytes, as no text file does (import)
     Utf16Text, // the file is UTF-16 text, which the import does not read (import)
+    Protected, // the file is the open database or one of its own files: untouched (export)
 };
 
 // How the current row of a record set becomes bytes of a file (its line end included).

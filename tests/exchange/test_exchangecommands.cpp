@@ -169,6 +169,11 @@ TEST_F(ExchangeCommandsTest, ExportsRefuseTheOpenDatabaseFile)
     ASSERT_EQ(::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(hardLink).constData()), 0);
     const QString otherSpelling = dbInfo.absolutePath() + QStringLiteral("/./../") + dbInfo.dir().dirName()
         + QLatin1Char('/') + dbInfo.fileName();
+    // The database's journal and write-ahead log, there or not, are the database too.
+    const QString journalLink = path(QStringLiteral("link-to-journal.txt"));
+    ASSERT_TRUE(QFile::link(dbPath + QStringLiteral("-journal"), journalLink));
+    const QString walLink = path(QStringLiteral("link-to-wal.txt"));
+    ASSERT_TRUE(QFile::link(dbPath + QStringLiteral("-wal"), walLink));
 
     struct Target {
         const char* name;
@@ -179,6 +184,8 @@ TEST_F(ExchangeCommandsTest, ExportsRefuseTheOpenDatabaseFile)
         {"a symbolic link to it", symlink},
         {"a hard link to it", hardLink},
         {"another spelling of its path", otherSpelling},
+        {"a link to its journal", journalLink},
+        {"a link to its write-ahead log", walLink},
     };
     struct Command {
         const char* name;

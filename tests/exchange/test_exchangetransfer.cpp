@@ -194,6 +194,24 @@ TEST_F(ExchangeTransferTest, ExportToAPlaceThatCannotHoldAFile)
     EXPECT_EQ(test::readFile(blocker), QByteArray("x"));
 }
 
+// A target that leads to a protected file (the open database or one of its own files)
+// is no export target: nothing is written, and the caller can say why.
+TEST_F(ExchangeTransferTest, ExportToTheDatabaseOrItsJournalIsRefusedAsProtected)
+{
+    const QString dbFile = path(QStringLiteral("a.rsd"));
+    SafeFile::protect(dbFile, QStringLiteral("the open database"));
+    const QByteArray before = test::readFile(dbFile);
+    const QString toDb = path(QStringLiteral("to-db.txt"));
+    const QString toJournal = path(QStringLiteral("to-journal.txt"));
+    ASSERT_TRUE(QFile::link(dbFile, toDb));
+    ASSERT_TRUE(QFile::link(dbFile + QStringLiteral("-journal"), toJournal));
+    EXPECT_EQ(ExchangeTransfer::exportTickets(db, toDb), Result::Protected);
+    EXPECT_EQ(ExchangeTransfer::exportTickets(db, toJournal), Result::Protected);
+    SafeFile::unprotect(dbFile);
+    EXPECT_EQ(test::readFile(dbFile), before);
+    EXPECT_FALSE(QFileInfo::exists(dbFile + QStringLiteral("-journal")));
+}
+
 // ---------------------------------------------------------------- import
 
 TEST_F(ExchangeTransferTest, ImportStoresTextsAndListIndexes)
