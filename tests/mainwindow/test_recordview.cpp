@@ -2,6 +2,8 @@
 // clearing by part, the "edited?" snapshot, and a failed load leaving nothing behind.
 #include "test_tickets_support.h"
 
+#include "tickets/TicketListFeed.h"
+
 #include "mainwindow/RecordView.h"
 
 #include <sqlite3.h>
@@ -179,6 +181,9 @@ public:
     explicit OtherProgramsLock(const QString& path)
     {
         sqlite3_open(path.toUtf8().constData(), &m_db);
+        // The list's copy may be reading the file on its own thread: wait for that read
+        // to end rather than fail to lock.
+        sqlite3_busy_timeout(m_db, 30000);
         m_ok = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~OtherProgramsLock()
@@ -198,6 +203,7 @@ TEST_F(RecordViewTest, ALoadThatFailsClearsTheWholeRecordViewAndSaveStoresNoMix)
     const qint64 first = showFullTicket();
     const qint64 second = insertTicket(sampleTicket(QStringLiteral("B")));
     w->UpdateCustomerList();
+    ASSERT_TRUE(w->ticketFeed()->waitForIndex(30000));
     selectTicket(first);
     showPage(1);
     {
