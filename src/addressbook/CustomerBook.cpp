@@ -91,7 +91,7 @@ CustomerBook::Saved CustomerBook::save()
     QString why;
     QLockFile lock(CustomerFile::lockPath(m_path));
     lock.setStaleLockTime(kStaleLock);
-    if (!CustomerFile::makeFolder(m_path, &why) || !takeLock(lock, s_lockWait, &why)) {
+    if (!SafeFile::makeFolderOf(m_path, &why) || !takeLock(lock, s_lockWait, &why)) {
         saved.result = Result::WriteFailed;
         saved.errorString = why;
         return saved;

@@ -2,9 +2,7 @@
 
 #include "platform/SafeFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <utility>
@@ -192,22 +190,12 @@ QList<CustomerContact> CustomerFile::read(const QString& path)
 
 QString CustomerFile::lockPath(const QString& path) { return path + QStringLiteral(".lock"); }
 
-bool CustomerFile::makeFolder(const QString& path, QString* errorString)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (QDir().mkpath(folder))
-        return true;
-    if (errorString)
-        *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
-    return false;
-}
-
 bool CustomerFile::write(const QString& path, const QList<CustomerContact>& customers, QString* errorString,
                          SafeFile::Stamp* stamp)
 {
     if (stamp)
         *stamp = {};
-    return makeFolder(path, errorString)
+    return SafeFile::makeFolderOf(path, errorString)
            && SafeFile::writeFile(path, format(customers), errorString, stamp) == SafeFile::Error::None;
 }
 
@@ -217,7 +205,7 @@ CustomerFile::WriteResult CustomerFile::writeOver(const QString& path, const QLi
 {
     if (stamp)
         *stamp = {};
-    if (!makeFolder(path, errorString))
+    if (!SafeFile::makeFolderOf(path, errorString))
         return WriteResult::Failed;
     switch (SafeFile::writeFile(path, format(customers), expected, errorString, stamp)) {
     case SafeFile::Error::None: return WriteResult::Written;

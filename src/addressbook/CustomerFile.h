@@ -64,8 +64,6 @@ public:
         SafeFile::Stamp stamp;
     };
     static Reading readAll(const QString& path);
-    // Makes the folder of `path` when it is missing; false, with the reason, when it can't.
-    static bool makeFolder(const QString& path, QString* errorString = nullptr);
     // The lock file beside the file at `path` that copies of the program hold while one
     // of them reads, merges and replaces it (CustomerBook::save()). Its name is not
     // one of the safe writer's temporary names, so the start's clean-up leaves it.

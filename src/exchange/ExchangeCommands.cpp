@@ -8,7 +8,6 @@
 #include "exchange/TicketSheets.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
-#include "platform/FileIdentity.h"
 #include "platform/PageGraphics.h"
 #include "platform/SafeFile.h"
 #include "tickets/Ticket.h"
@@ -60,7 +59,7 @@ bool exportTo(const DatabaseAccess& database, const QString& suggestedName, QWid
     // to its journal or write-ahead log, a link included, is refused before anything
     // is touched (and by the writer itself, should a link take the name meanwhile).
     const QString ownDatabase = QStringLiteral("This file is Workcard's own database. Choose another name for the export.");
-    if (isSameFile(path, db->databaseFile()) || SafeFile::isProtected(path)) {
+    if (SafeFile::isProtected(path)) {
         fileError(title, ownDatabase);
         return true;
     }

@@ -157,9 +157,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // the stored ticket over them (another program changed it), the window stays and
     // shows it; when another program deleted the ticket, the user saves the edits as
     // a new ticket, discards them, or stays.
-    m_arrowchange = 0; // no list refresh, no page change on the way out
-    const SaveOutcome saved = saveBeforeLeaving();
-    m_arrowchange = 1;
+    const SaveOutcome saved = saveAsAStep();
     if (saved == SaveOutcome::KeptStored || saved == SaveOutcome::Stayed) {
         event->ignore();
         return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/DatabaseAccess.h"
-#include "platform/Dialogs.h"
 #include "tickets/ShownTicket.h"
 #include "tickets/TicketOnScreen.h"
 
@@ -36,7 +35,6 @@ class SettingsStore;
 class TextArea;
 class Toolbar1;
 class TicketListFeed;
-class TicketStore;
 struct MainWindowHooks;
 
 // The main window: the ticket list (page 0) and the record view (pages 1 to 5) on the
@@ -174,6 +172,11 @@ public:
     // (a change of the list's selection too, however it is made), but for Clear
     // Contents and Delete Ticket, which the user confirms.
     SaveOutcome saveBeforeLeaving();
+    // The same as a step of a way out that moves on by itself (the record steps, New
+    // Ticket, a change of the list's selection, closing): with arrowchange at 0, so
+    // the save neither refreshes the list nor leaves the page; the list shows it at the
+    // next listFollowsSaves().
+    SaveOutcome saveAsAStep();
     // Order List (menu and toolbar): from a record page, saves as above and shows the
     // list; after a failed save the record page stays. Returns false then.
     bool leaveForList();
@@ -318,14 +321,9 @@ private:
     // selected: the customer part emptied and disabled), unedited.
     void loadSelectedTicket();
     void showSelectedTicket();
-    // The record view's ticket was just saved as `row`: its labels, the list, the page.
-    void savedAs(const Ticket& row);
     // After a save with arrowchange 1, the general and shipping pages give way to the
     // list.
     void leaveRecordPageAfterSave();
-    // The ticket shown was deleted by another program: asks, then saves it as new,
-    // discards the edits or stays.
-    SaveOutcome saveDeletedTicket(TicketStore& store);
     // Shows a ticket as stored (loaded, or kept over this copy's edits): both ID labels,
     // the caption, every column; the record view holds it unedited.
     void showStoredTicket(const Ticket& t);
@@ -333,8 +331,8 @@ private:
     // says to save this copy's version over it.
     bool askToSaveOverStored(qint64 id);
     // Another program deleted the ticket shown, which holds edits: what the user says
-    // (Ok: save them as a new ticket, Alternative: discard them, Cancel: stay).
-    Dialogs::Answer askAboutDeletedTicket(qint64 id);
+    // becomes of them.
+    ShownTicket::WhenDeleted askAboutDeletedTicket(qint64 id);
     // The record view shows no ticket: every part emptied, the customer part disabled,
     // nothing to save.
     void showNoTicket();

@@ -30,9 +30,7 @@ void MainWindow::newTicketCommand()
     // selection, the page stays). After a failed save the edits stay on screen and
     // nothing is cleared; after keeping the stored ticket over them, that ticket stays.
     if (recordModified()) {
-        m_arrowchange = 0;
-        const SaveOutcome saved = saveBeforeLeaving();
-        m_arrowchange = 1;
+        const SaveOutcome saved = saveAsAStep();
         listFollowsSaves();
         if (!goesOn(saved))
             return;

@@ -61,6 +61,14 @@ MainWindow::SaveOutcome MainWindow::saveBeforeLeaving()
     return saveTicket();
 }
 
+MainWindow::SaveOutcome MainWindow::saveAsAStep()
+{
+    m_arrowchange = 0;
+    const SaveOutcome saved = saveBeforeLeaving();
+    m_arrowchange = 1;
+    return saved;
+}
+
 // ---------------------------------------------------------------- back to the list
 
 bool MainWindow::leaveForList()
@@ -183,9 +191,7 @@ void MainWindow::nextRecord()
     if (CustomersList->listIndex() + 1 >= CustomersList->listCount())
         CustomersList->listModel()->fetchMore({});
     const int n = CustomersList->listCount();
-    m_arrowchange = 0;
-    const bool saved = goesOn(saveBeforeLeaving());
-    m_arrowchange = 1;
+    const bool saved = goesOn(saveAsAStep());
     if (saved && n > 0 && CustomersList->listCount() > 0) {
         int row = CustomersList->listIndex() + 1;
         if (row > n - 1)
@@ -198,9 +204,7 @@ void MainWindow::nextRecord()
 
 void MainWindow::previousRecord()
 {
-    m_arrowchange = 0;
-    const bool saved = goesOn(saveBeforeLeaving());
-    m_arrowchange = 1;
+    const bool saved = goesOn(saveAsAStep());
     if (saved) {
         const int row = CustomersList->listIndex();
         if (row >= 1)

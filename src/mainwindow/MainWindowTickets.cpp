@@ -227,9 +227,7 @@ void MainWindow::CustomersList_Change()
     // record view held them: after Email Ticket or Print Ticket, say). The list's
     // change of rows waits until the selected ticket is loaded.
     if (recordModified()) {
-        m_arrowchange = 0;
-        const SaveOutcome saved = saveBeforeLeaving();
-        m_arrowchange = 1;
+        const SaveOutcome saved = saveAsAStep();
         if (saved == SaveOutcome::Failed || saved == SaveOutcome::Stayed) {
             // The edits stay, and so does the row of the ticket they belong to.
             const int before = CustomersList->previousListIndex();
@@ -319,8 +317,9 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
     // A loaded ticket rewrites its row only as it was shown; a new ticket, or the
     // fields with no ticket behind them, become a new row (ShownTicket).
     TicketStore store(*db);
-    const ShownTicket::Result r = m_shownTicket.save(store, RecordView(*this).ticket(),
-                                                     [this](qint64 id) { return askToSaveOverStored(id); });
+    const ShownTicket::Result r = m_shownTicket.save(
+        store, RecordView(*this).ticket(), [this](qint64 id) { return askToSaveOverStored(id); },
+        [this](qint64 id) { return askAboutDeletedTicket(id); });
     switch (r.outcome) {
     case ShownTicket::Outcome::Saved:
         break;
@@ -330,30 +329,38 @@ MainWindow::SaveOutcome MainWindow::saveTicket()
         showStoredTicket(r.row);
         listKeptSelection(ticketFeed()->refreshKeepingSelection(*db));
         return SaveOutcome::KeptStored;
+    case ShownTicket::Outcome::Discarded:
+        // Another program deleted the ticket and the user dropped the edits: nothing
+        // is shown, and the list loses its row.
+        showNoTicket();
+        ticketSaved(r.gone);
+        ticketviewnum->setText(QString::fromLatin1(kNoTicketSelected));
+        leaveRecordPageAfterSave();
+        return SaveOutcome::Discarded;
+    case ShownTicket::Outcome::Stayed:
     case ShownTicket::Outcome::NotFound:
-        return saveDeletedTicket(store);
+        return SaveOutcome::Stayed;
     case ShownTicket::Outcome::Failed:
         reportDatabaseError(true);
         return SaveOutcome::Failed;
     }
-    savedAs(r.row);
-    return SaveOutcome::Saved;
-}
 
-void MainWindow::savedAs(const Ticket& row)
-{
     // The saved ticket is the loaded one from now on: the next save updates it, over
     // the row as it was just written.
     m_recordState = RecordState::Loaded;
-    const QString id = QString::number(row.ID);
+    const QString id = QString::number(r.row.ID);
     StatCustomerNumber->setText(id);
     StatCustomerNumber1->setText(id);
     markRecordClean();
 
     // On a way out (arrowchange 0) the list shows the save once the way out has moved
-    // on (listFollowsSaves()).
-    ticketSaved(row.ID);
+    // on (listFollowsSaves()). A ticket another program deleted, saved as a new one,
+    // takes the old one's row away too.
+    if (r.gone)
+        ticketSaved(r.gone);
+    ticketSaved(r.row.ID);
     leaveRecordPageAfterSave();
+    return SaveOutcome::Saved;
 }
 
 void MainWindow::leaveRecordPageAfterSave()
@@ -362,41 +369,22 @@ void MainWindow::leaveRecordPageAfterSave()
         PagePanel1->setValue(0);
 }
 
-Dialogs::Answer MainWindow::askAboutDeletedTicket(qint64 id)
+ShownTicket::WhenDeleted MainWindow::askAboutDeletedTicket(qint64 id)
 {
-    return Dialogs::choose(QString::fromLatin1(kSaveOfMissingTicket),
-                           QStringLiteral("Another program deleted ticket %1 after it was shown here. Save your "
-                                          "changes as a new ticket, or discard them?")
-                               .arg(id),
-                           QStringLiteral("Save as New Ticket"), QStringLiteral("Discard Changes"),
-                           QStringLiteral("Cancel"), this);
-}
-
-MainWindow::SaveOutcome MainWindow::saveDeletedTicket(TicketStore& store)
-{
-    const qint64 gone = m_shownTicket.id();
-    switch (askAboutDeletedTicket(gone)) {
-    case Dialogs::Answer::Ok: {
-        const ShownTicket::Result r = m_shownTicket.saveAsNew(store, RecordView(*this).ticket());
-        if (r.outcome != ShownTicket::Outcome::Saved) {
-            reportDatabaseError(true);
-            return SaveOutcome::Failed;
-        }
-        // The list loses the deleted ticket's row and shows the new one.
-        ticketSaved(gone);
-        savedAs(r.row);
-        return SaveOutcome::Saved;
-    }
+    switch (Dialogs::choose(QString::fromLatin1(kSaveOfMissingTicket),
+                            QStringLiteral("Another program deleted ticket %1 after it was shown here. Save your "
+                                           "changes as a new ticket, or discard them?")
+                                .arg(id),
+                            QStringLiteral("Save as New Ticket"), QStringLiteral("Discard Changes"),
+                            QStringLiteral("Cancel"), this)) {
+    case Dialogs::Answer::Ok:
+        return ShownTicket::WhenDeleted::SaveAsNew;
     case Dialogs::Answer::Alternative:
-        showNoTicket();
-        ticketSaved(gone);
-        ticketviewnum->setText(QString::fromLatin1(kNoTicketSelected));
-        leaveRecordPageAfterSave();
-        return SaveOutcome::Discarded;
+        return ShownTicket::WhenDeleted::Discard;
     case Dialogs::Answer::Cancel:
         break;
     }
-    return SaveOutcome::Stayed;
+    return ShownTicket::WhenDeleted::Stay;
 }
 
 void MainWindow::showNoTicket()

@@ -2,6 +2,7 @@
 
 #include "platform/FileIdentity.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -679,6 +680,16 @@ Error writeFile(const QString& path, QByteArrayView bytes, const Stamp& expected
 }
 
 // ---------------------------------------------------------------- leftovers
+
+bool makeFolderOf(const QString& path, QString* errorString)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QDir().mkpath(folder))
+        return true;
+    if (errorString)
+        *errorString = QStringLiteral("its folder could not be made: %1").arg(folder);
+    return false;
+}
 
 bool isLeftoverName(const QString& name, const QString& target)
 {

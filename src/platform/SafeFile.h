@@ -164,6 +164,10 @@ Error writeFile(const QString& path, QByteArrayView bytes, QString* errorString 
 Error writeFile(const QString& path, QByteArrayView bytes, const Stamp& expected, QString* errorString = nullptr,
                 Stamp* stamp = nullptr);
 
+// Makes the folder that is to hold the file at `path` when it is missing; false, with
+// the reason in `errorString`, when it can't be made.
+bool makeFolderOf(const QString& path, QString* errorString = nullptr);
+
 // A writer killed between its temporary file and the rename leaves that file beside
 // the file it was to replace for good. Its name is the target's name followed by
 // ".workcard-tmp-" and eight digits 0-9a-f (WK_Increment.workcard-tmp-3f09a1c2): a

@@ -3,9 +3,7 @@
 #include "app/SettingsLine.h"
 #include "platform/SafeFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace wc {
 
@@ -58,11 +56,8 @@ namespace {
 // Makes the folder of `path`; false, with the reason and kind, when it can't be made.
 bool makeFolder(const QString& path, QString* why, SafeFile::Error* error)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (QDir().mkpath(folder))
+    if (SafeFile::makeFolderOf(path, why))
         return true;
-    if (why)
-        *why = QStringLiteral("its folder could not be made: %1").arg(folder);
     if (error)
         *error = SafeFile::Error::Open;
     return false;

@@ -18,7 +18,8 @@ void ShownTicket::forget()
 }
 
 ShownTicket::Result ShownTicket::save(TicketStore& store, const Ticket& edits,
-                                      const std::function<bool(qint64 id)>& saveOverStored)
+                                      const std::function<bool(qint64 id)>& saveOverStored,
+                                      const std::function<WhenDeleted(qint64 id)>& whenDeleted)
 {
     StoreResult<Ticket> r;
     if (m_shown) {
@@ -34,22 +35,28 @@ ShownTicket::Result ShownTicket::save(TicketStore& store, const Ticket& edits,
     } else {
         r = store.insertShown(edits);
     }
-    if (r.notFound())
-        return {Outcome::NotFound, Ticket()};
+    qint64 gone = 0;
+    if (r.notFound()) {
+        if (!whenDeleted)
+            return {Outcome::NotFound, Ticket()};
+        gone = m_row.ID;
+        switch (whenDeleted(gone)) {
+        case WhenDeleted::SaveAsNew:
+            // The same showing: the ticket on screen, under its new ID.
+            r = store.insertShown(edits);
+            break;
+        case WhenDeleted::Discard:
+            forget();
+            return {Outcome::Discarded, Ticket(), gone};
+        case WhenDeleted::Stay:
+            return {Outcome::Stayed, Ticket()};
+        }
+    }
     if (r.failed())
         return {Outcome::Failed, Ticket()};
     // The next save writes over the row as it was just written.
     show(r.value);
-    return {Outcome::Saved, r.value};
-}
-
-ShownTicket::Result ShownTicket::saveAsNew(TicketStore& store, const Ticket& edits)
-{
-    const StoreResult<Ticket> r = store.insertShown(edits);
-    if (r.failed())
-        return {Outcome::Failed, Ticket()};
-    show(r.value);
-    return {Outcome::Saved, r.value};
+    return {Outcome::Saved, r.value, gone};
 }
 
 } // namespace wc

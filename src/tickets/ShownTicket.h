@@ -8,8 +8,10 @@
 //     over the stored row (asked again when it changes again while the question is
 //     open); false writes nothing and the stored row is the one shown from then on.
 //   - Nothing shown (no ticket, or a new one): the edits become a new row.
-//   - A shown row that another program deleted is not written back (NotFound); the
-//     window asks, and saveAsNew() stores the edits as a new row.
+//   - A shown row that another program deleted is not written back. `whenDeleted(id)`
+//     is asked: SaveAsNew writes the edits as a new row (the same showing, under its
+//     new ID), Discard writes nothing and shows nothing from then on, Stay writes
+//     nothing and changes nothing. Without `whenDeleted` the save ends NotFound.
 // Plain code over TicketStore; the window keeps the question's dialog, the labels and
 // the list.
 //
@@ -32,12 +34,22 @@ public:
         Saved,      // written; row: as now stored (and shown from now on)
         KeptStored, // the user kept what another program stored: nothing written; row:
                     // the stored one (shown from now on)
-        NotFound,   // the shown row is gone: nothing written, nothing changes here
+        Discarded,  // the shown row is gone and the user dropped the edits: nothing
+                    // written, nothing shown from now on
+        Stayed,     // the shown row is gone and the user stays with the edits: nothing
+                    // written, nothing changes here
+        NotFound,   // the shown row is gone (no one asked): nothing written, nothing
+                    // changes here
         Failed,     // the database failed (its error kept there): nothing changes here
     };
+    // What becomes of edits whose shown row another program deleted.
+    enum class WhenDeleted { SaveAsNew, Discard, Stay };
     struct Result {
         Outcome outcome = Outcome::Failed;
         Ticket row;
+        // The ID of the shown row another program deleted (Saved as a new row, or
+        // Discarded); 0 otherwise.
+        qint64 gone = 0;
     };
 
     // The record view shows this row as the file holds it: the next save rewrites it.
@@ -55,10 +67,8 @@ public:
     quint64 showing() const { return m_showing; }
 
     // Writes `edits` (every column but ID) as described above.
-    Result save(TicketStore& store, const Ticket& edits, const std::function<bool(qint64 id)>& saveOverStored);
-    // Writes `edits` as a new row (the shown one is gone: another program deleted it).
-    // The showing stays: it is the same ticket on screen, under its new ID.
-    Result saveAsNew(TicketStore& store, const Ticket& edits);
+    Result save(TicketStore& store, const Ticket& edits, const std::function<bool(qint64 id)>& saveOverStored,
+                const std::function<WhenDeleted(qint64 id)>& whenDeleted = nullptr);
 
 private:
     bool m_shown = false;

@@ -37,10 +37,11 @@
 //                              or show r.value (the stored one) and write nothing;
 //       else if (r.notFound()) another program deleted it: ask whether to store the
 //                              edits as a new ticket (insertShown(ticket)), discard
-//                              them, or stay on the ticket with them;
+//                              them, or stay on the ticket with them (ShownTicket);
 //       else                   report the database error, with a rollback;
-//   Nothing is written in the last three cases (but the new ticket the user asks for); a save never leaves a transaction open,
-//   and never runs inside one the caller opened (it is refused there).
+//   Nothing is written in the last three cases (but the new ticket the user asks for);
+//   a save never leaves a transaction open, and never runs inside one the caller
+//   opened (it is refused there).
 //
 //   Delete (deletemethod), after the confirmation: cell 0 of the selected row, then
 //       auto r = store.deleteTicket(idText);

@@ -559,8 +559,9 @@ TEST_F(SafeFileTest, ALinkSwappedBackAndForthNeverLetsAWriteReachAProtectedFile)
             ready.store(round);
             while (!stop.load() && begun.load() < round)
                 std::this_thread::yield();
-            for (volatile int spin = 0; spin < (round % 128) * 150; spin = spin + 1) {
-            }
+            // A pause of varying length, so that the swap falls at every moment of a write.
+            for (int spin = 0; spin < (round % 128) * 150; ++spin)
+                std::atomic_signal_fence(std::memory_order_seq_cst);
             if (swapInLink(db, target))
                 swaps.fetch_add(1);
         }

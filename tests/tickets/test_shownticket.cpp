@@ -156,6 +156,51 @@ TEST_F(ShownTicketTest, ARowDeletedElsewhereOrAFailingWriteChangesNothing)
     EXPECT_TRUE(questions.empty());
 }
 
+// A row another program deleted, with the user asked what becomes of the edits.
+TEST_F(ShownTicketTest, ARowDeletedElsewhereIsSavedAsNewDiscardedOrKeptOnScreenAsTheUserSays)
+{
+    using WhenDeleted = ShownTicket::WhenDeleted;
+    const quint64 showing = shown.showing();
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {id}));
+    std::vector<qint64> asked;
+    const auto say = [&asked](WhenDeleted answer) {
+        return [&asked, answer](qint64 gone) {
+            asked.push_back(gone);
+            return answer;
+        };
+    };
+
+    // Stay: nothing written, the row as shown kept.
+    const ShownTicket::Result stayed = shown.save(store, edits(QStringLiteral("mine")), answers({}),
+                                                  say(WhenDeleted::Stay));
+    EXPECT_EQ(stayed.outcome, ShownTicket::Outcome::Stayed);
+    EXPECT_EQ(stayed.gone, 0);
+    EXPECT_TRUE(shown.shown());
+    EXPECT_EQ(shown.row(), stored);
+    EXPECT_TRUE(store.load(id).notFound());
+
+    // Save as new: the edits in a row of their own, the same showing.
+    const ShownTicket::Result saved = shown.save(store, edits(QStringLiteral("mine")), answers({}),
+                                                 say(WhenDeleted::SaveAsNew));
+    EXPECT_EQ(saved.outcome, ShownTicket::Outcome::Saved);
+    EXPECT_EQ(saved.gone, id);
+    EXPECT_EQ(store.load(saved.row.ID).value.shipcomments, "mine");
+    EXPECT_EQ(shown.id(), saved.row.ID);
+    EXPECT_EQ(shown.showing(), showing);
+    EXPECT_EQ(asked, (std::vector<qint64>{id, id}));
+
+    // Discard: nothing written, nothing shown from then on.
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM Customers WHERE ID = ?"), {saved.row.ID}));
+    const ShownTicket::Result dropped = shown.save(store, edits(QStringLiteral("again")), answers({}),
+                                                   say(WhenDeleted::Discard));
+    EXPECT_EQ(dropped.outcome, ShownTicket::Outcome::Discarded);
+    EXPECT_EQ(dropped.gone, saved.row.ID);
+    EXPECT_FALSE(shown.shown());
+    EXPECT_NE(shown.showing(), showing);
+    EXPECT_TRUE(store.load(saved.row.ID).notFound());
+    EXPECT_TRUE(questions.empty());
+}
+
 // A showing lasts from one forget() to the next: saves (a new ticket getting its ID
 // included) and keeping the stored row stay in it.
 TEST_F(ShownTicketTest, AShowingLastsUntilTheNextForget)
